@@ -1,0 +1,9 @@
+#pragma once
+// A rejected formula shown as a compiler shows a fault: the message, the code, and the
+// formula with a caret under the position.
+#include <QByteArray>
+#include <QString>
+
+// `position` counts bytes of the UTF-8 formula; the caret stands under the character
+// that begins there.
+QString FormulaDiagnostic(const QByteArray& formula, int code, int position, const char* message);

@@ -1,0 +1,83 @@
+#include "PropertyAssignment.h"
+
+#include "Colors.h"
+
+#include <QLocale>
+#include <QMetaProperty>
+#include <QObject>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+std::optional<TColor> parseColour(const QString& text)
+{
+    if (auto named = ColorFromIdent(text.toStdString()))
+        return named;
+    bool ok = false;
+    static const QRegularExpression hex("^#[0-9A-Fa-f]{6}$");
+    if (hex.match(text).hasMatch()) {
+        const uint rgb = text.mid(1).toUInt(&ok, 16);
+        return FromRgb(rgb);
+    }
+    const uint value = text.toUInt(&ok, 10);
+    if (ok && value <= 0xFFFFFF)
+        return static_cast<TColor>(value);
+    return std::nullopt;
+}
+
+QVariant parseValue(const QMetaProperty& property, const QString& text)
+{
+    bool ok = false;
+    if (property.isEnumType()) { // the colours
+        if (const auto colour = parseColour(text))
+            return QVariant::fromValue(*colour);
+        return {};
+    }
+    switch (property.metaType().id()) {
+    case QMetaType::Bool:
+        if (text == "true")
+            return true;
+        if (text == "false")
+            return false;
+        return {};
+    case QMetaType::Int: {
+        const int value = QLocale::c().toInt(text, &ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+    case QMetaType::Float: {
+        const float value = QLocale::c().toFloat(text, &ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QString expectedForm(const QMetaProperty& property)
+{
+    if (property.isEnumType())
+        return "a colour (clRed, #RRGGBB or a decimal TColor)";
+    switch (property.metaType().id()) {
+    case QMetaType::Bool:
+        return "true or false";
+    case QMetaType::Int:
+        return "a whole number";
+    default:
+        return "a number with a full stop as decimal point";
+    }
+}
+} // namespace
+
+QString AssignProperty(QObject& control, const QString& name, const QString& value)
+{
+    const QMetaObject* meta = control.metaObject();
+    const int index = meta->indexOfProperty(name.toUtf8().constData());
+    // Only the control's own published properties, not those of the widget underneath.
+    if (index < meta->propertyOffset())
+        return QString("unknown property '%1'").arg(name);
+    const QMetaProperty property = meta->property(index);
+    const QVariant parsed = parseValue(property, value);
+    if (!parsed.isValid() || !property.write(&control, parsed))
+        return QString("bad value '%1' for %2: expected %3").arg(value, name, expectedForm(property));
+    return {};
+}

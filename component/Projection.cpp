@@ -1,0 +1,45 @@
+// The oblique projection onto the plot plane and the mapping of the plane to pixels.
+// Coordinates are stored as floats; everything in between is computed in extended
+// precision, and a division by an empty range or a truncation of a NaN raises the
+// floating-point errors the drawing code relies on.
+#include "Surflix.h"
+
+#include "MathErrors.h"
+
+#include <cmath>
+
+void TSurflix::slx_angleofview(float& viewtan, float& viewangle, float& slant, int* lowerhorizon, int* upperhorizon)
+{
+    if (lowerhorizon && upperhorizon) {
+        for (int i = 0; i < Fright; ++i) {
+            lowerhorizon[i] = Ftop;
+            upperhorizon[i] = Fbottom;
+        }
+    }
+    const long double pi = Fpi;
+    viewangle = ToSingle(pi * (1.0 / 3) + pi * 0.5);
+    slant = ToSingle(pi * (1.0 / 6));
+    viewtan = ToSingle(std::tan(static_cast<double>(viewangle)));
+}
+
+void TSurflix::slx_convertcoordinateto2D(float x, float y, float z, float viewtan, float slant, float& planex, float& planey)
+{
+    // The depth term moves a point along the diagonal: the same amount on both axes.
+    const long double depth = (static_cast<long double>(z) * viewtan) * std::cos(static_cast<double>(slant));
+    planex = ToSingle(depth + x);
+    planey = ToSingle(depth + y);
+}
+
+int TSurflix::slx_convertxvaluetoscreen(float planex)
+{
+    const long double extent = static_cast<long double>(static_cast<long long>(Fright) - Fleft);
+    const long double scale = CheckedDivide(extent, static_cast<long double>(Fslx_realxmax) - Fslx_realxmin);
+    return TruncToInt(scale * (static_cast<long double>(planex) - Fslx_realxmin) + Fleft);
+}
+
+int TSurflix::slx_convertyvaluetoscreen(float planey)
+{
+    const long double extent = static_cast<long double>(static_cast<long long>(Fbottom) - Ftop);
+    const long double scale = CheckedDivide(extent, static_cast<long double>(Fslx_drawymax) - Fslx_drawymin);
+    return TruncToInt(Fbottom - scale * (static_cast<long double>(planey) - Fslx_drawymin));
+}

@@ -1,0 +1,23 @@
+// Repeating the last plot at the control's current size.
+#include "Surflix.h"
+
+void TSurflix::slx_redrawlast()
+{
+    Picture()->Clear();
+    const int lastdrawn = Flastdrawn;
+    slx_cleargraph();
+    Flastdrawn = lastdrawn;
+    if (Flastdrawn == 1) {
+        slx_drawfromfunction(Flastsource.c_str());
+    } else if (Flastdrawn == 2) {
+        // The redraw keeps the ranges of the first plot instead of sizing them again;
+        // the setting comes back also when the plot ends with an error.
+        struct RestoreAutosize {
+            bool& setting;
+            bool saved;
+            ~RestoreAutosize() { setting = saved; }
+        } restore{Fslx_pointfun_autosize, Fslx_pointfun_autosize};
+        Fslx_pointfun_autosize = false;
+        slx_drawfrompoints(Flastsource.c_str());
+    }
+}

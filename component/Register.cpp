@@ -1,0 +1,8 @@
+// Palette registration for form-designer hosts.
+#include "Registry.h"
+#include "Surflix.h"
+
+void Register()
+{
+    RegisterComponents("Samples", {&TSurflix::staticMetaObject});
+}

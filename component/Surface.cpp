@@ -1,0 +1,182 @@
+// Formula surfaces: a mesh of two families of lines with floating-horizon hidden-line
+// removal, the upper side in the top colour and the under side in the bottom colour.
+#include "Surflix.h"
+
+#include "HourGlass.h"
+#include "MathErrors.h"
+#include "evaluate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+// The longest formula a plot accepts: it must fit the record of the last plot, and it
+// bounds the evaluator's cost, which grows with the square of the length.
+constexpr std::size_t maxFormulaLength = 1023;
+constexpr int codeUnknownError = 7;
+constexpr int firstValueCode = 12;
+
+float stepDown(float coordinate, float step)
+{
+    return ToSingle(static_cast<long double>(coordinate) - step);
+}
+
+// A loop runs from `top` down by `step` while above `bottom`; it ends only if every
+// subtraction moves the coordinate, which it does at both ends of the range or nowhere.
+void requireMovingStep(const char* name, float step, float top, float bottom)
+{
+    const bool moves = step > 0 && stepDown(top, step) < top && stepDown(bottom, step) < bottom;
+    if (!moves)
+        throw Exception(std::string("The step property ") + name
+                        + " must be a positive number large enough to move through its range");
+}
+} // namespace
+
+// One family of mesh lines: the lines step through one world axis, the samples of each
+// line through the other.
+struct TSurflix::MeshPass {
+    bool linesOfConstantDepth; // horizontal pass: lines of constant z, samples along x
+    float lineTop, lineBottom, lineStep;
+    float sampleTop, sampleBottom, sampleStep;
+};
+
+int TSurflix::slx_drawfromfunction(const char* formula)
+{
+    Ferrorcode = 0;
+    const std::size_t length = std::strlen(formula);
+    if (length > maxFormulaLength) {
+        Ferrorcode = codeUnknownError;
+        Ferrorpos = static_cast<int>(maxFormulaLength);
+        Ferrortext = errormessages[Ferrorcode];
+        return Ferrorcode;
+    }
+    Fexpr = std::make_unique<char[]>(length + 2);
+    std::memcpy(Fexpr.get(), formula, length + 1);
+    // The working copy goes on every path, also when a floating-point error ends the plot.
+    struct ReleaseWorkingCopy {
+        std::unique_ptr<char[]>& expr;
+        ~ReleaseWorkingCopy() { expr.reset(); }
+    } releaseWorkingCopy{Fexpr};
+
+    evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
+    if (Ferrorcode > 0 && Ferrorcode < firstValueCode) {
+        Ferrortext = errormessages[Ferrorcode];
+        return Ferrorcode;
+    }
+
+    if (Fslx_fun_drawhorizlines) {
+        requireMovingStep("slx_fun_xlinestep", Fslx_fun_xlinestep, Fslx_drawxmax, Fslx_drawxmin);
+        requireMovingStep("slx_fun_step", Fslx_fun_step, Fslx_drawzmax, Fslx_drawzmin);
+    }
+    if (Fslx_fun_drawvertlines) {
+        requireMovingStep("slx_fun_zlinestep", Fslx_fun_zlinestep, Fslx_drawzmax, Fslx_drawzmin);
+        requireMovingStep("slx_fun_step", Fslx_fun_step, Fslx_drawxmax, Fslx_drawxmin);
+    }
+
+    if (!Fslx_axisesoverdraw)
+        axises();
+    {
+        HourGlass hourglass;
+        drawhoriz();
+        drawvert();
+    }
+    if (Fslx_axisesoverdraw)
+        axises();
+    if (Fslx_drawnumbers)
+        numbers();
+    Flastdrawn = 1;
+    Flastsource = Fexpr.get();
+    return 0;
+}
+
+long double TSurflix::oblicz(float x, float y)
+{
+    Ferrorcode = 0;
+    Fvarvalues[0] = x;
+    Fvarvalues[1] = y;
+    return evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
+}
+
+int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon)
+{
+    const int row = slx_convertyvaluetoscreen(planey);
+    const int column = slx_convertxvaluetoscreen(planex);
+    if (column < 1 || column > Fright)
+        return 0;
+    const int c = column - 1;
+    int visible = 0;
+    if (lowerhorizon[c] < row) {
+        lowerhorizon[c] = row;
+        colour = Fslx_cl_bottomcolor;
+        visible = 1;
+    }
+    if (upperhorizon[c] > row) {
+        upperhorizon[c] = row;
+        colour = Fslx_cl_topcolor;
+        visible = 1;
+    }
+    return Fslx_fun_transparentgraph ? 1 : visible;
+}
+
+void TSurflix::drawhoriz()
+{
+    if (!Fslx_fun_drawhorizlines)
+        return;
+    drawmesh({true, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep});
+}
+
+void TSurflix::drawvert()
+{
+    if (!Fslx_fun_drawvertlines)
+        return;
+    drawmesh({false, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep});
+}
+
+void TSurflix::drawmesh(const MeshPass& pass)
+{
+    // One entry more than the plot area's columns, and at least one.
+    const std::size_t columns = static_cast<std::size_t>(std::max(Fright, 0)) + 1;
+    std::vector<int> lowerhorizon(columns), upperhorizon(columns);
+    float viewtan, viewangle, slant;
+    slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
+
+    // Until a test chooses a colour, markers take the top colour.
+    TColor colour = Fslx_cl_topcolor;
+    struct Sample {
+        float planex, planey;
+        int visible;
+    };
+    float line = pass.lineTop;
+    const auto sampleAt = [&](float along) {
+        const float x = pass.linesOfConstantDepth ? along : line;
+        const float z = pass.linesOfConstantDepth ? line : along;
+        const float value = ToSingle(oblicz(z, x));
+        Sample s;
+        slx_convertcoordinateto2D(x, value, z, viewtan, slant, s.planex, s.planey);
+        s.visible = test(s.planex, s.planey, colour, lowerhorizon.data(), upperhorizon.data());
+        return s;
+    };
+
+    do {
+        float along = pass.sampleTop;
+        Sample previous = sampleAt(along);
+        along = stepDown(along, pass.sampleStep);
+        do {
+            const Sample current = sampleAt(along);
+            if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
+                if (Fslx_fun_linedraw)
+                    slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);
+                else
+                    slx_putpixel(previous.planex, previous.planey, colour);
+            }
+            previous = current;
+            along = stepDown(along, pass.sampleStep);
+        } while (along > pass.sampleBottom);
+        if (!Fslx_fun_linedraw)
+            slx_putpixel(previous.planex, previous.planey, colour);
+        line = stepDown(line, pass.lineStep);
+    } while (line > pass.lineBottom);
+}

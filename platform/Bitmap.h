@@ -1,0 +1,43 @@
+#pragma once
+// An in-memory picture with its canvas; saves itself as a 24-bit Windows bitmap.
+
+#include "Canvas.h"
+#include "Colors.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+enum TPixelFormat { pfDevice, pf24bit };
+
+class TBitmap {
+public:
+    // Negative sizes count as 0; a 0 x 0 bitmap is valid and draws nothing.
+    TBitmap(int width, int height);
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    TCanvas* Canvas();
+
+    TPixelFormat PixelFormat() const;
+    // Converts the content; every pixel keeps its colour.
+    void SetPixelFormat(TPixelFormat format);
+
+    // Always a Windows BMP, 24 bits per pixel, whatever the extension. An existing file
+    // is replaced only by a complete new one. Throws EFCreateError / EWriteError.
+    void SaveToFile(const QString& fileName) const;
+
+    // Format_RGB32 for pfDevice, Format_RGB888 for pf24bit.
+    const QImage& Image() const;
+    // Throws std::out_of_range outside the bitmap.
+    TColor Pixel(int x, int y) const;
+
+private:
+    QImage image_;
+    TPixelFormat pixelFormat_ = pfDevice;
+    std::unique_ptr<TCanvas> canvas_;
+};

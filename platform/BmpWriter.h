@@ -1,0 +1,9 @@
+#pragma once
+// Encodes an image as a Windows bitmap file: BITMAPFILEHEADER, BITMAPINFOHEADER,
+// uncompressed 24 bits per pixel, bottom-up rows padded to 4 bytes.
+
+#include <QByteArray>
+
+class QImage;
+
+QByteArray EncodeBmp24(const QImage& image);

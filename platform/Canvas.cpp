@@ -1,0 +1,144 @@
+#include "Canvas.h"
+
+#include "LineRaster.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+// Pixel writers for the two surface formats a bitmap uses.
+struct Rgb32Pixel {
+    static constexpr int Bytes = 4;
+    QRgb rgb;
+    void operator()(uchar* p) const { *reinterpret_cast<QRgb*>(p) = rgb; }
+};
+
+struct Rgb888Pixel {
+    static constexpr int Bytes = 3;
+    uchar red, green, blue;
+    void operator()(uchar* p) const
+    {
+        p[0] = red;
+        p[1] = green;
+        p[2] = blue;
+    }
+};
+
+// Calls body(writer) with the writer for the surface's format.
+template <typename Body>
+void WithPixelWriter(const QImage& surface, TColor color, Body&& body)
+{
+    const QRgb rgb = ToRgb(color);
+    switch (surface.format()) {
+    case QImage::Format_RGB32:
+        body(Rgb32Pixel{rgb});
+        break;
+    case QImage::Format_RGB888:
+        body(Rgb888Pixel{uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))});
+        break;
+    default:
+        Q_ASSERT_X(surface.isNull(), "TCanvas", "surface format not supported");
+        break;
+    }
+}
+
+QFont DefaultTextFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    // Every glyph pixel must have exactly the font colour, and the glyph shapes must not
+    // depend on the desktop's hinting settings.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+} // namespace
+
+TCanvas::TCanvas(QImage& surface)
+    : surface_(surface)
+    , textFont_(DefaultTextFont())
+{
+}
+
+void TCanvas::MoveTo(int X, int Y) { penPos_ = QPoint(X, Y); }
+
+void TCanvas::LineTo(int X, int Y)
+{
+    const LineRun run = ClipLine(penPos_, QPoint(X, Y), surface_.size());
+    penPos_ = QPoint(X, Y);
+    if (run.count == 0)
+        return;
+    uchar* bits = surface_.bits();
+    const qsizetype stride = surface_.bytesPerLine();
+    WithPixelWriter(surface_, Pen.Color, [&](auto put) {
+        constexpr int bytes = decltype(put)::Bytes;
+        auto offset = [&](QPoint p) { return p.y() * stride + p.x() * qsizetype(bytes); };
+        WalkRun(run, offset(run.first), offset(run.majorStep), offset(run.minorStep),
+                [&](qsizetype at) { put(bits + at); });
+    });
+    Changed();
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    if (Brush.Style == bsClear)
+        return;
+    const int left = std::clamp(rect.Left, 0, surface_.width());
+    const int right = std::clamp(rect.Right, 0, surface_.width());
+    const int top = std::clamp(rect.Top, 0, surface_.height());
+    const int bottom = std::clamp(rect.Bottom, 0, surface_.height());
+    if (left >= right || top >= bottom)
+        return;
+    uchar* bits = surface_.bits();
+    const qsizetype stride = surface_.bytesPerLine();
+    WithPixelWriter(surface_, Brush.Color, [&](auto put) {
+        constexpr int bytes = decltype(put)::Bytes;
+        for (int y = top; y < bottom; ++y) {
+            uchar* row = bits + y * stride;
+            for (int x = left; x < right; ++x)
+                put(row + x * bytes);
+        }
+    });
+    Changed();
+}
+
+void TCanvas::TextOut(int X, int Y, const char* text)
+{
+    const QString string = QString::fromUtf8(text);
+    if (string.isEmpty() || surface_.isNull())
+        return;
+    const QFontMetrics metrics(textFont_);
+    QPainter painter(&surface_);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    if (Brush.Style == bsSolid)
+        painter.fillRect(X, Y, metrics.horizontalAdvance(string), metrics.height(), ToQColor(Brush.Color));
+    painter.setFont(textFont_);
+    painter.setPen(ToQColor(Font.Color));
+    painter.drawText(X, Y + metrics.ascent(), string);
+    painter.end();
+    Changed();
+}
+
+QSize TCanvas::TextExtent(const char* text) const
+{
+    const QFontMetrics metrics(textFont_);
+    return QSize(metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height());
+}
+
+QPoint TCanvas::PenPos() const { return penPos_; }
+
+void TCanvas::SetPenPos(QPoint pos) { penPos_ = pos; }
+
+const QFont& TCanvas::TextFont() const { return textFont_; }
+
+void TCanvas::Changed() const
+{
+    if (OnChange)
+        OnChange();
+}

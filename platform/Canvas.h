@@ -1,0 +1,69 @@
+#pragma once
+// Drawing surface of a bitmap, following the class library's canvas rules: LineTo
+// leaves out its end pixel, TextOut is anchored at the text's top-left corner.
+
+#include "Colors.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+
+#include <functional>
+
+class QImage;
+
+enum TBrushStyle { bsSolid, bsClear };
+
+// Right and Bottom are exclusive.
+struct TRect {
+    int Left;
+    int Top;
+    int Right;
+    int Bottom;
+};
+
+struct TPen {
+    TColor Color = clBlack;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+struct TFont {
+    TColor Color = clBlack;
+};
+
+class TCanvas {
+public:
+    // Draws on `surface` (Format_RGB32 or Format_RGB888), which must outlive the canvas.
+    explicit TCanvas(QImage& surface);
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    // Called after every drawing operation; the picture control schedules its repaint here.
+    std::function<void()> OnChange;
+
+    void MoveTo(int X, int Y);
+    // One-pixel line in Pen.Color from PenPos() to (X, Y), the end pixel excluded.
+    void LineTo(int X, int Y);
+    void FillRect(const TRect& rect);
+    // UTF-8 text in Font.Color, unantialiased; bsSolid fills its box with Brush.Color first.
+    void TextOut(int X, int Y, const char* text);
+    QSize TextExtent(const char* text) const;
+    QPoint PenPos() const;
+    void SetPenPos(QPoint pos);
+    // The face every TextOut uses: "DejaVu Sans", 11 pixels, no antialiasing.
+    const QFont& TextFont() const;
+
+private:
+    void Changed() const;
+
+    QImage& surface_;
+    QPoint penPos_;
+    QFont textFont_;
+};

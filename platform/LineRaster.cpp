@@ -1,0 +1,88 @@
+#include "LineRaster.h"
+
+#include <algorithm>
+
+namespace {
+
+// Products of two coordinate differences need up to 66 bits; only the set-up uses them.
+__extension__ typedef __int128 Wide;
+
+Wide FloorDiv(Wide a, Wide b) // b > 0
+{
+    Wide q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+Wide CeilDiv(Wide a, Wide b) // b > 0
+{
+    return -FloorDiv(-a, b);
+}
+
+// The steps i in [0, length) whose coordinate start + sign * i lies in [0, limit).
+void ClampAxis(std::int64_t start, int sign, std::int64_t limit, Wide& lo, Wide& hi)
+{
+    if (sign > 0) {
+        lo = std::max<Wide>(lo, -start);
+        hi = std::min<Wide>(hi, limit - 1 - start);
+    } else {
+        lo = std::max<Wide>(lo, start - limit + 1);
+        hi = std::min<Wide>(hi, start);
+    }
+}
+
+} // namespace
+
+LineRun ClipLine(QPoint from, QPoint to, QSize raster)
+{
+    LineRun run;
+    const std::int64_t dx = std::int64_t(to.x()) - from.x();
+    const std::int64_t dy = std::int64_t(to.y()) - from.y();
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+
+    // Name everything by major (a) and minor (b) axis so one body serves both cases.
+    const std::int64_t da = xMajor ? dx : dy;
+    const std::int64_t db = xMajor ? dy : dx;
+    const std::int64_t major = da < 0 ? -da : da;
+    const std::int64_t minor = db < 0 ? -db : db;
+    if (major == 0 || raster.isEmpty())
+        return run;
+    const int sa = da < 0 ? -1 : 1;
+    const int sb = db < 0 ? -1 : 1;
+    const std::int64_t a0 = xMajor ? from.x() : from.y();
+    const std::int64_t b0 = xMajor ? from.y() : from.x();
+    const std::int64_t aLimit = xMajor ? raster.width() : raster.height();
+    const std::int64_t bLimit = xMajor ? raster.height() : raster.width();
+
+    // Steps whose major coordinate is inside.
+    Wide lo = 0;
+    Wide hi = major - 1;
+    ClampAxis(a0, sa, aLimit, lo, hi);
+
+    // Minor offset m(i) = floor((2*i*minor + major) / (2*major)) must lie in [mLo, mHi].
+    Wide mLo = 0;
+    Wide mHi = minor;
+    ClampAxis(b0, sb, bLimit, mLo, mHi);
+    if (mLo > mHi)
+        return run;
+    if (minor > 0) {
+        // m(i) >= k  <=>  i >= ceil((2k - 1) * major / (2 * minor))
+        // m(i) <= k  <=>  i <= ceil((2k + 1) * major / (2 * minor)) - 1
+        lo = std::max(lo, CeilDiv((2 * mLo - 1) * Wide(major), 2 * Wide(minor)));
+        hi = std::min(hi, CeilDiv((2 * mHi + 1) * Wide(major), 2 * Wide(minor)) - 1);
+    }
+    if (lo > hi)
+        return run;
+
+    const Wide numerator = 2 * lo * minor + major;
+    const Wide wrap = 2 * Wide(major);
+    const std::int64_t a = a0 + sa * std::int64_t(lo);
+    const std::int64_t b = b0 + sb * std::int64_t(FloorDiv(numerator, wrap));
+    run.first = xMajor ? QPoint(int(a), int(b)) : QPoint(int(b), int(a));
+    run.count = int(hi - lo + 1);
+    run.majorStep = xMajor ? QPoint(sa, 0) : QPoint(0, sa);
+    run.minorStep = xMajor ? QPoint(0, sb) : QPoint(sb, 0);
+    run.error = std::int64_t(numerator - FloorDiv(numerator, wrap) * wrap);
+    run.errorStep = 2 * minor;
+    run.errorWrap = 2 * major;
+    return run;
+}

@@ -1,0 +1,180 @@
+// Point data files: reading, automatic sizing and plotting.
+#include "SurflixFixture.h"
+
+#include "Cursor.h"
+#include "PointReader.h"
+
+#include <QTemporaryDir>
+#include <clocale>
+#include <fstream>
+
+class PointFiles : public SurflixFixture {
+protected:
+    std::string Write(const std::string& name, const std::string& content)
+    {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    std::vector<std::array<float, 3>> ReadAll(const std::string& content)
+    {
+        PointReader reader(Write("read.txt", content).c_str());
+        std::vector<std::array<float, 3>> triples;
+        PointTriple t;
+        while (reader.Next(t))
+            triples.push_back({t.t1, t.t2, t.t3});
+        return triples;
+    }
+
+    QTemporaryDir dir;
+};
+
+using Triples = std::vector<std::array<float, 3>>;
+
+TEST_F(PointFiles, ReaderTakesNumbersThreeAtATime)
+{
+    EXPECT_EQ(ReadAll("1 2 3"), (Triples{{1, 2, 3}}));
+    EXPECT_EQ(ReadAll("1 2 3\n"), (Triples{{1, 2, 3}}));
+    EXPECT_EQ(ReadAll("  1\t2\n\n3   4 5 6 \r\n"), (Triples{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(ReadAll("1 2 3 4 5"), (Triples{{1, 2, 3}}));
+    EXPECT_EQ(ReadAll("1,5 2,5 3,5"), Triples{});
+    EXPECT_EQ(ReadAll("-1.5e1 +2 .5 7 8 x 9"), (Triples{{-15, 2, 0.5f}}));
+    EXPECT_EQ(ReadAll(""), Triples{});
+}
+
+TEST_F(PointFiles, ReaderIgnoresTheProcessLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pl_PL.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no comma locale installed";
+    EXPECT_EQ(ReadAll("1.5 2 3"), (Triples{{1.5f, 2, 3}}));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(PointFiles, MissingFileChangesNothing)
+{
+    Prepare(105, 105);
+    const QImage before = surflix.Picture()->Bitmap()->Image();
+    surflix.Flastdrawn = 1;
+    surflix.Flastsource = "x";
+    std::vector<TCursor> cursorChanges;
+    Screen->OnChange = [&](TCursor c) { cursorChanges.push_back(c); };
+    EXPECT_EQ(surflix.slx_drawfrompoints(dir.filePath("missing.txt").toUtf8().constData()), 1);
+    EXPECT_EQ(surflix.setminmaxfrompoints(dir.filePath("missing.txt").toUtf8().constData()), 1);
+    Screen->OnChange = nullptr;
+    EXPECT_TRUE(cursorChanges.empty());
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
+    EXPECT_EQ(surflix.Flastdrawn, 1);
+    EXPECT_EQ(surflix.Flastsource, "x");
+    EXPECT_EQ(surflix.Fslx_drawxmin, -3.14f);
+}
+
+TEST_F(PointFiles, AutosizingFollowsTheWorkedExample)
+{
+    Prepare(105, 105);
+    ASSERT_EQ(surflix.setminmaxfrompoints(Write("p.txt", "0 0 0\n4 1 2\n").c_str()), 0);
+    EXPECT_EQ(surflix.Fslx_drawxmin, 0);
+    EXPECT_EQ(surflix.Fslx_drawxmax, 1);
+    EXPECT_EQ(surflix.Fslx_drawymax, 2);
+    EXPECT_EQ(surflix.Fslx_drawymin, -2.0000002f);
+    EXPECT_EQ(surflix.Fslx_drawzmin, 0);
+    EXPECT_EQ(surflix.Fslx_drawzmax, 4);
+    EXPECT_EQ(surflix.Fslx_realxmin, -2);
+    EXPECT_EQ(surflix.Fslx_realxmax, 1);
+}
+
+TEST_F(PointFiles, TrailingWhiteSpaceGivesTheSameRanges)
+{
+    Prepare(105, 105);
+    ASSERT_EQ(surflix.setminmaxfrompoints(Write("a.txt", "1 -2 3 -4 5 6").c_str()), 0);
+    const float ranges[] = {surflix.Fslx_drawxmin, surflix.Fslx_drawxmax, surflix.Fslx_drawymin,
+                            surflix.Fslx_drawymax, surflix.Fslx_drawzmin, surflix.Fslx_drawzmax,
+                            surflix.Fslx_realxmin, surflix.Fslx_realxmax};
+    ASSERT_EQ(surflix.setminmaxfrompoints(Write("b.txt", "1 -2 3 -4 5 6 \n\n\t").c_str()), 0);
+    const float again[] = {surflix.Fslx_drawxmin, surflix.Fslx_drawxmax, surflix.Fslx_drawymin,
+                           surflix.Fslx_drawymax, surflix.Fslx_drawzmin, surflix.Fslx_drawzmax,
+                           surflix.Fslx_realxmin, surflix.Fslx_realxmax};
+    EXPECT_TRUE(std::equal(std::begin(ranges), std::end(ranges), std::begin(again)));
+    EXPECT_EQ(surflix.Fslx_drawxmin, -2);
+    EXPECT_EQ(surflix.Fslx_drawzmax, 1);
+}
+
+TEST_F(PointFiles, FileWithoutACompleteTripleLeavesTheRanges)
+{
+    Prepare(105, 105);
+    ASSERT_EQ(surflix.setminmaxfrompoints(Write("short.txt", "1 2").c_str()), 0);
+    EXPECT_EQ(surflix.Fslx_drawxmin, -3.14f);
+    EXPECT_EQ(surflix.Fslx_drawymin, -4);
+    EXPECT_EQ(surflix.Fslx_realxmin, -5);
+    EXPECT_EQ(surflix.Fslx_realxmax, 5);
+}
+
+TEST_F(PointFiles, DrawpointNegatesTheDepth)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointtype = 0;
+    surflix.slx_drawpoint(1, 2, 3);
+    float viewtan, viewangle, slant, planex, planey;
+    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    surflix.slx_convertcoordinateto2D(1, 2, -3, viewtan, slant, planex, planey);
+    EXPECT_EQ(DrawnPixels(), (PixelSet{{surflix.slx_convertxvaluetoscreen(planex),
+                                        surflix.slx_convertyvaluetoscreen(planey)}}));
+    EXPECT_EQ(PixelsOf(clRed).size(), 1u);
+}
+
+TEST_F(PointFiles, PlotMarksCompleteTriplesAndRecordsTheFile)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_pointtype = 0;
+    const std::string path = Write("pts.txt", "0 0 0\n1 2 3\n2 -1\n");
+    std::vector<TCursor> cursorChanges;
+    Screen->OnChange = [&](TCursor c) { cursorChanges.push_back(c); };
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    Screen->OnChange = nullptr;
+    EXPECT_EQ(cursorChanges, (std::vector<TCursor>{crHourGlass, crDefault}));
+    // (t1 t2 t3) = (1 2 3) is the world point x 2, y 3, depth 1.
+    float viewtan, viewangle, slant, planex, planey;
+    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    surflix.slx_convertcoordinateto2D(2, 3, 1, viewtan, slant, planex, planey);
+    const PixelSet expected{{52, 52}, {surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey)}};
+    EXPECT_EQ(DrawnPixels(), expected);
+    EXPECT_EQ(surflix.Flastdrawn, 2);
+    EXPECT_EQ(surflix.Flastsource, path);
+}
+
+TEST_F(PointFiles, CommaDecimalsDrawNoPointButFinishThePlot)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_drawaxises = false;
+    ASSERT_EQ(surflix.slx_drawfrompoints(Write("comma.txt", "1,5 2,5 3,5").c_str()), 0);
+    EXPECT_TRUE(PixelsOf(clRed).empty());
+    EXPECT_FALSE(PixelsOf(clOlive).empty()); // the labels
+    EXPECT_EQ(surflix.Flastdrawn, 2);
+}
+
+TEST_F(PointFiles, AxesGoUnderTheMarkersOrOverThem)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_drawnumbers = false;
+    const std::string path = Write("origin.txt", "0 0 0"); // a plus on the crossing of the axes
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    EXPECT_EQ(PixelAt(52, 52), clRed);
+    surflix.slx_cleargraph();
+    surflix.Fslx_axisesoverdraw = true;
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    EXPECT_EQ(PixelAt(52, 52), clGray);
+}
+
+TEST_F(PointFiles, SingleTripleAtDepthZeroEmptiesTheRangesAndFails)
+{
+    Prepare(105, 105);
+    EXPECT_THROW(surflix.slx_drawfrompoints(Write("one.txt", "0 1 1").c_str()), EMathError);
+    EXPECT_EQ(surflix.Flastdrawn, 0);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}

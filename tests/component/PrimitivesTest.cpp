@@ -1,0 +1,109 @@
+// Lines, pixels, point markers and texts on the control's canvas.
+#include "SurflixFixture.h"
+
+namespace {
+// Marks a pixel set from rows of text: 'X' set, anything else not, centred on (cx, cy).
+PixelSet Shape(std::initializer_list<const char*> rows, int cx, int cy, int centreColumn, int centreRow)
+{
+    PixelSet pixels;
+    int r = 0;
+    for (const char* row : rows) {
+        for (int c = 0; row[c]; ++c)
+            if (row[c] == 'X')
+                pixels.insert({cx + c - centreColumn, cy + r - centreRow});
+        ++r;
+    }
+    return pixels;
+}
+
+struct MarkerCase {
+    int pointtype;
+    std::initializer_list<const char*> rows; // 7 columns x 5 rows around the centre (3, 2)
+};
+
+const MarkerCase markerCases[] = {
+    {0, {".......", ".......", "...X...", ".......", "......."}},
+    {7, {".......", ".......", "...X...", ".......", "......."}},
+    {-1, {".......", ".......", "...X...", ".......", "......."}},
+    {1, {".XXXXX.", ".X...X.", ".X...X.", ".X...X.", ".XXXXX."}},
+    {2, {"...X...", "..X.X..", ".X...X.", "..X.X..", "...X..."}},
+    {3, {"...X...", "...X...", ".XXXXX.", "...X...", "...X..."}},
+    {4, {".X...X.", "..X.X..", "...X...", "..X.X..", ".X...X."}},
+    {5, {"...X...", "..X.X..", ".X...X.", "XXXXXXX", "......."}},
+    {6, {".......", "XXXXXXX", ".X...X.", "..X.X..", "...X..."}},
+};
+} // namespace
+
+class Markers : public SurflixFixture, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(Markers, SetExactlyTheShapesPixels)
+{
+    Prepare(105, 105);
+    const MarkerCase& c = GetParam();
+    surflix.Fslx_pointtype = c.pointtype;
+    surflix.slx_putpixel(0, 0, clLime); // the centre of the worked example: (52, 52)
+    EXPECT_EQ(PixelsOf(clLime), Shape(c.rows, 52, 52, 3, 2)) << "pointtype " << c.pointtype;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTypes, Markers, ::testing::ValuesIn(markerCases));
+
+TEST_F(SurflixFixture, MarkerNearTheEdgeIsDrawnPartly)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointtype = 3;
+    surflix.slx_putpixel(-5.0f - 12.0f / 8.1f + 0.01f, 0, clLime); // centre in column 0
+    EXPECT_EQ(PixelsOf(clLime), (PixelSet{{0, 50}, {0, 51}, {0, 52}, {0, 53}, {0, 54}, {1, 52}, {2, 52}}));
+}
+
+TEST_F(SurflixFixture, LineDrawsItsFirstEndAndNotItsSecond)
+{
+    Prepare(105, 105);
+    surflix.slx_line(0, 0, 1, 0, clLime); // (52, 52) to (60, 52)
+    PixelSet expected;
+    for (int x = 52; x < 60; ++x)
+        expected.insert({x, 52});
+    EXPECT_EQ(PixelsOf(clLime), expected);
+
+    surflix.slx_cleargraph();
+    surflix.slx_line(1, 0, 0, 0, clLime);
+    expected.clear();
+    for (int x = 60; x > 52; --x)
+        expected.insert({x, 52});
+    EXPECT_EQ(PixelsOf(clLime), expected);
+}
+
+TEST_F(SurflixFixture, LineWithinOnePixelDrawsNothing)
+{
+    Prepare(105, 105);
+    surflix.slx_line(0, 0, 0, 0, clLime);
+    surflix.slx_line(0, 0, 0.05f, 0.05f, clLime); // both ends map to (52, 52)
+    EXPECT_TRUE(PixelsOf(clLime).empty());
+}
+
+TEST_F(SurflixFixture, PutpixelUsesThePenColourOfTheLastMarker)
+{
+    Prepare(105, 105);
+    surflix.slx_putpixel(0, 0, clLime);
+    surflix.putpixel(5, 6);
+    EXPECT_EQ(PixelAt(5, 6), clLime);
+}
+
+TEST_F(SurflixFixture, TextIsTransparentAndRestoresTheBrushStyle)
+{
+    Prepare(105, 105);
+    TCanvas* canvas = surflix.Canvas();
+    canvas->Brush.Style = bsSolid;
+    surflix.slx_textxy(0, 0, "", clYellow);
+    EXPECT_EQ(canvas->Font.Color, clYellow);
+    EXPECT_TRUE(DrawnPixels().empty());
+
+    surflix.slx_textxy(0, 0, "8", clYellow);
+    EXPECT_EQ(canvas->Brush.Style, bsSolid);
+    const PixelSet text = DrawnPixels();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text, PixelsOf(clYellow)); // no other colour: no background box, no antialiasing
+    for (const auto& [x, y] : text) {
+        EXPECT_GE(x, 52);
+        EXPECT_GE(y, 52);
+    }
+}

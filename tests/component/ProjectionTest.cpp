@@ -1,0 +1,115 @@
+// The oblique projection and the screen mapping.
+#include "SurflixFixture.h"
+
+#include "MathErrors.h"
+
+#include <cmath>
+#include <limits>
+
+TEST_F(SurflixFixture, ProjectionConstantsAreStoredAsSingles)
+{
+    Prepare(105, 105);
+    float viewtan, viewangle, slant;
+    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    EXPECT_EQ(viewangle, 2.6179938f);
+    EXPECT_EQ(slant, 0.52359879f);
+    EXPECT_EQ(viewtan, -0.57735032f);
+}
+
+struct WorkedPoint {
+    float x, y, z;
+    float planex, planey;
+    int column, row;
+};
+
+class WorkedExample : public SurflixFixture, public ::testing::WithParamInterface<WorkedPoint> {};
+
+TEST_P(WorkedExample, ProjectsAndMapsLikeTheTable)
+{
+    Prepare(105, 105);
+    const WorkedPoint p = GetParam();
+    float viewtan, viewangle, slant;
+    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    float planex, planey;
+    surflix.slx_convertcoordinateto2D(p.x, p.y, p.z, viewtan, slant, planex, planey);
+    EXPECT_NEAR(planex, p.planex, 1e-5);
+    EXPECT_NEAR(planey, p.planey, 1e-5);
+    EXPECT_EQ(surflix.slx_convertxvaluetoscreen(planex), p.column);
+    EXPECT_EQ(surflix.slx_convertyvaluetoscreen(planey), p.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorkedExample,
+                         ::testing::Values(WorkedPoint{0, 0, 0, 0, 0, 52, 52},
+                                           WorkedPoint{3.14f, 0, 3.14f, 1.57f, -1.57f, 65, 68},
+                                           WorkedPoint{-3.14f, 0, -3.14f, -1.57f, 1.57f, 39, 36},
+                                           WorkedPoint{3.14f, 0, -3.14f, 4.71f, 1.57f, 90, 36},
+                                           WorkedPoint{0, 4, 0, 0, 4, 52, 12},
+                                           WorkedPoint{0, -4, 0, 0, -4, 52, 93}));
+
+TEST_F(SurflixFixture, DepthTermIsTheSameOnBothAxesAndSlightlyOverHalf)
+{
+    Prepare(105, 105);
+    float viewtan, viewangle, slant, planex, planey;
+    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    surflix.slx_convertcoordinateto2D(0, 0, 2, viewtan, slant, planex, planey);
+    EXPECT_EQ(planex, -1.0000001f);
+    EXPECT_EQ(planey, -1.0000001f);
+    surflix.slx_convertcoordinateto2D(1, 1, 2, viewtan, slant, planex, planey);
+    EXPECT_EQ(planex, planey);
+    EXPECT_LT(planex, 0.0f);
+    EXPECT_GT(planex, -1e-7f);
+    surflix.slx_convertcoordinateto2D(1.5f, -2.5f, 0, viewtan, slant, planex, planey);
+    EXPECT_EQ(planex, 1.5f);
+    EXPECT_EQ(planey, -2.5f);
+}
+
+TEST_F(SurflixFixture, ScreenMappingTruncatesTowardZeroAndDoesNotClamp)
+{
+    Prepare(105, 105);
+    EXPECT_EQ(surflix.slx_convertxvaluetoscreen(-5), 12);   // realxmin -> Fleft
+    EXPECT_EQ(surflix.slx_convertxvaluetoscreen(5), 93);    // realxmax -> Fright
+    EXPECT_EQ(surflix.slx_convertyvaluetoscreen(-4), 93);   // drawymin -> Fbottom
+    EXPECT_EQ(surflix.slx_convertyvaluetoscreen(4), 12);    // drawymax -> Ftop
+    EXPECT_EQ(surflix.slx_convertxvaluetoscreen(-6), 3);    // left of the plot area
+    EXPECT_EQ(surflix.slx_convertyvaluetoscreen(-5), 103);  // below it
+    // -0.5 pixels truncates to 0, not -1: realxmin - 12.5 / 8.1 units.
+    EXPECT_EQ(surflix.slx_convertxvaluetoscreen(-5.0f - 12.5f / 8.1f), 0);
+}
+
+TEST_F(SurflixFixture, AngleOfViewFillsBothHorizonsOrNeither)
+{
+    Prepare(105, 105);
+    std::vector<int> lower(95, -7), upper(95, -7);
+    float viewtan, viewangle, slant;
+    surflix.slx_angleofview(viewtan, viewangle, slant, lower.data(), nullptr);
+    EXPECT_EQ(lower, std::vector<int>(95, -7));
+    surflix.slx_angleofview(viewtan, viewangle, slant, lower.data(), upper.data());
+    for (int i = 0; i < 93; ++i) {
+        EXPECT_EQ(lower[i], 12);
+        EXPECT_EQ(upper[i], 93);
+    }
+    EXPECT_EQ(lower[93], -7); // entry Fright is left alone
+    EXPECT_EQ(upper[93], -7);
+}
+
+TEST_F(SurflixFixture, EmptyRangesAndNaNsRaiseFloatingPointErrors)
+{
+    Prepare(105, 105);
+    surflix.Fslx_realxmax = surflix.Fslx_realxmin;
+    EXPECT_THROW(surflix.slx_convertxvaluetoscreen(0), EZeroDivide);
+    surflix.Fslx_drawymax = surflix.Fslx_drawymin;
+    EXPECT_THROW(surflix.slx_convertyvaluetoscreen(0), EZeroDivide);
+    surflix.Fslx_graphmargin = 0;
+    surflix.resize(0, 0);
+    surflix.slx_cleargraph();
+    EXPECT_THROW(surflix.slx_convertyvaluetoscreen(0), EInvalidOp); // 0 / 0
+
+    Prepare(105, 105);
+    EXPECT_THROW(surflix.slx_convertxvaluetoscreen(std::numeric_limits<float>::quiet_NaN()), EInvalidOp);
+    surflix.Fslx_realxmax = 5.0001f;
+    surflix.Fslx_realxmin = 5;
+    // 81 / 0.0001 pixels per unit puts 3e38 beyond the 64-bit range.
+    EXPECT_THROW(surflix.slx_convertxvaluetoscreen(3e38f), EInvalidOp);
+    // Between the int and the 64-bit range the column is clamped.
+    EXPECT_EQ(surflix.slx_convertxvaluetoscreen(1e8f), std::numeric_limits<int>::max());
+}

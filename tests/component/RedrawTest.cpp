@@ -1,0 +1,78 @@
+// Repeating the last plot on a new bitmap of the control's current size.
+#include "SurflixFixture.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+
+class Redraw : public SurflixFixture {
+protected:
+    QImage Image() { return surflix.Picture()->Bitmap()->Image(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Redraw, NothingDrawnGivesABackgroundOfTheNewSize)
+{
+    Prepare(100, 80);
+    surflix.Flastsource = "x";
+    surflix.resize(140, 90);
+    surflix.slx_redrawlast();
+    EXPECT_EQ(Image().size(), QSize(140, 90));
+    EXPECT_TRUE(DrawnPixels().empty());
+    EXPECT_EQ(surflix.Fright, 140 - 12);
+}
+
+TEST_F(Redraw, FormulaIsDrawnAgainAtTheNewSize)
+{
+    Prepare(200, 150);
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    surflix.resize(400, 300);
+    surflix.slx_redrawlast();
+
+    TSurflix fresh;
+    fresh.resize(400, 300);
+    ApplyDemonstrationValues(fresh);
+    fresh.slx_cleargraph();
+    ASSERT_EQ(fresh.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    EXPECT_EQ(Image(), fresh.Picture()->Bitmap()->Image());
+    EXPECT_EQ(surflix.Flastdrawn, 1);
+    EXPECT_EQ(surflix.Flastsource, "sin(x)*sin(y)");
+}
+
+TEST_F(Redraw, PointFileKeepsTheRangesOfTheFirstPlot)
+{
+    Prepare(200, 150);
+    const std::string path = dir.filePath("p.txt").toStdString();
+    std::ofstream(path) << "0 0 0\n4 1 2\n";
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    const float xmax = surflix.Fslx_drawxmax;
+    std::ofstream(path) << "0 0 0\n8 5 9\n";
+    surflix.slx_redrawlast();
+    EXPECT_EQ(surflix.Fslx_drawxmax, xmax);
+    EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
+    EXPECT_EQ(surflix.Flastdrawn, 2);
+    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_FALSE(PixelsOf(clRed).empty());
+}
+
+TEST_F(Redraw, DeletedFileLeavesTheBackgroundAndTheRecord)
+{
+    Prepare(200, 150);
+    const std::string path = dir.filePath("gone.txt").toStdString();
+    std::ofstream(path) << "1 2 3 4 5 6";
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    std::remove(path.c_str());
+    surflix.slx_redrawlast();
+    EXPECT_TRUE(DrawnPixels().empty());
+    EXPECT_EQ(surflix.Flastdrawn, 2);
+    EXPECT_EQ(surflix.Flastsource, path);
+}
+
+TEST_F(Redraw, NothingAfterAClear)
+{
+    Prepare(200, 150);
+    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+    surflix.slx_cleargraph();
+    surflix.slx_redrawlast();
+    EXPECT_TRUE(DrawnPixels().empty());
+    EXPECT_EQ(surflix.Flastsource, "x");
+}

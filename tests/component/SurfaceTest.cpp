@@ -1,0 +1,324 @@
+// Formula surfaces: validation, the two passes, hidden lines, colours and the record.
+#include "SurflixFixture.h"
+
+#include "Cursor.h"
+#include "MathErrors.h"
+#include "evaluate.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+// Records every change of the screen cursor while alive.
+class CursorLog {
+public:
+    CursorLog() { Screen->OnChange = [this](TCursor c) { changes.push_back(c); }; }
+    ~CursorLog() { Screen->OnChange = nullptr; }
+    std::vector<TCursor> changes;
+};
+} // namespace
+
+class Surface : public SurflixFixture {
+protected:
+    // The worked example: 400 x 300, only the first horizontal line of sin(x)*sin(y).
+    void PrepareFirstLine()
+    {
+        Prepare(400, 300);
+        surflix.Fslx_drawaxises = false;
+        surflix.Fslx_drawnumbers = false;
+        surflix.Fslx_fun_drawvertlines = false;
+        surflix.Fslx_drawzmin = 3.05f; // 3.14 - 0.1 is not above it: one line
+    }
+};
+
+TEST_F(Surface, FirstLineOfTheWorkedExampleIsOneRowInTheTopColour)
+{
+    PrepareFirstLine();
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    PixelSet expected;
+    for (int x = 25; x <= 259; ++x) // 125 segments from column 259 to 24, the last end left out
+        expected.insert({x, 204});
+    EXPECT_EQ(DrawnPixels(), expected);
+    EXPECT_EQ(PixelsOf(clRed), expected);
+}
+
+TEST_F(Surface, FirstLineHas126SamplesInPointMode)
+{
+    PrepareFirstLine();
+    surflix.Fslx_fun_linedraw = false;
+    surflix.Fslx_pointtype = 0;
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const PixelSet marked = PixelsOf(clRed);
+    EXPECT_EQ(marked.size(), 126u);
+    EXPECT_EQ(DrawnPixels(), marked);
+    for (int column : {259, 257, 255, 24})
+        EXPECT_EQ(marked.count({column, 204}), 1u) << column;
+}
+
+class PassCounts : public SurflixFixture, public ::testing::WithParamInterface<bool> {};
+
+// With a flat surface, transparency and one-pixel markers on a large control, every
+// sample of every line lands on a pixel of its own: 63 lines of 126 samples.
+TEST_P(PassCounts, EachPassDraws63LinesOf126Samples)
+{
+    const bool horizontal = GetParam();
+    Prepare(1600, 1200);
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_fun_linedraw = false;
+    surflix.Fslx_fun_transparentgraph = true;
+    surflix.Fslx_pointtype = 0;
+    surflix.Fslx_fun_drawhorizlines = horizontal;
+    surflix.Fslx_fun_drawvertlines = !horizontal;
+    ASSERT_EQ(surflix.slx_drawfromfunction("0"), 0);
+    EXPECT_EQ(DrawnPixels().size(), 63u * 126u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPasses, PassCounts, ::testing::Values(true, false));
+
+struct FailedSampleCase {
+    const char* formula;
+    std::vector<int> marked; // sample indices that get a marker
+};
+
+class FailedSamples : public SurflixFixture, public ::testing::WithParamInterface<FailedSampleCase> {};
+
+// One horizontal line at depth 0 with the samples 1, 0.5, 0, -0.5, -1, -1.5 of "y".
+TEST_P(FailedSamples, SuppressOnlyTheMarkerBeforeThem)
+{
+    Prepare(400, 300);
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_fun_drawvertlines = false;
+    surflix.Fslx_fun_linedraw = false;
+    surflix.Fslx_pointtype = 0;
+    surflix.Fslx_drawxmax = 1;
+    surflix.Fslx_drawxmin = -1.9f;
+    surflix.Fslx_fun_xlinestep = 0.5f;
+    surflix.Fslx_drawzmax = 0;
+    surflix.Fslx_drawzmin = -0.05f;
+    const FailedSampleCase& c = GetParam();
+    ASSERT_EQ(surflix.slx_drawfromfunction(c.formula), 0);
+
+    PixelSet expected;
+    for (int k : c.marked) {
+        const float y = 1.0f - 0.5f * static_cast<float>(k);
+        int code = 0, pos = 0;
+        const double vars[2] = {0, y};
+        const char* names[2] = {"x", "y"};
+        const long double v = evaluate(c.formula, code, pos, 2, vars, names, 0); // 0 when it fails
+        expected.insert({surflix.slx_convertxvaluetoscreen(y), surflix.slx_convertyvaluetoscreen(static_cast<float>(v))});
+    }
+    EXPECT_EQ(DrawnPixels(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSamples,
+                         ::testing::Values(FailedSampleCase{"1/y", {0, 2, 3, 4, 5}},
+                                           FailedSampleCase{"1/(y-1)", {0, 1, 2, 3, 4, 5}},
+                                           FailedSampleCase{"1/(y+1.5)", {0, 1, 2, 3, 5}},
+                                           FailedSampleCase{"y", {0, 1, 2, 3, 4, 5}}));
+
+TEST_F(Surface, TestPassesStrictlyAndTheTopColourWins)
+{
+    Prepare(105, 105);
+    std::vector<int> lower(94), upper(94);
+    float viewtan, viewangle, slant;
+    surflix.slx_angleofview(viewtan, viewangle, slant, lower.data(), upper.data());
+    TColor colour = clWhite;
+    EXPECT_EQ(surflix.test(0, 0, colour, lower.data(), upper.data()), 1); // both checks pass
+    EXPECT_EQ(colour, clRed);
+    EXPECT_EQ(lower[51], 52);
+    EXPECT_EQ(upper[51], 52);
+    colour = clWhite;
+    EXPECT_EQ(surflix.test(0, 0, colour, lower.data(), upper.data()), 0); // on both horizons
+    EXPECT_EQ(colour, clWhite);
+    EXPECT_EQ(surflix.test(0, -1, colour, lower.data(), upper.data()), 1); // below: the under side
+    EXPECT_EQ(colour, clPurple);
+    EXPECT_EQ(lower[51], 62);
+
+    surflix.Fslx_fun_transparentgraph = true;
+    colour = clWhite;
+    EXPECT_EQ(surflix.test(0, 0, colour, lower.data(), upper.data()), 1); // hidden but drawn
+    EXPECT_EQ(colour, clWhite);
+    EXPECT_EQ(surflix.test(-5.0f - 11.9f / 8.1f, 0, colour, lower.data(), upper.data()), 0); // column 0
+    EXPECT_EQ(surflix.test(5.0f + 1.0f / 8.1f, 0, colour, lower.data(), upper.data()), 0);   // column 94
+    EXPECT_EQ(colour, clWhite);
+}
+
+TEST_F(Surface, TransparentModeAddsTheHiddenParts)
+{
+    Prepare(400, 300);
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_drawnumbers = false;
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const PixelSet opaque = DrawnPixels();
+    surflix.slx_cleargraph();
+    surflix.Fslx_fun_transparentgraph = true;
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const PixelSet transparent = DrawnPixels();
+    EXPECT_TRUE(std::includes(transparent.begin(), transparent.end(), opaque.begin(), opaque.end()));
+    EXPECT_GT(transparent.size(), opaque.size() + 1000);
+}
+
+TEST_F(Surface, AxesGoUnderTheMeshOrOverIt)
+{
+    Prepare(400, 300);
+    surflix.Fslx_drawnumbers = false;
+    surflix.axises();
+    const PixelSet axes = PixelsOf(clGray);
+
+    const auto grayAfterPlot = [&](bool overdraw) {
+        surflix.slx_cleargraph();
+        surflix.Fslx_axisesoverdraw = overdraw;
+        EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+        return PixelsOf(clGray);
+    };
+    EXPECT_EQ(grayAfterPlot(true), axes);
+    const PixelSet under = grayAfterPlot(false);
+    EXPECT_TRUE(std::includes(axes.begin(), axes.end(), under.begin(), under.end()));
+    EXPECT_LT(under.size(), axes.size());
+}
+
+TEST_F(Surface, BothPassesOffDrawOnlyAxesAndLabelsAndRecordThePlot)
+{
+    Prepare(400, 300);
+    surflix.axises();
+    surflix.numbers();
+    const QImage reference = surflix.Picture()->Bitmap()->Image();
+    surflix.slx_cleargraph();
+    surflix.Fslx_fun_drawhorizlines = false;
+    surflix.Fslx_fun_drawvertlines = false;
+    ASSERT_EQ(surflix.slx_drawfromfunction("x*y"), 0);
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), reference);
+    EXPECT_EQ(surflix.Flastdrawn, 1);
+    EXPECT_EQ(surflix.Flastsource, "x*y");
+}
+
+struct RejectedCase {
+    std::string formula;
+    int code;
+    int pos;
+};
+
+class Rejected : public SurflixFixture, public ::testing::WithParamInterface<RejectedCase> {};
+
+TEST_P(Rejected, ReturnsTheCodeAndDrawsNothing)
+{
+    Prepare(105, 105);
+    surflix.Flastdrawn = 2;
+    surflix.Flastsource = "points.txt";
+    const RejectedCase& c = GetParam();
+    EXPECT_EQ(surflix.slx_drawfromfunction(c.formula.c_str()), c.code);
+    EXPECT_EQ(surflix.Ferrorcode, c.code);
+    EXPECT_EQ(surflix.Ferrorpos, c.pos);
+    EXPECT_EQ(surflix.Ferrortext, errormessages[c.code]);
+    EXPECT_EQ(surflix.Fexpr, nullptr);
+    EXPECT_TRUE(DrawnPixels().empty());
+    EXPECT_EQ(surflix.Flastdrawn, 2);
+    EXPECT_EQ(surflix.Flastsource, "points.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Rejected,
+                         ::testing::Values(RejectedCase{"", 10, 0}, RejectedCase{"sin(x", 1, 5},
+                                           RejectedCase{"x*-y", 9, 2},
+                                           RejectedCase{std::string(1024, '1'), 7, 1023},
+                                           RejectedCase{std::string(5000, '('), 7, 1023}));
+
+TEST_F(Surface, LongestFormulaThatFitsTheRecordIsAccepted)
+{
+    Prepare(105, 105);
+    surflix.Fslx_fun_drawhorizlines = false;
+    surflix.Fslx_fun_drawvertlines = false;
+    const std::string formula(1023, '7');
+    EXPECT_EQ(surflix.slx_drawfromfunction(formula.c_str()), 0);
+    EXPECT_EQ(surflix.Flastsource, formula);
+}
+
+TEST_F(Surface, ValueFaultAtValidationDoesNotStopTheDrawing)
+{
+    Prepare(400, 300);
+    ASSERT_EQ(surflix.Fvarvalues[0], 0.0); // the first validation meets x = 0
+    EXPECT_EQ(surflix.slx_drawfromfunction("1/x"), 0);
+    EXPECT_EQ(surflix.Flastdrawn, 1);
+    EXPECT_FALSE(PixelsOf(clRed).empty());
+}
+
+TEST_F(Surface, HourglassCoversBothPassesOnly)
+{
+    Prepare(105, 105);
+    CursorLog log;
+    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+    EXPECT_EQ(log.changes, (std::vector<TCursor>{crHourGlass, crDefault}));
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(Surface, FloatingPointErrorEndsThePlotButRestoresCursorAndReleasesTheCopy)
+{
+    Prepare(105, 105);
+    CursorLog log;
+    EXPECT_THROW(surflix.slx_drawfromfunction("exp(x*100)"), EOverflow); // beyond the float range
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(surflix.Fexpr, nullptr);
+    EXPECT_EQ(surflix.Flastdrawn, 0);
+    EXPECT_THROW(surflix.slx_drawfromfunction("ln(0)*0"), EInvalidOp); // NaN reaches the test
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+struct StepCase {
+    const char* property;
+    float value;
+};
+
+class BadSteps : public SurflixFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(BadSteps, AreRefusedByNameBeforeAnythingIsDrawn)
+{
+    Prepare(105, 105);
+    const StepCase& c = GetParam();
+    surflix.setProperty(c.property, c.value);
+    try {
+        surflix.slx_drawfromfunction("x");
+        FAIL() << "no error for " << c.property << " = " << c.value;
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(c.property), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(DrawnPixels().empty());
+    EXPECT_EQ(surflix.Fexpr, nullptr);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSteps,
+    ::testing::Values(StepCase{"slx_fun_xlinestep", 0}, StepCase{"slx_fun_zlinestep", -0.1f},
+                      StepCase{"slx_fun_step", std::numeric_limits<float>::quiet_NaN()},
+                      StepCase{"slx_fun_xlinestep", 1e-8f}, StepCase{"slx_drawxmax", std::numeric_limits<float>::infinity()}));
+
+TEST_F(Surface, UnusedStepIsNotChecked)
+{
+    Prepare(105, 105);
+    surflix.Fslx_fun_drawhorizlines = false;
+    surflix.Fslx_fun_xlinestep = 0;
+    EXPECT_EQ(surflix.slx_drawfromfunction("x"), 0);
+}
+
+TEST_F(Surface, PlotAreaWithoutColumnsShowsNoSample)
+{
+    Prepare(10, 10); // Fright = -2
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_drawnumbers = false;
+    EXPECT_EQ(surflix.slx_drawfromfunction("x"), 0);
+    EXPECT_TRUE(DrawnPixels().empty());
+}
+
+TEST_F(Surface, SampleFinerThanAPixelLeavesGaps)
+{
+    Prepare(105, 105);
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_fun_drawvertlines = false;
+    surflix.Fslx_drawzmin = 3.05f;
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    // Only the first segment, one pixel long: the next samples share pixels and hide.
+    EXPECT_EQ(DrawnPixels(), (PixelSet{{65, 68}}));
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A control with the property values of the demonstration window, sized and cleared,
+// and helpers that read its bitmap back.
+#include "Presets.h"
+#include "Surflix.h"
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <set>
+#include <utility>
+#include <vector>
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+class SurflixFixture : public ::testing::Test {
+protected:
+    // A cleared control of the given size with the demonstration's values.
+    void Prepare(int width, int height)
+    {
+        surflix.resize(width, height);
+        ApplyDemonstrationValues(surflix);
+        surflix.slx_cleargraph();
+    }
+
+    TColor PixelAt(int x, int y) { return surflix.Picture()->Bitmap()->Pixel(x, y); }
+
+    // Every pixel of the given colour.
+    PixelSet PixelsOf(TColor colour)
+    {
+        PixelSet pixels;
+        const TBitmap* bitmap = surflix.Picture()->Bitmap();
+        for (int y = 0; y < bitmap->Height(); ++y)
+            for (int x = 0; x < bitmap->Width(); ++x)
+                if (bitmap->Pixel(x, y) == colour)
+                    pixels.insert({x, y});
+        return pixels;
+    }
+
+    // Every pixel that differs from the background.
+    PixelSet DrawnPixels()
+    {
+        PixelSet pixels;
+        const TBitmap* bitmap = surflix.Picture()->Bitmap();
+        for (int y = 0; y < bitmap->Height(); ++y)
+            for (int x = 0; x < bitmap->Width(); ++x)
+                if (bitmap->Pixel(x, y) != surflix.Fslx_cl_canvascolor)
+                    pixels.insert({x, y});
+        return pixels;
+    }
+
+    TSurflix surflix;
+};
