@@ -5,6 +5,7 @@
 #include "Presets.h"
 #include "PropertyAssignment.h"
 #include "Surflix.h"
+#include "SurflixVersion.h"
 
 #include <QCommandLineParser>
 #include <QImage>
@@ -120,7 +121,7 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
             return RenderPlotted;
         }
         if (parser.isSet(version)) {
-            output << program << ' ' << QCoreApplication::applicationVersion() << '\n';
+            output << program << ' ' << SURFLIX_VERSION << '\n';
             return RenderPlotted;
         }
         job = jobFromArguments(parser);

@@ -12,7 +12,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("surflix-render");
-    QApplication::setApplicationVersion(SURFLIX_VERSION);
     QTextStream output(stdout);
     QTextStream errors(stderr);
     return RunRender(QApplication::arguments(), output, errors);

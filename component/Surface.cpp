@@ -24,13 +24,23 @@ float stepDown(float coordinate, float step)
     return ToSingle(static_cast<long double>(coordinate) - step);
 }
 
-// A loop runs from `top` down by `step` while above `bottom`; it ends only if every
-// subtraction moves the coordinate, which it does at both ends of the range or nowhere.
-void requireMovingStep(const char* name, float step, float top, float bottom)
+// A loop runs from `top` down by `step` while above `bottom`. It ends only if both ends
+// are finite and every subtraction moves the coordinate, which it then does at both ends
+// of the range (where the spacing of floats is widest) or nowhere.
+struct LoopSetting {
+    const char* name;
+    float value;
+};
+
+void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
 {
-    const bool moves = step > 0 && stepDown(top, step) < top && stepDown(bottom, step) < bottom;
+    for (const LoopSetting& end : {top, bottom})
+        if (!std::isfinite(end.value))
+            throw Exception(std::string("The range property ") + end.name + " must be a finite number");
+    const bool moves = step.value > 0 && stepDown(top.value, step.value) < top.value
+                       && stepDown(bottom.value, step.value) < bottom.value;
     if (!moves)
-        throw Exception(std::string("The step property ") + name
+        throw Exception(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }
 } // namespace
@@ -67,13 +77,16 @@ int TSurflix::slx_drawfromfunction(const char* formula)
         return Ferrorcode;
     }
 
+    const LoopSetting xmax{"slx_drawxmax", Fslx_drawxmax}, xmin{"slx_drawxmin", Fslx_drawxmin};
+    const LoopSetting zmax{"slx_drawzmax", Fslx_drawzmax}, zmin{"slx_drawzmin", Fslx_drawzmin};
+    const LoopSetting lineStep{"slx_fun_step", Fslx_fun_step};
     if (Fslx_fun_drawhorizlines) {
-        requireMovingStep("slx_fun_xlinestep", Fslx_fun_xlinestep, Fslx_drawxmax, Fslx_drawxmin);
-        requireMovingStep("slx_fun_step", Fslx_fun_step, Fslx_drawzmax, Fslx_drawzmin);
+        requireFiniteLoop({"slx_fun_xlinestep", Fslx_fun_xlinestep}, xmax, xmin);
+        requireFiniteLoop(lineStep, zmax, zmin);
     }
     if (Fslx_fun_drawvertlines) {
-        requireMovingStep("slx_fun_zlinestep", Fslx_fun_zlinestep, Fslx_drawzmax, Fslx_drawzmin);
-        requireMovingStep("slx_fun_step", Fslx_fun_step, Fslx_drawxmax, Fslx_drawxmin);
+        requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin);
+        requireFiniteLoop(lineStep, xmax, xmin);
     }
 
     if (!Fslx_axisesoverdraw)

@@ -13,7 +13,8 @@ enum TPixelFormat { pfDevice, pf24bit };
 
 class TBitmap {
 public:
-    // Negative sizes count as 0; a 0 x 0 bitmap is valid and draws nothing.
+    // Negative sizes count as 0, and a bitmap without pixels is 0 x 0; it is valid
+    // and draws nothing.
     TBitmap(int width, int height);
     ~TBitmap();
     TBitmap(const TBitmap&) = delete;

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-dev
   xvfb xauth
+  locales
 )
 
 missing=()
@@ -23,4 +24,10 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A comma-decimal locale, so that tests can check that labels and point files keep the
+# full stop whatever the user's locale.
+if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+  localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
 fi

@@ -2,6 +2,7 @@
 #include "SurflixFixture.h"
 
 #include "Cursor.h"
+#include "MathErrors.h"
 #include "PointReader.h"
 
 #include <QTemporaryDir>

@@ -76,7 +76,7 @@ TEST_F(SurflixFixture, LineWithinOnePixelDrawsNothing)
 {
     Prepare(105, 105);
     surflix.slx_line(0, 0, 0, 0, clLime);
-    surflix.slx_line(0, 0, 0.05f, 0.05f, clLime); // both ends map to (52, 52)
+    surflix.slx_line(0, 0, 0.01f, -0.01f, clLime); // both ends map to (52, 52)
     EXPECT_TRUE(PixelsOf(clLime).empty());
 }
 

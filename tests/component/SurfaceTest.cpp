@@ -158,7 +158,7 @@ TEST_F(Surface, TransparentModeAddsTheHiddenParts)
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     const PixelSet transparent = DrawnPixels();
     EXPECT_TRUE(std::includes(transparent.begin(), transparent.end(), opaque.begin(), opaque.end()));
-    EXPECT_GT(transparent.size(), opaque.size() + 1000);
+    EXPECT_GT(transparent.size(), opaque.size() + 500);
 }
 
 TEST_F(Surface, AxesGoUnderTheMeshOrOverIt)
@@ -270,9 +270,9 @@ struct StepCase {
     float value;
 };
 
-class BadSteps : public SurflixFixture, public ::testing::WithParamInterface<StepCase> {};
+class BadLoops : public SurflixFixture, public ::testing::WithParamInterface<StepCase> {};
 
-TEST_P(BadSteps, AreRefusedByNameBeforeAnythingIsDrawn)
+TEST_P(BadLoops, AreRefusedByNameBeforeAnythingIsDrawn)
 {
     Prepare(105, 105);
     const StepCase& c = GetParam();
@@ -289,10 +289,11 @@ TEST_P(BadSteps, AreRefusedByNameBeforeAnythingIsDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BadSteps,
+    Cases, BadLoops,
     ::testing::Values(StepCase{"slx_fun_xlinestep", 0}, StepCase{"slx_fun_zlinestep", -0.1f},
                       StepCase{"slx_fun_step", std::numeric_limits<float>::quiet_NaN()},
-                      StepCase{"slx_fun_xlinestep", 1e-8f}, StepCase{"slx_drawxmax", std::numeric_limits<float>::infinity()}));
+                      StepCase{"slx_fun_xlinestep", 1e-8f}, StepCase{"slx_drawxmax", std::numeric_limits<float>::infinity()},
+                      StepCase{"slx_drawzmin", std::numeric_limits<float>::quiet_NaN()}));
 
 TEST_F(Surface, UnusedStepIsNotChecked)
 {

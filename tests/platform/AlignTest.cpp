@@ -16,6 +16,7 @@ protected:
         strip->setGeometry(40, 50, 100, 24);
         second->setGeometry(0, 0, 10, 10);
         plot->setGeometry(40, 155, 105, 105);
+        window.show(); // a hidden window defers its resize events until shown
     }
 
     QWidget window;

@@ -16,15 +16,19 @@
 
 namespace {
 
-TEST(Bitmap, NegativeSizesCountAsEmpty)
+TEST(Bitmap, SizesWithoutPixelsGiveAnEmptyBitmap)
 {
-    TBitmap bitmap(-5, 7);
-    EXPECT_EQ(bitmap.Width(), 0);
-    EXPECT_EQ(bitmap.Height(), 7 * 0 + bitmap.Image().height());
-    Fill(bitmap, clRed); // nothing to fill, nothing to crash
-    bitmap.Canvas()->TextOut(0, 0, "x");
-    bitmap.SetPixelFormat(pf24bit);
-    EXPECT_EQ(bitmap.Width(), 0);
+    for (QSize size : {QSize(-5, 7), QSize(4, -2), QSize(0, 9), QSize(0, 0)}) {
+        TBitmap bitmap(size.width(), size.height());
+        EXPECT_EQ(QSize(bitmap.Width(), bitmap.Height()), QSize(0, 0)) << size.width() << "x" << size.height();
+        Fill(bitmap, clRed); // nothing to draw on, nothing to crash
+        bitmap.Canvas()->TextOut(0, 0, "x");
+        bitmap.SetPixelFormat(pf24bit);
+        EXPECT_EQ(bitmap.Width(), 0);
+    }
+    TBitmap bitmap(3, 2);
+    EXPECT_EQ(QSize(bitmap.Width(), bitmap.Height()), QSize(3, 2));
+    EXPECT_EQ(bitmap.Pixel(2, 1), clWhite); // a new bitmap is white
 }
 
 // Distinct colours everywhere, so a misplaced pixel or swapped channel shows.

@@ -36,7 +36,7 @@ TEST(Colors, EveryTwentyFourBitValueRoundTrips)
         EXPECT_EQ(FromQColor(ToQColor(color)), color);
         EXPECT_EQ(FromRgb(ToRgb(color)), color);
     }
-    EXPECT_EQ(FromQColor(QColor::fromHsv(0, 255, 255)), clRed); // any colour spec
+    EXPECT_EQ(FromQColor(QColor::fromHsv(0, 255, 255)), clRed); // a colour given in another model
 }
 
 TEST(Colors, IdentifiersMapBothWays)

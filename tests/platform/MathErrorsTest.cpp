@@ -18,7 +18,7 @@ const long double twoTo63 = std::ldexp(1.0L, 63);
 enum class Outcome { Value, InvalidOp, ZeroDivide, Overflow };
 
 template <typename F>
-Outcome Run(F f)
+Outcome OutcomeOf(F f)
 {
     try {
         f();
@@ -67,9 +67,10 @@ TEST(CheckedDivide, FaultsLikeTheHardware)
     };
     for (const Case& c : cases) {
         long double q = 0;
-        EXPECT_EQ(Run([&] { q = CheckedDivide(c.a, c.b); }), c.outcome) << c.a << " / " << c.b;
-        if (c.outcome == Outcome::Value)
+        EXPECT_EQ(OutcomeOf([&] { q = CheckedDivide(c.a, c.b); }), c.outcome) << c.a << " / " << c.b;
+        if (c.outcome == Outcome::Value) {
             EXPECT_EQ(q, c.quotient) << c.a << " / " << c.b;
+        }
     }
 }
 
@@ -87,9 +88,10 @@ TEST(ToSingle, OverflowsOnlyForFiniteValuesBeyondTheFloatRange)
     };
     for (const Case& c : cases) {
         float f = 0;
-        EXPECT_EQ(Run([&] { f = ToSingle(c.v); }), c.outcome) << c.v;
-        if (c.outcome == Outcome::Value && !std::isnan(c.v))
+        EXPECT_EQ(OutcomeOf([&] { f = ToSingle(c.v); }), c.outcome) << c.v;
+        if (c.outcome == Outcome::Value && !std::isnan(c.v)) {
             EXPECT_EQ(f, static_cast<float>(c.v)) << c.v;
+        }
     }
     EXPECT_TRUE(std::isnan(ToSingle(nan)));
     EXPECT_EQ(ToSingle(1e-50L), 0.0f);
@@ -124,9 +126,10 @@ TEST(TruncToInt, TruncatesTowardZeroClampsToIntAndFaultsBeyond64Bits)
     };
     for (const Case& c : cases) {
         int result = 0;
-        EXPECT_EQ(Run([&] { result = TruncToInt(c.v); }), c.outcome) << c.v;
-        if (c.outcome == Outcome::Value)
+        EXPECT_EQ(OutcomeOf([&] { result = TruncToInt(c.v); }), c.outcome) << c.v;
+        if (c.outcome == Outcome::Value) {
             EXPECT_EQ(result, c.result) << c.v;
+        }
     }
 }
 

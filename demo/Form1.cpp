@@ -1,0 +1,183 @@
+#include "Form1.h"
+
+#include "ui_Form1.h"
+
+#include "Align.h"
+#include "Application.h"
+#include "Bitmap.h"
+#include "FormulaPosition.h"
+#include "Surflix.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window's BorderWidth: a blank frame inside its edge that aligned controls keep clear of.
+constexpr int borderWidth = 1;
+// A series of size changes closer together than this ends in one redraw.
+constexpr int redrawDelayMs = 500;
+
+QFileDialog* createSaveDialog(QWidget* owner)
+{
+    auto* dialog = new QFileDialog(owner, QStringLiteral("Zapisz bitmapę z wykresem"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters({QStringLiteral("Bitmapa (*.bmp)")});
+    dialog->setDefaultSuffix(QStringLiteral("bmp"));
+    dialog->selectFile(QStringLiteral("surflix"));
+    // An existing file is replaced without asking.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog;
+}
+
+QFileDialog* createOpenDialog(QWidget* owner)
+{
+    auto* dialog = new QFileDialog(owner, QStringLiteral("Otwórz plik z danymi"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // The name of a file that does not exist is accepted too; plotting it draws nothing.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({QStringLiteral("Pliki tekstowe (*.txt)"), QStringLiteral("Wszystkie pliki (*.*)")});
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    return dialog;
+}
+
+} // namespace
+
+std::optional<QString> ExecuteFileDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::Form1>())
+{
+    ui_->setupUi(this);
+    Panel1 = ui_->Panel1;
+    Label1 = ui_->Label1;
+    Button1 = ui_->Button1;
+    ComboBox1 = ui_->ComboBox1;
+    Button2 = ui_->Button2;
+    Timer1 = new QTimer(this);
+    SaveDialog1 = createSaveDialog(this);
+    OpenDialog1 = createOpenDialog(this);
+    Button4 = ui_->Button4;
+    Surflix1 = ui_->Surflix1;
+
+    setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
+    SetAlign(Panel1, alTop);
+
+    // Timer1 starts disabled; FormResize switches it on.
+    Timer1->setInterval(redrawDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    // Enter in the formula box presses the default button, Button1.
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, Button1, &QPushButton::click);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Spontaneous show events come from the window system (a restored window), not from
+    // the window being shown.
+    if (event->spontaneous())
+        return;
+    if (!testAttribute(Qt::WA_Moved))
+        centreOnDesktop();
+    FormShow();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::centreOnDesktop()
+{
+    const QRect desktop = screen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(desktop.left() + (desktop.width() - outer.width()) / 2,
+         desktop.top() + (desktop.height() - outer.height()) / 2);
+}
+
+void TForm1::FormShow()
+{
+    Application->CallHandler([this] {
+        SetAlign(Surflix1, alClient);
+        Surflix1->slx_cleargraph();
+    });
+}
+
+void TForm1::Button1Click()
+{
+    Application->CallHandler([this] {
+        Surflix1->slx_cleargraph();
+        // The control reads 8-bit text and counts fault positions in its bytes.
+        const QByteArray formula = ComboBox1->currentText().toUtf8();
+        if (Surflix1->slx_drawfromfunction(formula.constData()) <= 0)
+            return;
+        Application->MessageBox(QString::fromUtf8(Surflix1->Ferrortext), QStringLiteral("Błąd w wyrażeniu"),
+                                MB_OKCANCEL | MB_ICONERROR);
+        if (ComboBox1->isEnabled() && ComboBox1->isVisible() && ComboBox1->focusPolicy() != Qt::NoFocus)
+            ComboBox1->setFocus();
+        ComboBox1->lineEdit()->setCursorPosition(CharacterIndexOfByte(formula, Surflix1->Ferrorpos));
+    });
+}
+
+void TForm1::Button2Click()
+{
+    Application->CallHandler([this] {
+        Surflix1->slx_cleargraph();
+        const std::optional<QString> file = ExecuteDialog(*OpenDialog1);
+        if (!file)
+            return;
+        Surflix1->slx_drawfrompoints(QFile::encodeName(*file).constData());
+    });
+}
+
+void TForm1::FormResize()
+{
+    Application->CallHandler([this] {
+        // Restarts the countdown: only the last of a series of size changes redraws.
+        Timer1->stop();
+        Timer1->start();
+    });
+}
+
+void TForm1::Timer1Timer()
+{
+    Application->CallHandler([this] {
+        // Off first, so that a redraw that fails is not tried again every interval.
+        Timer1->stop();
+        Surflix1->slx_redrawlast();
+    });
+}
+
+void TForm1::Button4Click()
+{
+    Application->CallHandler([this] {
+        // Surflix1 holds a bitmap from FormShow on.
+        Surflix1->Picture()->Bitmap()->SetPixelFormat(pf24bit);
+        const std::optional<QString> file = ExecuteDialog(*SaveDialog1);
+        if (!file)
+            return;
+        // Asked for again: a redraw while the dialog was open replaces the bitmap. It is
+        // written through a temporary file, so a failed save leaves an existing file as it was.
+        Surflix1->Picture()->Bitmap()->SaveToFile(*file);
+    });
+}

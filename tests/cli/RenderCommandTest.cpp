@@ -1,0 +1,237 @@
+// The command-line renderer, run in-process: statuses, messages and written pictures.
+#include "Presets.h"
+#include "RenderCommand.h"
+#include "Surflix.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtEndian>
+#include <set>
+#include <unistd.h>
+
+namespace {
+struct RenderResult {
+    int status;
+    QString output;
+    QString errors;
+};
+
+RenderResult Render(QStringList arguments)
+{
+    arguments.prepend("surflix-render");
+    RenderResult result;
+    QTextStream output(&result.output), errors(&result.errors);
+    result.status = RunRender(arguments, output, errors);
+    output.flush();
+    errors.flush();
+    return result;
+}
+
+// The same plot drawn by a control directly.
+QImage DirectPlot(const char* formula, QSize size)
+{
+    TSurflix surflix;
+    surflix.resize(size);
+    ApplyDemonstrationValues(surflix);
+    surflix.slx_cleargraph();
+    EXPECT_EQ(surflix.slx_drawfromfunction(formula), 0);
+    return surflix.Picture()->Bitmap()->Image().convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class Renderer : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Renderer, WritesA24BitBmpWhateverTheExtension)
+{
+    for (const QString name : {"plot.bmp", "plot.txt", "plot"}) {
+        const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "120x90", "-o", Path(name)});
+        ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+        const QByteArray bmp = ReadFile(Path(name));
+        ASSERT_GE(bmp.size(), 54);
+        EXPECT_EQ(bmp.left(2), "BM");
+        EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 18), 120);
+        EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 22), 90);
+        EXPECT_EQ(qFromLittleEndian<quint16>(bmp.constData() + 28), 24);
+        EXPECT_EQ(bmp.size(), 54 + 90 * 360); // rows of 120 * 3 bytes, already 4-aligned
+        const QImage image = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(image, DirectPlot("sin(x)*sin(y)", {120, 90})) << name.toStdString();
+    }
+}
+
+TEST_F(Renderer, WritesPngForAPngName)
+{
+    const RenderResult r = Render({"--formula", "x*y", "--output", Path("plot.PNG")});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QByteArray png = ReadFile(Path("plot.PNG"));
+    EXPECT_EQ(png.mid(1, 3), "PNG");
+    EXPECT_EQ(QImage::fromData(png).convertToFormat(QImage::Format_RGB32), DirectPlot("x*y", {559, 340}));
+}
+
+struct RejectedFormula {
+    const char* formula;
+    const char* message;
+    int code;
+    int position;
+    int caretColumn;
+};
+
+class RejectedFormulas : public Renderer, public ::testing::WithParamInterface<RejectedFormula> {};
+
+TEST_P(RejectedFormulas, ShowTheMessageCodeAndACaret)
+{
+    const RejectedFormula& c = GetParam();
+    const RenderResult r = Render({"-f", QString::fromUtf8(c.formula), "-o", Path("out.bmp")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.message))) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QString("code %1, position %2").arg(c.code).arg(c.position)))
+        << r.errors.toStdString();
+    const QStringList lines = r.errors.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], "  " + QString::fromUtf8(c.formula));
+    EXPECT_EQ(lines[2], "  " + QString(c.caretColumn, ' ') + "^");
+    EXPECT_FALSE(QFile::exists(Path("out.bmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RejectedFormulas,
+    ::testing::Values(RejectedFormula{"sin(x", "Brak zamknięcia nawiasu", 1, 5, 5},
+                      RejectedFormula{"x*-y", "Brak wyrażenia po prawej stronie operatora", 9, 2, 2},
+                      RejectedFormula{"", "Wyrażenie puste", 10, 0, 0},
+                      RejectedFormula{"ą+x+", "Brak wyrażenia po prawej stronie operatora", 9, 5, 4},
+                      RejectedFormula{"żółw(x)", "Funkcja nie istnieje", 6, 0, 0}));
+
+struct UsageCase {
+    QStringList arguments;
+    const char* mentions;
+};
+
+class UsageErrors : public Renderer, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageErrors, ExitWithStatusTwoAndSayWhy)
+{
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings("OUT", Path("out.bmp"));
+    const RenderResult r = Render(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.errors.contains(GetParam().mentions)) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("out.bmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageErrors,
+    ::testing::Values(UsageCase{{}, "exactly one of"}, UsageCase{{"-f", "x", "-p", "a.txt", "-o", "OUT"}, "exactly one of"},
+                      UsageCase{{"-f", "x"}, "--output"}, UsageCase{{"-f", "x", "-o", "OUT", "--bogus"}, "bogus"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--size", "12y4"}, "--size"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--size", "0x40"}, "--size"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_nothing=1"}, "unknown property"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "objectName=a"}, "unknown property"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_fun_step=0,1"}, "full stop"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_drawaxises=yes"}, "true or false"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_cl_topcolor=clFoo"}, "colour"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin"}, "name=value"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_fun_step=0"}, "slx_fun_step"}));
+
+TEST_F(Renderer, SetsPropertiesByNameFromTheStartingValues)
+{
+    const auto pixel = [&](QStringList extra, int x, int y) {
+        extra << "-f" << "x" << "--size" << "60x40" << "-o" << Path("p.png");
+        const RenderResult r = Render(extra);
+        EXPECT_EQ(r.status, 0) << r.errors.toStdString();
+        return QImage(Path("p.png")).pixel(x, y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel({}, 0, 0), 0x000000u);
+    EXPECT_EQ(pixel({"--set", "slx_cl_canvascolor=clWhite"}, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(pixel({"--set", "slx_cl_canvascolor=#123456"}, 0, 0), 0x123456u);
+    EXPECT_EQ(pixel({"--set", "slx_cl_canvascolor=255"}, 0, 0), 0xFF0000u); // decimal TColor 0x0000FF is red
+    EXPECT_EQ(pixel({"--set", "slx_graphmargin=0", "--set", "slx_cl_canvascolor=clBlue"}, 59, 39), 0x0000FFu);
+}
+
+TEST_F(Renderer, DesignDefaultsChangeTheStartingColours)
+{
+    const auto colours = [&](QStringList extra) {
+        extra << "-f" << "sin(x)*sin(y)" << "--size" << "200x150" << "-o" << Path("c.png");
+        EXPECT_EQ(Render(extra).status, 0);
+        const QImage image(Path("c.png"));
+        std::set<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y) & 0xFFFFFF);
+        return seen;
+    };
+    EXPECT_TRUE(colours({}).count(0xFF0000));                      // demonstration: clRed top
+    const auto design = colours({"--design-defaults"});
+    EXPECT_TRUE(design.count(0x800080));                            // design default: clPurple top
+    EXPECT_TRUE(design.count(0x008000));                            // design default: clGreen under side
+}
+
+TEST_F(Renderer, PointFiles)
+{
+    QFile points(Path("pts.txt"));
+    ASSERT_TRUE(points.open(QIODevice::WriteOnly));
+    points.write("0 0 0\n1 1 1\n2 -1 3\n");
+    points.close();
+    EXPECT_EQ(Render({"-p", Path("pts.txt"), "-o", Path("pts.png")}).status, 0);
+    EXPECT_TRUE(QImage(Path("pts.png")).pixelColor(0, 0).isValid());
+
+    const RenderResult missing = Render({"-p", Path("missing.txt"), "-o", Path("m.png")});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_TRUE(missing.errors.contains("missing.txt"));
+    EXPECT_FALSE(QFile::exists(Path("m.png")));
+}
+
+TEST_F(Renderer, FloatingPointErrorEndsThePlotWithStatusFour)
+{
+    const RenderResult r = Render({"-f", "exp(x*100)", "-o", Path("e.bmp")});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_TRUE(r.errors.contains("Floating point overflow")) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("e.bmp")));
+}
+
+TEST_F(Renderer, UnwritableOutputKeepsTheOldFile)
+{
+    QFile old(Path("keep.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old content");
+    old.close();
+    if (::geteuid() != 0) { // permissions do not bind root
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const RenderResult bmp = Render({"-f", "x", "-o", Path("keep.bmp")});
+        const RenderResult png = Render({"-f", "x", "-o", Path("keep.png")});
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(bmp.status, 5);
+        EXPECT_EQ(png.status, 5);
+        EXPECT_EQ(ReadFile(Path("keep.bmp")), "old content");
+    }
+
+    const RenderResult missingDir = Render({"-f", "x", "-o", Path("no/such/dir/x.bmp")});
+    EXPECT_EQ(missingDir.status, 5);
+    EXPECT_TRUE(missingDir.errors.contains("x.bmp")) << missingDir.errors.toStdString();
+    const RenderResult directory = Render({"-f", "x", "-o", dir.path()});
+    EXPECT_EQ(directory.status, 5);
+    EXPECT_EQ(ReadFile(Path("keep.bmp")), "old content");
+}
+
+TEST_F(Renderer, HelpAndVersion)
+{
+    const RenderResult help = Render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.contains("--formula"));
+    EXPECT_TRUE(help.output.contains("--set"));
+    const RenderResult version = Render({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.output.contains("1.0.0.19")) << version.output.toStdString();
+}

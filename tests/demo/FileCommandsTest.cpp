@@ -1,0 +1,175 @@
+// "Save BMP" and "Draw Points": the dialogs, the saved file, failures, and the redraw of
+// a point file after a resize.
+#include "Form1Fixture.h"
+
+#include "Cursor.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+template <typename T>
+T Field(const QByteArray& bytes, int offset)
+{
+    return qFromLittleEndian<T>(bytes.constData() + offset);
+}
+
+} // namespace
+
+class FileCommands : public Form1Fixture {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(FileCommands, SaveWritesA24BitBitmapWhateverTheExtension)
+{
+    EnterFormula("sin(x)*sin(y)");
+    const QString path = dir.filePath("picture.txt");
+    dialogAnswers = {path};
+    Click(form.Button4);
+
+    ASSERT_EQ(shownDialogs, std::vector<QFileDialog*>{form.SaveDialog1});
+    EXPECT_TRUE(messages.empty());
+    const QByteArray bmp = ReadAll(path);
+    ASSERT_GE(bmp.size(), 54);
+    EXPECT_TRUE(bmp.startsWith("BM"));
+    EXPECT_EQ(Field<quint32>(bmp, 2), quint32(bmp.size()));
+    EXPECT_EQ(Field<qint32>(bmp, 18), form.Surflix1->width());
+    EXPECT_EQ(Field<qint32>(bmp, 22), form.Surflix1->height());
+    EXPECT_EQ(Field<quint16>(bmp, 28), 24);
+    EXPECT_EQ(Field<quint32>(bmp, 30), 0u); // uncompressed
+    const int rowBytes = (form.Surflix1->width() * 3 + 3) / 4 * 4;
+    EXPECT_EQ(bmp.size(), 54 + rowBytes * form.Surflix1->height());
+}
+
+TEST_F(FileCommands, CancelledSaveWritesNothingButTheFormatIsConverted)
+{
+    EnterFormula("sin(x)*sin(y)");
+    const QImage before = Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+    dialogAnswers = {std::nullopt};
+    Click(form.Button4);
+
+    EXPECT_EQ(Bitmap().PixelFormat(), pf24bit);
+    EXPECT_EQ(Bitmap().Image().convertToFormat(QImage::Format_RGB32), before);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(messages.empty());
+}
+
+// The dialog itself, accepted as it comes up: the initial name and the default extension.
+TEST_F(FileCommands, SavingWithTheInitialNameWritesSurflixBmp)
+{
+    form.ExecuteDialog = ExecuteFileDialog;
+    form.SaveDialog1->setDirectory(dir.path());
+    QTimer::singleShot(0, form.SaveDialog1, &QFileDialog::accept);
+    // Should the dialog not accept, it must not hang the suite.
+    QTimer::singleShot(10000, form.SaveDialog1, &QFileDialog::reject);
+    Click(form.Button4);
+
+    EXPECT_TRUE(QFile::exists(dir.filePath("surflix.bmp")));
+    EXPECT_TRUE(messages.empty());
+}
+
+struct FailedSave {
+    const char* name;
+    QString (*target)(const QTemporaryDir& dir);
+};
+
+class FailedSaveCommand : public FileCommands, public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(FailedSaveCommand, LeavesTheOldFileAndShowsTheError)
+{
+    const QString path = GetParam().target(dir);
+    const bool existed = QFile::exists(path);
+    const QByteArray old = ReadAll(path);
+    dialogAnswers = {path};
+    Click(form.Button4);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QFileInfo(path).fileName())) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].caption, Application->Title());
+    EXPECT_EQ(messages[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(QFile::exists(path), existed);
+    EXPECT_EQ(ReadAll(path), old);
+    // Nothing else is left behind beside the old file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), existed ? 1 : 0);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedSaveCommand,
+    ::testing::Values(
+        FailedSave{"MissingDirectory",
+                   [](const QTemporaryDir& dir) { return dir.filePath("missing/picture.bmp"); }},
+        // The longest name a directory takes: there is no room for the name of the
+        // temporary file that the new picture is written to first.
+        FailedSave{"NoRoomForTheTemporaryFile",
+                   [](const QTemporaryDir& dir) {
+                       const QString path = dir.filePath(QString(251, 'p') + ".bmp");
+                       Write(path, "the old picture");
+                       return path;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommands, CancelledOpenDialogLeavesTheControlCleared)
+{
+    EnterFormula("sin(x)*sin(y)");
+    dialogAnswers = {std::nullopt};
+    Click(form.Button2);
+
+    ASSERT_EQ(shownDialogs, std::vector<QFileDialog*>{form.OpenDialog1});
+    EXPECT_EQ(DrawnPixelCount(), 0);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FileCommands, FileThatDoesNotExistDrawsNothingAndSaysNothing)
+{
+    dialogAnswers = {dir.filePath("missing.txt")};
+    Click(form.Button2);
+    EXPECT_EQ(DrawnPixelCount(), 0);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FileCommands, PointFileIsRedrawnAfterAResizeWithTheRangesOfTheFirstPlot)
+{
+    const QString path = dir.filePath("points.txt");
+    Write(path, "0 0 0\n4 1 2\n-1 -2 -3\n");
+    dialogAnswers = {path};
+    Click(form.Button2);
+    ASSERT_EQ(form.Surflix1->Flastdrawn, 2);
+    ASSERT_TRUE(HasPixelOf(clRed));
+    const float xmax = form.Surflix1->Fslx_drawxmax;
+    const float ymax = form.Surflix1->Fslx_drawymax;
+
+    // New data far outside the first ranges: the redraw must not size itself to it.
+    Write(path, "0 0 0\n40 50 60\n");
+    form.resize(form.width() + 60, form.height() + 40);
+    ASSERT_TRUE(WaitForRedraw());
+
+    EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+    EXPECT_EQ(Bitmap().Height(), form.Surflix1->height());
+    EXPECT_EQ(form.Surflix1->Fslx_drawxmax, xmax);
+    EXPECT_EQ(form.Surflix1->Fslx_drawymax, ymax);
+    EXPECT_TRUE(form.Surflix1->Fslx_pointfun_autosize);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 2);
+    EXPECT_EQ(form.Surflix1->Flastsource, QFile::encodeName(path).toStdString());
+    EXPECT_TRUE(HasPixelOf(clRed));
+}

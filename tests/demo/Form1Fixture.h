@@ -1,0 +1,96 @@
+#pragma once
+// A shown demonstration window whose modal boxes and dialogs the test answers: every
+// message box is recorded and answered OK, every file dialog takes the next queued answer.
+#include "Application.h"
+#include "Form1.h"
+#include "Surflix.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+    int flags;
+};
+
+class Form1Fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->ShowMessageBox = [this](const QString& text, const QString& caption, int flags) {
+            messages.push_back({text, caption, flags});
+            return IDOK;
+        };
+        form.ExecuteDialog = [this](QFileDialog& dialog) -> std::optional<QString> {
+            shownDialogs.push_back(&dialog);
+            if (dialogAnswers.empty()) {
+                ADD_FAILURE() << "no answer for the dialog " << dialog.windowTitle().toStdString();
+                return std::nullopt;
+            }
+            const std::optional<QString> answer = dialogAnswers.front();
+            dialogAnswers.pop_front();
+            return answer;
+        };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        // Showing the window is its first size change: let the redraw that follows pass.
+        ASSERT_TRUE(WaitForRedraw());
+    }
+
+    void TearDown() override { Application->ShowMessageBox = ModalMessageBox; }
+
+    // True once the pending redraw has run; generous, the machine may be busy.
+    bool WaitForRedraw() { return QTest::qWaitFor([this] { return !form.Timer1->isActive(); }, 5000); }
+
+    // Replaces the text of the formula box by typing, then presses Enter in it.
+    void EnterFormula(const QString& text)
+    {
+        QLineEdit* edit = form.ComboBox1->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    const TBitmap& Bitmap() { return *form.Surflix1->Picture()->Bitmap(); }
+
+    // Pixels of the picture that differ from the background.
+    int DrawnPixelCount()
+    {
+        const TBitmap& bitmap = Bitmap();
+        int count = 0;
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x)
+                count += bitmap.Pixel(x, y) != form.Surflix1->Fslx_cl_canvascolor;
+        return count;
+    }
+
+    bool HasPixelOf(TColor colour)
+    {
+        const TBitmap& bitmap = Bitmap();
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x)
+                if (bitmap.Pixel(x, y) == colour)
+                    return true;
+        return false;
+    }
+
+    TForm1 form;
+    std::vector<ShownMessage> messages;
+    std::deque<std::optional<QString>> dialogAnswers;
+    std::vector<QFileDialog*> shownDialogs;
+};

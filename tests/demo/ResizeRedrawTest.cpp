@@ -1,0 +1,98 @@
+// The redraw after resizing, and errors that escape a plot: shown once, with the cursor
+// back to normal and no timer left running.
+#include "Form1Fixture.h"
+
+#include "Cursor.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+class ResizeRedraw : public Form1Fixture {
+protected:
+    void ExpectNoHourglass()
+    {
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+};
+
+TEST_F(ResizeRedraw, BurstOfSizeChangesGivesOneRedrawHalfASecondAfterTheLast)
+{
+    EnterFormula("sin(x)*sin(y)");
+    QSignalSpy fired(form.Timer1, &QTimer::timeout);
+    QElapsedTimer sinceLastChange;
+    // Six changes 100 ms apart: 500 ms in all, yet no gap long enough for a redraw.
+    for (int i = 1; i <= 6; ++i) {
+        form.resize(561 + 20 * i, 373 + 10 * i);
+        sinceLastChange.start();
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(fired.count(), 0);
+    EXPECT_EQ(Bitmap().Width(), 559) << "the old picture stays until the redraw";
+
+    ASSERT_TRUE(fired.wait(5000));
+    const qint64 delay = sinceLastChange.elapsed();
+    // Qt's coarse timers may fire up to 5 % early; the upper bound only guards a busy machine.
+    EXPECT_GE(delay, 470);
+    EXPECT_LT(delay, 3000);
+    QTest::qWait(800);
+    EXPECT_EQ(fired.count(), 1);
+    EXPECT_FALSE(form.Timer1->isActive());
+
+    EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+    EXPECT_EQ(Bitmap().Height(), form.Surflix1->height());
+    EXPECT_EQ(form.Surflix1->Fright, form.Surflix1->width() - 12);
+    EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
+    EXPECT_TRUE(HasPixelOf(clRed));
+}
+
+TEST_F(ResizeRedraw, AfterARejectedFormulaTheRedrawShowsOnlyTheBackground)
+{
+    EnterFormula("sin(x)*sin(y)");
+    EnterFormula("sin(x");
+    ASSERT_EQ(messages.size(), 1u);
+    form.resize(700, 450);
+    ASSERT_TRUE(WaitForRedraw());
+    EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+    EXPECT_EQ(DrawnPixelCount(), 0);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// A floating-point error ends the plot and reaches the application's error display; the
+// window goes on working.
+TEST_F(ResizeRedraw, ErrorThatEndsAFormulaPlotIsShownAndTheWindowGoesOn)
+{
+    EnterFormula("exp(x*100)");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Floating point overflow.");
+    EXPECT_EQ(messages[0].caption, Application->Title());
+    EXPECT_EQ(messages[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
+    ExpectNoHourglass();
+
+    EnterFormula("sin(x)*sin(y)");
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 1);
+}
+
+TEST_F(ResizeRedraw, ErrorInARedrawIsShownOnceAndNotRetried)
+{
+    // exp(10 x) fits a float over the plotted depth, up to 3.14, but not up to 10.
+    EnterFormula("exp(x*10)");
+    ASSERT_TRUE(messages.empty());
+    ASSERT_EQ(form.Surflix1->Flastdrawn, 1);
+    form.Surflix1->setProperty("slx_drawzmax", 10.0f);
+
+    QSignalSpy fired(form.Timer1, &QTimer::timeout);
+    form.resize(640, 420);
+    ASSERT_TRUE(fired.wait(5000));
+    // Several intervals more: a timer left on would fire again and again.
+    QTest::qWait(1600);
+
+    EXPECT_EQ(fired.count(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Floating point overflow.");
+    EXPECT_FALSE(form.Timer1->isActive());
+    ExpectNoHourglass();
+}

@@ -1,0 +1,174 @@
+// The window as it starts: texts, layout, the formula box, the control's stored values,
+// the timer and the two dialogs.
+#include "Form1Fixture.h"
+
+#include "Align.h"
+#include "Presets.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QXmlStreamReader>
+
+using StartState = Form1Fixture;
+
+TEST(StartStateBeforeShow, ControlStaysAtItsDesignedPlaceUntilShown)
+{
+    TForm1 form;
+    // The designed place, 40, 155 in the client area, lies inside the window's 1-pixel border.
+    EXPECT_EQ(form.Surflix1->geometry(), QRect(41, 156, 105, 105));
+    EXPECT_EQ(Align(form.Surflix1), alNone);
+    EXPECT_TRUE(form.Surflix1->Picture()->Empty());
+    EXPECT_EQ(Align(form.Panel1), alTop);
+}
+
+TEST_F(StartState, TextsAreThoseOfTheWindow)
+{
+    EXPECT_EQ(form.windowTitle(), "Surflix component example");
+    EXPECT_EQ(form.Label1->text(), "Funkcja:");
+    EXPECT_EQ(form.Button1->text(), "Draw fun");
+    EXPECT_EQ(form.Button2->text(), "Draw Points");
+    EXPECT_EQ(form.Button4->text(), "Save BMP");
+}
+
+TEST_F(StartState, StripOnTopAndControlFillingTheRest)
+{
+    const QRect client = form.rect().adjusted(1, 1, -1, -1);
+    EXPECT_EQ(form.contentsRect(), client);
+    EXPECT_EQ(form.Panel1->geometry(), QRect(client.left(), client.top(), client.width(), 24));
+    EXPECT_EQ(form.Surflix1->geometry(), client.adjusted(0, 24, 0, 0));
+    // Within the strip, the controls keep their designed places.
+    EXPECT_EQ(form.Label1->geometry(), QRect(5, 5, 41, 13));
+    EXPECT_EQ(form.ComboBox1->geometry(), QRect(50, 1, 161, 21));
+    EXPECT_EQ(form.Button1->geometry(), QRect(215, 0, 66, 21));
+    EXPECT_EQ(form.Button2->geometry(), QRect(285, 0, 66, 21));
+    EXPECT_EQ(form.Button4->geometry(), QRect(355, 0, 56, 21));
+}
+
+TEST_F(StartState, WindowHasItsDesignedSizeCentredOnTheDesktop)
+{
+    // 569 x 400 outside a Windows frame of a 4-pixel border and a 19-pixel caption.
+    EXPECT_EQ(form.size(), QSize(561, 373));
+    const QRect desktop = form.screen()->geometry();
+    const QRect outer = form.frameGeometry();
+    EXPECT_LE(std::abs(outer.center().x() - desktop.center().x()), 1);
+    EXPECT_LE(std::abs(outer.center().y() - desktop.center().y()), 1);
+}
+
+TEST_F(StartState, ControlIsClearedAndNothingIsPlotted)
+{
+    EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+    EXPECT_EQ(Bitmap().Height(), form.Surflix1->height());
+    EXPECT_EQ(DrawnPixelCount(), 0);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
+    EXPECT_EQ(form.Surflix1->Fright, form.Surflix1->width() - 12);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartState, StripFollowsTheWindowsWidth)
+{
+    form.resize(800, 500);
+    EXPECT_EQ(form.Panel1->geometry(), QRect(1, 1, 798, 24));
+    EXPECT_EQ(form.Surflix1->geometry(), QRect(1, 25, 798, 474));
+}
+
+TEST_F(StartState, FormulaBoxOffersTheNineFormulas)
+{
+    const QStringList expected{
+        "sin(x)*sin(y)",
+        "e^(-cos(x^2+y^2))-2",
+        "2*exp(-y^2-x^2)",
+        "-cos(2-(sin(y*pi)-cos(x*pi)))+sin(sin(y*pi)-cos(x*pi))",
+        "y^2-x^2",
+        "cos(sqrt((y+x)*(y+x)))",
+        "x^2/5-3*abs(y)",
+        "sin(x+y)",
+        "sin(sqrt(x^2+y^2))*(-2)",
+    };
+    QStringList items;
+    for (int i = 0; i < form.ComboBox1->count(); ++i)
+        items << form.ComboBox1->itemText(i);
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(form.ComboBox1->currentText(), "sin(x)*sin(y)");
+    EXPECT_TRUE(form.ComboBox1->isEditable());
+    // Enter runs the formula; it does not add the text to the list.
+    EXPECT_EQ(form.ComboBox1->insertPolicy(), QComboBox::NoInsert);
+}
+
+TEST_F(StartState, TabMovesThroughTheStripInOrder)
+{
+    form.ComboBox1->setFocus();
+    ASSERT_TRUE(form.ComboBox1->hasFocus());
+    for (QWidget* next : std::initializer_list<QWidget*>{form.Button1, form.Button2, form.Button4, form.ComboBox1}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(next->hasFocus()) << next->objectName().toStdString();
+    }
+}
+
+// Every published property of the loaded control has the demonstration's value, and
+// the form description stores exactly those that are not zero.
+TEST(StoredProperties, AreTheDemonstrationValuesAndOnlyTheNonZeroOnes)
+{
+    TForm1 form;
+    TSurflix expected;
+    ApplyDemonstrationValues(expected);
+    TSurflix zero;
+
+    const QMetaObject& meta = TSurflix::staticMetaObject;
+    QSet<QString> nonZero;
+    int published = 0;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        ++published;
+        EXPECT_EQ(property.read(form.Surflix1), property.read(&expected)) << property.name();
+        if (property.read(&expected) != property.read(&zero))
+            nonZero << property.name();
+    }
+    EXPECT_EQ(published, 26);
+
+    QFile ui(SURFLIX_DEMO_SOURCE_DIR "/Form1.ui");
+    ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ui);
+    QSet<QString> stored;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const auto name = xml.attributes().value("name");
+        if (xml.isStartElement() && xml.name() == u"property" && name.startsWith(u"slx_"))
+            stored << name.toString();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(stored, nonZero);
+}
+
+TEST_F(StartState, TimerIsOffWithHalfASecond)
+{
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 500);
+}
+
+TEST_F(StartState, SaveDialogSettings)
+{
+    QFileDialog& dialog = *form.SaveDialog1;
+    EXPECT_EQ(dialog.windowTitle(), "Zapisz bitmapę z wykresem");
+    EXPECT_EQ(dialog.nameFilters(), QStringList{"Bitmapa (*.bmp)"});
+    EXPECT_EQ(dialog.defaultSuffix(), "bmp");
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    ASSERT_EQ(dialog.selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(dialog.selectedFiles().first()).fileName(), "surflix.bmp");
+}
+
+TEST_F(StartState, OpenDialogSettings)
+{
+    QFileDialog& dialog = *form.OpenDialog1;
+    EXPECT_EQ(dialog.windowTitle(), "Otwórz plik z danymi");
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Pliki tekstowe (*.txt)", "Wszystkie pliki (*.*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), "Pliki tekstowe (*.txt)");
+    EXPECT_EQ(dialog.defaultSuffix(), "txt");
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+}

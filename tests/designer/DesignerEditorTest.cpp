@@ -1,0 +1,200 @@
+// The plugin inside Qt Designer's own form editor (the components that Qt Designer and
+// Qt Creator are built from): what a form window writes for the control.
+#include "FormTestSupport.h"
+#include "PublishedProperties.h"
+#include "Surflix.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QUndoStack>
+#include <QWidget>
+#include <QtDesigner/QDesignerComponents>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowCursorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QDesignerFormWindowManagerInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
+#include <QtDesigner/QDesignerWidgetFactoryInterface>
+#include <QtDesigner/QExtensionManager>
+
+#include <memory>
+
+namespace {
+
+// Qt Designer 6.4 cannot write properties of type float to a form: it drops them with
+// "The type float is not supported yet". Expectations leave them out until the control
+// publishes its floating-point properties as double.
+bool DesignerWrites(const QString& name)
+{
+    const QMetaObject& meta = TSurflix::staticMetaObject;
+    return meta.property(meta.indexOfProperty(name.toLatin1().constData())).metaType().id() != QMetaType::Float;
+}
+
+QStringList WrittenByDesigner(QStringList names)
+{
+    names.removeIf([](const QString& name) { return !DesignerWrites(name); });
+    return names;
+}
+
+class DesignerEditor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Only the built plugin: Designer looks in <library path>/designer.
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({PluginDirectory() + "/.."});
+        core = QDesignerComponents::createFormEditor(nullptr);
+        QDesignerComponents::initializePlugins(core);
+        QCoreApplication::setLibraryPaths(libraryPaths);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete core;
+        core = nullptr;
+    }
+
+    void SetUp() override
+    {
+        form.reset(core->formWindowManager()->createFormWindow(nullptr));
+        ASSERT_NE(form, nullptr);
+    }
+
+    // A form that stores the given properties of Surflix1, loaded as Designer opens a file.
+    QWidget* Open(const QString& surflixProperties)
+    {
+        if (!form->setContents(FormWith(surflixProperties)))
+            return nullptr;
+        return form->mainContainer()->findChild<QWidget*>("Surflix1");
+    }
+
+    // A control dropped from the widget box into an empty form.
+    QWidget* Drop()
+    {
+        if (!form->setContents(FormWith({}).replace(QRegularExpression("<widget class=\"TSurflix\".*?</widget>",
+                                                        QRegularExpression::DotMatchesEverythingOption),
+                                                    {})))
+            return nullptr;
+        QWidget* control = core->widgetFactory()->createWidget("TSurflix", form->mainContainer());
+        control->setObjectName("Surflix1");
+        form->manageWidget(control);
+        return control;
+    }
+
+    QStringList SavedNames() { return StoredPublishedNames(StoredProperties(form->contents(), "Surflix1")); }
+
+    QDesignerPropertySheetExtension* Sheet(QWidget* control)
+    {
+        return qt_extension<QDesignerPropertySheetExtension*>(core->extensionManager(), control);
+    }
+
+    static inline QDesignerFormEditorInterface* core = nullptr;
+    std::unique_ptr<QDesignerFormWindowInterface> form;
+};
+
+TEST_F(DesignerEditor, PropertyEditorShowsThePublishedPropertiesInDeclarationOrder)
+{
+    QWidget* control = Drop();
+    ASSERT_NE(control, nullptr);
+    QDesignerPropertySheetExtension* sheet = Sheet(control);
+    ASSERT_NE(sheet, nullptr);
+
+    QStringList published;
+    for (const QMetaProperty& property : PublishedProperties(TSurflix::staticMetaObject))
+        published.append(QString::fromLatin1(property.name()));
+    QStringList shown;
+    for (int i = 0; i < sheet->count(); ++i) {
+        if (!sheet->isVisible(i))
+            continue;
+        const QString name = sheet->propertyName(i);
+        // Only real properties: the control's design-mode flag stays out of sight.
+        EXPECT_GE(control->metaObject()->indexOfProperty(name.toLatin1().constData()), 0) << name.toStdString();
+        if (published.contains(name)) {
+            shown.append(name);
+            EXPECT_EQ(sheet->propertyGroup(i), "TSurflix");
+        }
+    }
+    EXPECT_EQ(shown, published);
+}
+
+TEST_F(DesignerEditor, ADroppedControlStoresItsNonZeroDesignDefaults)
+{
+    QWidget* control = Drop();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->property("slx_graphmargin"), 12);
+    const QStringList nonZero = NonZeroPropertyNames(*control);
+    EXPECT_EQ(nonZero.size(), 22); // all but canvas colour, marker, overdraw, transparency
+    EXPECT_EQ(SavedNames(), WrittenByDesigner(nonZero));
+    const QString contents = form->contents();
+    EXPECT_TRUE(contents.contains("<enum>Vcl::clPurple</enum>"));
+    EXPECT_TRUE(contents.contains("<header>Surflix.h</header>"));
+}
+
+TEST_F(DesignerEditor, AFormThatStoresNothingReopensWithTheDesignDefaults)
+{
+    // A property set to zero is not stored, so the designer shows its default again.
+    QWidget* control = Open({});
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->property("slx_graphmargin"), 12);
+    EXPECT_EQ(SavedNames(), WrittenByDesigner(NonZeroPropertyNames(*control)));
+}
+
+TEST_F(DesignerEditor, StoredZerosAreDroppedAndStoredValuesKept)
+{
+    QWidget* control = Open(R"(
+   <property name="slx_graphmargin"><number>0</number></property>
+   <property name="slx_cl_canvascolor"><enum>clRed</enum></property>
+   <property name="slx_pointtype"><number>3</number></property>
+   <property name="slx_drawaxises"><bool>false</bool></property>)");
+    ASSERT_NE(control, nullptr);
+    const QStringList saved = SavedNames();
+    EXPECT_FALSE(saved.contains("slx_graphmargin"));
+    EXPECT_FALSE(saved.contains("slx_drawaxises"));
+    EXPECT_TRUE(saved.contains("slx_cl_canvascolor"));
+    EXPECT_TRUE(saved.contains("slx_pointtype"));
+    EXPECT_EQ(saved, WrittenByDesigner(NonZeroPropertyNames(*control)));
+}
+
+TEST_F(DesignerEditor, EditsAndUndosKeepTheFormToTheNonZeroProperties)
+{
+    QWidget* control = Drop();
+    ASSERT_NE(control, nullptr);
+    QDesignerFormWindowCursorInterface* cursor = form->cursor();
+
+    struct Edit {
+        const char* name;
+        QVariant value;
+        bool stored;
+    };
+    const Edit edits[] = {
+        {"slx_graphmargin", 0, false},
+        {"slx_pointtype", 3, true},
+        {"slx_cl_topcolor", QVariant::fromValue(clBlack), false},
+        {"slx_cl_canvascolor", QVariant::fromValue(clRed), true},
+        {"slx_fun_linedraw", false, false},
+        {"slx_fun_transparentgraph", true, true},
+    };
+    for (const Edit& edit : edits) {
+        cursor->setWidgetProperty(control, edit.name, edit.value);
+        EXPECT_EQ(control->property(edit.name), edit.value) << edit.name;
+        EXPECT_EQ(SavedNames().contains(edit.name), edit.stored) << edit.name;
+    }
+    EXPECT_EQ(SavedNames(), WrittenByDesigner(NonZeroPropertyNames(*control)));
+
+    form->commandHistory()->undo(); // transparency back to false
+    form->commandHistory()->undo(); // lines back to true
+    EXPECT_FALSE(SavedNames().contains("slx_fun_transparentgraph"));
+    EXPECT_TRUE(SavedNames().contains("slx_fun_linedraw"));
+    EXPECT_EQ(SavedNames(), WrittenByDesigner(NonZeroPropertyNames(*control)));
+}
+
+// Enable once the control publishes its floating-point properties as double.
+TEST_F(DesignerEditor, DISABLED_FloatPropertiesAreStoredToo)
+{
+    QWidget* control = Drop();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(SavedNames(), NonZeroPropertyNames(*control));
+}
+
+} // namespace
