@@ -1,5 +1,6 @@
 // One evaluation of each formula of the demonstration's formula box, walking a grid of x and y
 // so that the values vary as they do over a drawn surface.
+#include "DemonstrationFormulas.h"
 #include "evaluate.h"
 
 #include <benchmark/benchmark.h>
@@ -9,18 +10,6 @@
 
 namespace {
 
-const char* const formulas[] = {
-    "sin(x)*sin(y)",
-    "e^(-cos(x^2+y^2))-2",
-    "2*exp(-y^2-x^2)",
-    "-cos(2-(sin(y*pi)-cos(x*pi)))+sin(sin(y*pi)-cos(x*pi))",
-    "y^2-x^2",
-    "cos(sqrt((y+x)*(y+x)))",
-    "x^2/5-3*abs(y)",
-    "sin(x+y)",
-    "sin(sqrt(x^2+y^2))*(-2)",
-};
-
 constexpr int gridSide = 16;
 
 // x and y over [-3, 3] × [-3, 3], row by row.
@@ -29,7 +18,8 @@ std::array<std::array<double, 2>, gridSide * gridSide> makeGrid()
     std::array<std::array<double, 2>, gridSide * gridSide> grid{};
     for (int row = 0; row < gridSide; ++row) {
         for (int column = 0; column < gridSide; ++column)
-            grid[row * gridSide + column] = {-3.0 + 6.0 * column / (gridSide - 1), -3.0 + 6.0 * row / (gridSide - 1)};
+            grid[row * gridSide + column] = {-3.0 + 6.0 * column / (gridSide - 1),
+                                             -3.0 + 6.0 * row / (gridSide - 1)};
     }
     return grid;
 }
@@ -37,7 +27,7 @@ std::array<std::array<double, 2>, gridSide * gridSide> makeGrid()
 void BM_Evaluate(benchmark::State& state)
 {
     static const auto grid = makeGrid();
-    const char* const formula = formulas[state.range(0)];
+    const char* const formula = demonstrationFormulas[state.range(0)];
     const char* const names[] = {"x", "y"};
     std::size_t cell = 0;
     for (auto _ : state) {

@@ -2,13 +2,10 @@
 // demonstration window gives it: formula surfaces and point files.
 #include "DemonstrationFormulas.h"
 #include "Presets.h"
+#include "RandomPointFile.h"
 #include "Surflix.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
-#include <cstdio>
-#include <random>
 
 namespace {
 void prepare(TSurflix& surflix)
@@ -31,24 +28,10 @@ void BM_Plot(benchmark::State& state)
 }
 BENCHMARK(BM_Plot)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
-// n random triples in the demonstration's ranges, written once per size.
-std::string pointFile(const QTemporaryDir& dir, int n)
-{
-    const std::string path = dir.filePath(QString("points-%1.txt").arg(n)).toStdString();
-    if (std::FILE* file = std::fopen(path.c_str(), "wx")) {
-        std::mt19937 random(n);
-        std::uniform_real_distribution<float> range(-3.14f, 3.14f);
-        for (int i = 0; i < n; ++i)
-            std::fprintf(file, "%.6g %.6g %.6g\n", range(random), range(random), range(random));
-        std::fclose(file);
-    }
-    return path;
-}
-
 void BM_PointFile(benchmark::State& state)
 {
     static const QTemporaryDir dir;
-    const std::string path = pointFile(dir, static_cast<int>(state.range(0)));
+    const std::string path = RandomPointFile(dir, static_cast<int>(state.range(0)));
     TSurflix surflix;
     prepare(surflix);
     for (auto _ : state) {

@@ -1,25 +1,85 @@
 #include "PointReader.h"
 
-#include <locale>
+#include "FloatText.h"
 
-PointReader::PointReader(const char* fileName)
-    : stream_(fileName)
+namespace {
+// White space of the classic locale.
+bool IsSpace(char c)
 {
-    stream_.imbue(std::locale::classic());
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+} // namespace
+
+PointReader::PointReader(const char* fileName, std::size_t chunkSize)
+    : file_(std::fopen(fileName, "r"))
+    , chunk_(new char[chunkSize])
+    , chunkSize_(chunkSize)
+    , next_(chunk_.get())
+    , end_(chunk_.get())
+{
+    // The chunks are the only buffer.
+    if (file_)
+        std::setvbuf(file_.get(), nullptr, _IONBF, 0);
 }
 
 bool PointReader::IsOpen() const
 {
-    return stream_.is_open();
+    return file_ != nullptr;
 }
 
 bool PointReader::Next(PointTriple& triple)
 {
-    if (stream_.eof())
+    if (ended_ || !file_)
         return false;
     PointTriple read;
-    if (!(stream_ >> read.t1 >> read.t2 >> read.t3))
+    if (!Read(read.t1) || !Read(read.t2) || !Read(read.t3)) {
+        ended_ = true; // as a stream stays failed
         return false;
+    }
     triple = read;
     return true;
+}
+
+std::uint64_t PointReader::Position() const
+{
+    return chunkOffset_ + static_cast<std::uint64_t>(next_ - chunk_.get());
+}
+
+bool PointReader::Read(float& value)
+{
+    for (;;) {
+        while (next_ != end_ && IsSpace(*next_))
+            ++next_;
+        if (next_ != end_)
+            break;
+        if (!Refill())
+            return false;
+    }
+    if (const char* end = ReadShortDecimal(next_, end_, value)) {
+        next_ = end;
+        return true;
+    }
+    FloatScanner scanner;
+    const char* start = next_;
+    next_ = scanner.Scan(next_, end_);
+    if (next_ != end_)
+        return scanner.Complete() && ConvertFloat(start, next_, value);
+    // The number may go on in the next chunks.
+    LongFloat number;
+    number.Append(start, next_);
+    while (next_ == end_ && Refill()) {
+        start = next_;
+        next_ = scanner.Scan(next_, end_);
+        number.Append(start, next_);
+    }
+    return scanner.Complete() && number.Convert(value);
+}
+
+bool PointReader::Refill()
+{
+    chunkOffset_ += static_cast<std::uint64_t>(end_ - chunk_.get());
+    const std::size_t size = std::fread(chunk_.get(), 1, chunkSize_, file_.get());
+    next_ = chunk_.get();
+    end_ = next_ + size;
+    return size != 0;
 }

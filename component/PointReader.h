@@ -2,8 +2,13 @@
 // Reads a point data file as number triples, with the semantics of formatted
 // extraction of floats from a stream: white space between numbers in any amount, a full
 // stop as the decimal point whatever the locale, and the data ends at the end of the
-// file or at the first token that is not a number, an incomplete last triple ignored.
-#include <fstream>
+// file or at the first token that is not a number (or overflows a float), an incomplete
+// last triple ignored. The file is read in chunks of a fixed size, so any file, any run
+// of white space and any number, however long, is read in constant memory.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 
 struct PointTriple {
     float t1, t2, t3;
@@ -11,11 +16,28 @@ struct PointTriple {
 
 class PointReader {
 public:
-    explicit PointReader(const char* fileName);
+    static constexpr std::size_t defaultChunkSize = 64 * 1024;
+
+    explicit PointReader(const char* fileName, std::size_t chunkSize = defaultChunkSize);
     bool IsOpen() const;
     // False when the data has ended; the triple is then unchanged.
     bool Next(PointTriple& triple);
+    // Bytes of the file taken so far; once the data has ended, where the reading stopped.
+    std::uint64_t Position() const;
 
 private:
-    std::ifstream stream_;
+    bool Read(float& value);
+    // False at the end of the file.
+    bool Refill();
+
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::unique_ptr<char[]> chunk_;
+    std::size_t chunkSize_;
+    const char* next_;
+    const char* end_;
+    std::uint64_t chunkOffset_ = 0; // position of the chunk in the file
+    bool ended_ = false;
 };

@@ -78,11 +78,17 @@ TForm1::TForm1(QWidget* parent)
 
     setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
     SetAlign(Panel1, alTop);
+    // The label sizes itself to its text, as the class library's labels do: its designed
+    // 41 x 13 fits only the original font.
+    Label1->adjustSize();
 
     // Timer1 starts disabled; FormResize switches it on.
     Timer1->setInterval(redrawDelayMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
+    // A formula is typed as it is meant: no completion from the ready ones, which would
+    // turn a typed «sin(x» into the first formula.
+    ComboBox1->setCompleter(nullptr);
     // Enter in the formula box presses the default button, Button1.
     connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, Button1, &QPushButton::click);
 }

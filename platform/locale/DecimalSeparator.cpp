@@ -1,6 +1,5 @@
 #include "FormatSettings.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>

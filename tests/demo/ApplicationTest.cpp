@@ -13,10 +13,13 @@
 #include <vector>
 
 struct BoxKind {
+    const char* name;
     int flags;
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon;
 };
+
+void PrintTo(const BoxKind& value, std::ostream* out) { *out << value.name; }
 
 class MessageBoxFlags : public ::testing::TestWithParam<BoxKind> {};
 
@@ -31,19 +34,24 @@ TEST_P(MessageBoxFlags, ChooseTheButtonsAndTheIcon)
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, MessageBoxFlags,
-    ::testing::Values(BoxKind{MB_OK, QMessageBox::Ok, QMessageBox::NoIcon},
-                      BoxKind{MB_OKCANCEL | MB_ICONERROR, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Critical},
-                      BoxKind{MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question},
-                      BoxKind{MB_YESNOCANCEL | MB_ICONWARNING, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                              QMessageBox::Warning},
-                      BoxKind{MB_OK | MB_ICONINFORMATION, QMessageBox::Ok, QMessageBox::Information}));
+    ::testing::Values(
+        BoxKind{"Ok", MB_OK, QMessageBox::Ok, QMessageBox::NoIcon},
+        BoxKind{"OkCancelError", MB_OKCANCEL | MB_ICONERROR, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Critical},
+        BoxKind{"YesNoQuestion", MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question},
+        BoxKind{"YesNoCancelWarning", MB_YESNOCANCEL | MB_ICONWARNING,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning},
+        BoxKind{"OkInformation", MB_OK | MB_ICONINFORMATION, QMessageBox::Ok, QMessageBox::Information}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The real modal box, answered by pressing one of its buttons once it is up.
 struct Answer {
+    const char* name;
     int flags;
     QMessageBox::StandardButton pressed;
     int result;
 };
+
+void PrintTo(const Answer& value, std::ostream* out) { *out << value.name; }
 
 class ModalMessageBoxAnswer : public ::testing::TestWithParam<Answer> {};
 
@@ -63,10 +71,11 @@ TEST_P(ModalMessageBoxAnswer, ReturnsThePressedButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ModalMessageBoxAnswer,
-                         ::testing::Values(Answer{MB_OKCANCEL, QMessageBox::Ok, IDOK},
-                                           Answer{MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
-                                           Answer{MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
-                                           Answer{MB_YESNOCANCEL, QMessageBox::No, IDNO}));
+                         ::testing::Values(Answer{"Ok", MB_OKCANCEL, QMessageBox::Ok, IDOK},
+                                           Answer{"Cancel", MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+                                           Answer{"Yes", MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+                                           Answer{"No", MB_YESNOCANCEL, QMessageBox::No, IDNO}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ErrorDisplay : public ::testing::Test {
 protected:

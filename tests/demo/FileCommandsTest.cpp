@@ -77,9 +77,10 @@ TEST_F(FileCommands, SavingWithTheInitialNameWritesSurflixBmp)
 {
     form.ExecuteDialog = ExecuteFileDialog;
     form.SaveDialog1->setDirectory(dir.path());
-    QTimer::singleShot(0, form.SaveDialog1, &QFileDialog::accept);
+    QDialog* dialog = form.SaveDialog1;
+    QTimer::singleShot(0, dialog, &QDialog::accept);
     // Should the dialog not accept, it must not hang the suite.
-    QTimer::singleShot(10000, form.SaveDialog1, &QFileDialog::reject);
+    QTimer::singleShot(10000, dialog, &QDialog::reject);
     Click(form.Button4);
 
     EXPECT_TRUE(QFile::exists(dir.filePath("surflix.bmp")));
@@ -90,6 +91,8 @@ struct FailedSave {
     const char* name;
     QString (*target)(const QTemporaryDir& dir);
 };
+
+void PrintTo(const FailedSave& value, std::ostream* out) { *out << value.name; }
 
 class FailedSaveCommand : public FileCommands, public ::testing::WithParamInterface<FailedSave> {};
 

@@ -54,14 +54,14 @@ protected:
     // True once the pending redraw has run; generous, the machine may be busy.
     bool WaitForRedraw() { return QTest::qWaitFor([this] { return !form.Timer1->isActive(); }, 5000); }
 
-    // Replaces the text of the formula box by typing, then presses Enter in it.
+    // Replaces the text of the formula box by typing, then presses Enter in it. The keys
+    // go to the box, which passes them on to its line edit, as the keyboard's do.
     void EnterFormula(const QString& text)
     {
-        QLineEdit* edit = form.ComboBox1->lineEdit();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        form.ComboBox1->lineEdit()->selectAll();
+        QTest::keyClick(form.ComboBox1, Qt::Key_Delete);
+        QTest::keyClicks(form.ComboBox1, text);
+        QTest::keyClick(form.ComboBox1, Qt::Key_Return);
     }
 
     void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }

@@ -47,10 +47,13 @@ TEST_F(FormulaCommand, EachCommandStartsFromAClearedPicture)
 }
 
 struct RejectedFormula {
+    const char* name;
     const char* formula;
     int code;
     int caret; // in characters of the box
 };
+
+void PrintTo(const RejectedFormula& value, std::ostream* out) { *out << value.name; }
 
 class RejectedFormulaCommand : public Form1Fixture, public ::testing::WithParamInterface<RejectedFormula> {};
 
@@ -78,13 +81,14 @@ TEST_P(RejectedFormulaCommand, ShowsTheMessageAndPutsTheCaretAtTheFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RejectedFormulaCommand,
-                         ::testing::Values(RejectedFormula{"", 10, 0},
-                                           RejectedFormula{"sin(x", 1, 5},
-                                           RejectedFormula{"x*-y", 9, 2},
+                         ::testing::Values(RejectedFormula{"Empty", "", 10, 0},
+                                           RejectedFormula{"UnclosedParenthesis", "sin(x", 1, 5},
+                                           RejectedFormula{"SignAfterOperator", "x*-y", 9, 2},
                                            // Polish letters take two bytes each: the caret
                                            // counts characters.
-                                           RejectedFormula{"ą+", 9, 2},
-                                           RejectedFormula{"(ą+)*y", 9, 3}));
+                                           RejectedFormula{"PolishLetterAtTheEnd", "ą+", 9, 2},
+                                           RejectedFormula{"PolishLetterBeforeTheFault", "(ą+)*y", 9, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormulaCommand, EnterOnARejectedFormulaShowsItsMessageOnce)
 {

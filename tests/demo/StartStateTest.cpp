@@ -42,7 +42,8 @@ TEST_F(StartState, StripOnTopAndControlFillingTheRest)
     EXPECT_EQ(form.Panel1->geometry(), QRect(client.left(), client.top(), client.width(), 24));
     EXPECT_EQ(form.Surflix1->geometry(), client.adjusted(0, 24, 0, 0));
     // Within the strip, the controls keep their designed places.
-    EXPECT_EQ(form.Label1->geometry(), QRect(5, 5, 41, 13));
+    EXPECT_EQ(form.Label1->pos(), QPoint(5, 5));
+    EXPECT_EQ(form.Label1->size(), form.Label1->sizeHint()) << "the whole text shows";
     EXPECT_EQ(form.ComboBox1->geometry(), QRect(50, 1, 161, 21));
     EXPECT_EQ(form.Button1->geometry(), QRect(215, 0, 66, 21));
     EXPECT_EQ(form.Button2->geometry(), QRect(285, 0, 66, 21));

@@ -14,6 +14,7 @@
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
 #include <QtDesigner/QDesignerFormWindowManagerInterface>
+#include <QtDesigner/QDesignerIntegration>
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QDesignerWidgetFactoryInterface>
 #include <QtDesigner/QExtensionManager>
@@ -47,6 +48,7 @@ protected:
         core = QDesignerComponents::createFormEditor(nullptr);
         QDesignerComponents::initializePlugins(core);
         QCoreApplication::setLibraryPaths(libraryPaths);
+        new QDesignerIntegration(core, core); // form windows ask it for the editor's features
     }
 
     static void TearDownTestSuite()
@@ -72,9 +74,7 @@ protected:
     // A control dropped from the widget box into an empty form.
     QWidget* Drop()
     {
-        if (!form->setContents(FormWith({}).replace(QRegularExpression("<widget class=\"TSurflix\".*?</widget>",
-                                                        QRegularExpression::DotMatchesEverythingOption),
-                                                    {})))
+        if (!form->setContents(EmptyForm()))
             return nullptr;
         QWidget* control = core->widgetFactory()->createWidget("TSurflix", form->mainContainer());
         control->setObjectName("Surflix1");

@@ -37,7 +37,7 @@ protected:
         return nullptr;
     }
 
-    QPluginLoader loader{QStringLiteral(SURFLIX_DESIGNER_PLUGIN)};
+    QPluginLoader loader{PluginFile()};
     QList<QDesignerCustomWidgetInterface*> widgets;
 };
 

@@ -14,6 +14,7 @@
 #include <QtDesigner/QFormBuilder>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -56,6 +57,8 @@ const Loader loaders[] = {
      }},
     {"SurflixFormBuilder", [] { return std::unique_ptr<QAbstractFormBuilder>(std::make_unique<SurflixFormBuilder>()); }},
 };
+
+void PrintTo(const Loader& loader, std::ostream* out) { *out << loader.name; }
 
 class FormLoading : public ::testing::TestWithParam<Loader> {};
 
@@ -130,10 +133,11 @@ TEST_F(FormSaving, StoresExactlyTheNonZeroPropertiesAndLoadsThemBack)
     EXPECT_FALSE(stored.contains("slx_realxmax"));
 
     for (const StoredProperty& property : saved) {
-        if (property.name == "slx_cl_topcolor")
+        if (property.name == "slx_cl_topcolor") {
             EXPECT_EQ(property.kind + u':' + property.text, "enum:clRed");
-        if (property.name == "slx_cl_canvascolor")
+        } else if (property.name == "slx_cl_canvascolor") {
             EXPECT_EQ(property.text.toLongLong(), 0x123456);
+        }
     }
 
     const auto loaded = Load(builder, Save(builder, form));

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
-QString PluginDirectory() { return QFileInfo(QStringLiteral(SURFLIX_DESIGNER_PLUGIN)).absolutePath(); }
+QString PluginFile() { return QStringLiteral(SURFLIX_DESIGNER_PLUGIN); }
+
+QString PluginDirectory() { return QFileInfo(PluginFile()).absolutePath(); }
 
 PropertyValues PublishedValues(const QObject& control)
 {
@@ -26,24 +28,35 @@ QStringList NonZeroPropertyNames(const QObject& control)
     return names;
 }
 
-QString FormWith(const QString& surflixProperties)
+namespace {
+
+QString FormOf(const QString& children)
 {
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>Form1</class>
  <widget class="QWidget" name="Form1">
-  <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>200</height></rect></property>
-  <widget class="TSurflix" name="Surflix1">
-   <property name="geometry"><rect><x>0</x><y>0</y><width>105</width><height>105</height></rect></property>
-%1
-  </widget>
+  <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>200</height></rect></property>%1
  </widget>
  <customwidgets>
   <customwidget><class>TSurflix</class><extends>QWidget</extends><header>Surflix.h</header></customwidget>
  </customwidgets>
 </ui>
 )")
-        .arg(surflixProperties);
+        .arg(children);
+}
+
+} // namespace
+
+QString EmptyForm() { return FormOf({}); }
+
+QString FormWith(const QString& surflixProperties)
+{
+    return FormOf(QStringLiteral(R"(
+  <widget class="TSurflix" name="Surflix1">
+   <property name="geometry"><rect><x>0</x><y>0</y><width>105</width><height>105</height></rect></property>%1
+  </widget>)")
+                      .arg(surflixProperties));
 }
 
 QList<StoredProperty> StoredProperties(const QString& form, const QString& widgetName)
@@ -56,10 +69,10 @@ QList<StoredProperty> StoredProperties(const QString& form, const QString& widge
         if (xml.isStartElement()) {
             if (depthInWidget > 0)
                 ++depthInWidget;
-            else if (xml.name() == u"widget" && xml.attributes().value(u"name") == widgetName)
+            else if (xml.name() == u"widget" && xml.attributes().value(QLatin1String("name")) == widgetName)
                 depthInWidget = 1;
             if (depthInWidget == 2 && xml.name() == u"property") {
-                StoredProperty property{xml.attributes().value(u"name").toString(), {}, {}};
+                StoredProperty property{xml.attributes().value(QLatin1String("name")).toString(), {}, {}};
                 xml.readNextStartElement();
                 property.kind = xml.name().toString();
                 property.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);

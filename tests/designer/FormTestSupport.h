@@ -10,7 +10,8 @@
 
 class QObject;
 
-// <build>/plugins/designer holds the built plugin.
+// The built plugin, in <build>/plugins/designer.
+QString PluginFile();
 QString PluginDirectory();
 
 // The published properties of a control with their values, in declaration order.
@@ -22,6 +23,8 @@ QStringList NonZeroPropertyNames(const QObject& control);
 
 // A form Form1 holding one control Surflix1 with the given <property> elements.
 QString FormWith(const QString& surflixProperties);
+// The form Form1 without controls.
+QString EmptyForm();
 
 // The <property> elements of the widget of that name in a form, in form order.
 struct StoredProperty {

@@ -1,0 +1,367 @@
+// The chunked point-file reader against formatted extraction itself (StreamPointReader):
+// the same triples, bit for bit, and the same place where the reading stops, for hand-made,
+// hard-to-round, random and mutated files, with chunk boundaries falling everywhere.
+#include "PointReader.h"
+#include "StreamPointReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <clocale>
+#include <csignal>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+using namespace std::string_literals;
+using Triples = std::vector<std::array<float, 3>>;
+
+// Triples as bit patterns, so that -0 differs from 0, and where the reading stopped.
+struct Reading {
+    std::vector<std::array<std::uint32_t, 3>> triples;
+    std::uint64_t stop = 0;
+    bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out)
+{
+    *out << reading.triples.size() << " triples, stopped at " << reading.stop << ":";
+    for (std::size_t i = 0; i < reading.triples.size() && i < 4; ++i)
+        for (std::uint32_t bits : reading.triples[i])
+            *out << ' ' << std::bit_cast<float>(bits) << " (0x" << std::hex << bits << std::dec << ')';
+}
+
+template <class Reader>
+Reading ReadAll(Reader& reader)
+{
+    Reading reading;
+    PointTriple t;
+    while (reader.Next(t))
+        reading.triples.push_back({std::bit_cast<std::uint32_t>(t.t1), std::bit_cast<std::uint32_t>(t.t2),
+                                   std::bit_cast<std::uint32_t>(t.t3)});
+    reading.stop = reader.Position();
+    return reading;
+}
+
+std::string Printable(const std::string& content)
+{
+    std::string shown;
+    for (unsigned char c : content.substr(0, 200)) {
+        char code[8];
+        std::snprintf(code, sizeof code, c >= 32 && c < 127 && c != '\\' ? "%c" : "\\x%02x", c);
+        shown += code;
+    }
+    return content.size() > 200 ? shown + "... (" + std::to_string(content.size()) + " bytes)" : shown;
+}
+
+// The exact decimal value of a double, in scientific or fixed notation.
+std::string Exact(double value, bool fixed)
+{
+    char text[1200];
+    std::snprintf(text, sizeof text, fixed ? "%.1000f" : "%.800e", value);
+    std::string exact = text;
+    const std::size_t exponent = fixed ? exact.size() : exact.find('e');
+    const std::size_t lastDigit = exact.find_last_not_of('0', exponent - 1);
+    return exact.substr(0, lastDigit + 1) + exact.substr(exponent);
+}
+
+std::string Repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+class PointReaderTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& content)
+    {
+        // A new file each time: rewriting a truncated one waits for the disk on ext4.
+        std::remove(path.c_str());
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    // Whether PointReader, with each chunk size, reads content as the stream does.
+    ::testing::AssertionResult ReadsAsTheStream(const std::string& content, const std::vector<std::size_t>& chunkSizes)
+    {
+        Write(content);
+        StreamPointReader stream(path.c_str());
+        const Reading expected = ReadAll(stream);
+        for (std::size_t chunkSize : chunkSizes) {
+            PointReader reader(path.c_str(), chunkSize);
+            const Reading actual = ReadAll(reader);
+            if (actual != expected)
+                return ::testing::AssertionFailure()
+                       << "file \"" << Printable(content) << "\", chunk size " << chunkSize << "\n  stream: "
+                       << ::testing::PrintToString(expected) << "\n  reader: " << ::testing::PrintToString(actual);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every chunk size up to past the end: a chunk boundary at every offset of the file.
+    ::testing::AssertionResult ReadsAsTheStreamAtEveryBoundary(const std::string& content)
+    {
+        std::vector<std::size_t> chunkSizes{PointReader::defaultChunkSize};
+        for (std::size_t size = 1; size <= content.size() + 1; ++size)
+            chunkSizes.push_back(size);
+        return ReadsAsTheStream(content, chunkSizes);
+    }
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("points.txt").toStdString();
+};
+
+struct HandMadeCase {
+    std::string content;
+    Triples triples; // what extraction reads, found by experiment
+};
+
+const std::string longDigits = Repeated("1234567890", 300);
+
+const HandMadeCase handMadeCases[] = {
+    {"", {}},
+    {" \t\n\v\f\r", {}},
+    {"1 2 3", {{1, 2, 3}}},
+    {"1 2 3\n", {{1, 2, 3}}},
+    {"1\r\n2\r\n3\r\n4\t5\v6\f", {{1, 2, 3}, {4, 5, 6}}},
+    {"1 2 3 4 5", {{1, 2, 3}}},
+    {"+1 -2 +0 -0 -.5 +.5", {{1, -2, 0}, {-0.0f, -0.5f, 0.5f}}},
+    {"1. .5 -1.", {{1, 0.5f, -1}}},
+    {"1e5 1E5 1e+5 1e-5 1.e5 .5e1", {{1e5f, 1e5f, 1e5f}, {1e-5f, 1e5f, 5}}},
+    {"00000001 0.000 -000.0e000", {{1, 0, -0.0f}}},
+    {"1.2.3 4", {{1.2f, 0.3f, 4}}},                // a second point starts a new number
+    {"1e5.5 2", {{1e5f, 0.5f, 2}}},                // so does a point after the exponent
+    {"1e5e5 2 3", {}},
+    {"1 2 --1", {}},
+    {"1 2 +-1", {}},
+    {"1 2 3 - 4 5 6", {{1, 2, 3}}},
+    {"1 2 3 . 4 5 6", {{1, 2, 3}}},
+    {"1 2 3 e5 4 5", {{1, 2, 3}}},
+    {"1 2 3 4 5 6e", {{1, 2, 3}}},
+    {"1 2 3 4 5 6e+", {{1, 2, 3}}},
+    {"1 2 3 4 5 6e+x", {{1, 2, 3}}},
+    {"1 2 3 4 5 6E-", {{1, 2, 3}}},
+    {"1 2 3 4 5 6x", {{1, 2, 3}, {4, 5, 6}}},     // a number ends at any other character
+    {"1 2 3x4 5 6", {{1, 2, 3}}},
+    {"1,5 2,5 3,5", {}},
+    {"1 2 3 inf 4 5", {{1, 2, 3}}},
+    {"1 2 3 nan 4 5", {{1, 2, 3}}},
+    {"1 2 3 -inf", {{1, 2, 3}}},
+    {"0x1p3 1 2", {}},                             // 0, then x cannot begin a number
+    {"1 2 0x10", {{1, 2, 0}}},
+    {"3.4028235e38 -3.4028235e38 3.40282356e38", {{FLT_MAX, -FLT_MAX, FLT_MAX}}},
+    {"1 2 3 1 2 3.4028236e38", {{1, 2, 3}}},       // overflow ends the reading
+    {"1 2 3 1 2 -1e39", {{1, 2, 3}}},
+    {"1 2 3 1 2 1e99999999999999999999", {{1, 2, 3}}},
+    {"1e-38 1e-45 1e-46", {{1e-38f, 1e-45f, 0}}},  // underflow reads as it rounds
+    {"-1e-50 7.0064924e-46 7.006492321624085e-46", {{-0.0f, 1e-45f, 0}}},
+    {"1e-99999999999999999999 0e99999999999999999999 1", {{0, 0, 1}}},
+    {"1 2 3\0 4 5 6"s, {{1, 2, 3}}},
+    {"\xef\xbb\xbf" "1 2 3", {}},
+    {"1 2 3 \xa0" "4 5 6", {{1, 2, 3}}},
+    {"1 2 " + longDigits, {}},
+    {"1 2 -0." + longDigits, {{1, 2, -0.123456789f}}},
+    {"1 2 0." + Repeated("0", 3000) + "1", {{1, 2, 0}}},
+    {"1 2 0." + Repeated("0", 30) + longDigits + "e30", {{1, 2, 0.123456789f}}},
+    {"1 2 " + Repeated("0", 3000) + "1.5", {{1, 2, 1.5f}}},
+    {"1 2 1e" + Repeated("0", 3000) + "5", {{1, 2, 1e5f}}},
+    {"1 2 1" + Repeated("0", 3000) + "e-3000", {{1, 2, 1}}},
+    {"1 2 1" + Repeated("0", 3000) + "e-2961", {}},
+    {"1 2 3" + Repeated(" ", 3000) + "4 5 6" + Repeated("\n", 3000), {{1, 2, 3}, {4, 5, 6}}},
+};
+
+TEST_F(PointReaderTest, HandMadeFilesReadAsExtractionReadsThem)
+{
+    for (const HandMadeCase& c : handMadeCases) {
+        SCOPED_TRACE(Printable(c.content));
+        Write(c.content);
+        for (bool reference : {true, false}) {
+            Reading expected;
+            for (const auto& t : c.triples)
+                expected.triples.push_back({std::bit_cast<std::uint32_t>(t[0]), std::bit_cast<std::uint32_t>(t[1]),
+                                            std::bit_cast<std::uint32_t>(t[2])});
+            StreamPointReader stream(path.c_str());
+            PointReader reader(path.c_str());
+            Reading actual = reference ? ReadAll(stream) : ReadAll(reader);
+            actual.stop = expected.stop = 0; // compared below, against the stream
+            EXPECT_EQ(actual, expected) << (reference ? "stream" : "reader");
+        }
+        EXPECT_TRUE(ReadsAsTheStreamAtEveryBoundary(c.content));
+    }
+}
+
+// Midpoints between neighbouring floats, written out exactly and just above and below,
+// long enough to need more than the quick conversion's digits.
+TEST_F(PointReaderTest, HardRoundingCasesReadAsExtractionReadsThem)
+{
+    std::vector<float> floats{1, 1.5f, 0.1f, 3.14159f, 1e10f, 16777216, 33554432, FLT_MIN, FLT_MAX,
+                              std::nextafter(FLT_MAX, 0.0f), std::nextafter(FLT_MIN, 0.0f), FLT_TRUE_MIN,
+                              0, 2 * FLT_TRUE_MIN, 1e-40f, 1e38f};
+    std::mt19937 random(7);
+    for (int i = 0; i < 40; ++i)
+        floats.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random() % 0x7f800000u)));
+    for (float f : floats) {
+        const float next = f == FLT_MAX ? INFINITY : std::nextafter(f, INFINITY);
+        const double midpoint = f == FLT_MAX ? (FLT_MAX + std::ldexp(1.0, 128)) / 2 : (double(f) + next) / 2;
+        for (double value : {midpoint, std::nextafter(midpoint, 0.0), std::nextafter(midpoint, INFINITY)})
+            for (bool fixed : {false, true}) {
+                const std::string text = Exact(value, fixed);
+                EXPECT_TRUE(ReadsAsTheStream("1 -" + text + " " + text + "\n",
+                                             {PointReader::defaultChunkSize, 1, 7, 64}));
+            }
+    }
+}
+
+std::string RandomFloatText(std::mt19937& random)
+{
+    static const char* const formats[] = {"%.9g", "%.6g", "%.17g", "%.40e", "%a", "%f", "%+.3e", "%.0f"};
+    const double value = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                    std::uniform_int_distribution<int>(-160, 135)(random));
+    char text[512];
+    std::snprintf(text, sizeof text, formats[random() % std::size(formats)], value);
+    return text;
+}
+
+// Pieces of numbers, near-numbers and separators, strung together at random.
+std::string RandomPointFile(std::mt19937& random)
+{
+    static const char* const pieces[] = {" ", " ", "\n", "\t", "\r\n", "\v", "\f", "+", "-", ".", "e", "E",
+                                         "0", "00", "1", "7", "9", "e+", "e-", "inf", "nan", "x", ",", "0x",
+                                         "1e39", "1e-46", "3.4028236e38", "1.4e-45"};
+    std::string content;
+    const int count = std::uniform_int_distribution<int>(1, 30)(random);
+    for (int i = 0; i < count; ++i) {
+        switch (random() % 4) {
+        case 0: content += RandomFloatText(random); break;
+        case 1: content += static_cast<char>(random()); break;
+        default: content += pieces[random() % std::size(pieces)];
+        }
+    }
+    return content;
+}
+
+// A well-formed file with a few bytes changed, inserted, removed or repeated.
+std::string MutatedPointFile(std::mt19937& random)
+{
+    std::string content;
+    const int triples = std::uniform_int_distribution<int>(1, 6)(random);
+    for (int i = 0; i < triples * 3; ++i)
+        content += RandomFloatText(random) + (i % 3 == 2 ? "\n" : " ");
+    static const char bytes[] = "+-.eE0123456789 \n\tx,";
+    const int mutations = std::uniform_int_distribution<int>(1, 4)(random);
+    for (int i = 0; i < mutations && !content.empty(); ++i) {
+        const std::size_t at = random() % content.size();
+        const char byte = random() % 4 == 0 ? static_cast<char>(random()) : bytes[random() % (sizeof bytes - 1)];
+        switch (random() % 4) {
+        case 0: content[at] = byte; break;
+        case 1: content.insert(at, 1, byte); break;
+        case 2: content.erase(at, 1); break;
+        default: content.insert(at, content.substr(at, random() % 20)); break;
+        }
+    }
+    return content;
+}
+
+TEST_F(PointReaderTest, RandomAndMutatedFilesReadAsExtractionReadsThem)
+{
+    std::mt19937 random(2024);
+    const std::vector<std::size_t> chunkSizes{1, 2, 3, 5, 16, PointReader::defaultChunkSize};
+    for (int i = 0; i < 40000; ++i) {
+        const std::string content = i % 2 ? RandomPointFile(random) : MutatedPointFile(random);
+        const std::size_t chunkSize = chunkSizes[random() % chunkSizes.size()];
+        ASSERT_TRUE(ReadsAsTheStream(content, {chunkSize, PointReader::defaultChunkSize})) << "case " << i;
+    }
+}
+
+TEST_F(PointReaderTest, FilesThatCannotBeReadGiveNoTriples)
+{
+    for (const std::string& name : {dir.filePath("missing.txt").toStdString(), dir.path().toStdString()}) {
+        SCOPED_TRACE(name);
+        StreamPointReader stream(name.c_str());
+        PointReader reader(name.c_str());
+        EXPECT_EQ(reader.IsOpen(), stream.IsOpen());
+        PointTriple t{7, 8, 9};
+        EXPECT_FALSE(reader.Next(t));
+        EXPECT_EQ(t.t1, 7);
+        EXPECT_FALSE(stream.Next(t));
+    }
+}
+
+TEST_F(PointReaderTest, NumbersReadTheSameInACommaLocale)
+{
+    struct NumericLocale {
+        const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+        ~NumericLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    if (!std::setlocale(LC_NUMERIC, "pl_PL.UTF-8"))
+        GTEST_SKIP() << "no comma locale installed";
+    // Chunk size 1 takes every number the long way, and tiny values go it at any size.
+    EXPECT_TRUE(ReadsAsTheStream("1.5 -2.5e-1 1.5e-50 0.75", {1, PointReader::defaultChunkSize}));
+    PointReader reader(path.c_str(), 1);
+    PointTriple t;
+    ASSERT_TRUE(reader.Next(t));
+    EXPECT_EQ(t.t1, 1.5f);
+    EXPECT_EQ(t.t2, -0.25f);
+}
+
+long PeakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Hundreds of megabytes through a pipe: a number of 128 MiB digits, a run of 128 MiB of
+// white space and an overflowing number of 64 MiB digits, read without keeping them.
+TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
+{
+    const std::string pipe = dir.filePath("pipe").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct IgnoreBrokenPipe {
+        void (*saved)(int) = std::signal(SIGPIPE, SIG_IGN);
+        ~IgnoreBrokenPipe() { std::signal(SIGPIPE, saved); }
+    } ignore;
+    constexpr std::size_t block = 1 << 20;
+    std::uint64_t written = 0;
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        auto put = [&](const std::string& text, std::size_t times = 1) {
+            for (std::size_t i = 0; i < times; ++i)
+                out << text;
+            written += text.size() * times;
+        };
+        put("-1.");
+        put(std::string(block, '0'), 128);
+        put("5 2 3");
+        put(std::string(block / 2, ' ') + std::string(block / 2, '\n'), 128);
+        put("4 5 6 7 8 9");
+        put(std::string(block, '9'), 64);
+    });
+    const long before = PeakMemoryKiB();
+    Triples triples;
+    std::uint64_t stop;
+    {
+        PointReader reader(pipe.c_str());
+        PointTriple t;
+        while (reader.Next(t))
+            triples.push_back({t.t1, t.t2, t.t3});
+        stop = reader.Position();
+    } // closing the pipe lets the writer finish, should the reader have stopped early
+    writer.join();
+    EXPECT_EQ(triples, (Triples{{-1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(stop, written);
+    EXPECT_LT(PeakMemoryKiB() - before, 16 * 1024);
+}
+} // namespace
