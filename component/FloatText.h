@@ -9,6 +9,7 @@
 // "1e", "1e+") and when the value overflows a float; a value too small for a float is no
 // failure, it reads as the subnormal or zero that rounding gives.
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 // Follows one number through text that may arrive in pieces (chunks of a file).

@@ -55,6 +55,7 @@ bool PointReader::Read(float& value)
         if (!Refill())
             return false;
     }
+    // Most numbers are short and read in one pass; the rest are scanned, then converted.
     if (const char* end = ReadShortDecimal(next_, end_, value)) {
         next_ = end;
         return true;

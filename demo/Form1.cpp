@@ -86,8 +86,8 @@ TForm1::TForm1(QWidget* parent)
     Timer1->setInterval(redrawDelayMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    // A formula is typed as it is meant: no completion from the ready ones, which would
-    // turn a typed «sin(x» into the first formula.
+    // A formula is taken as typed: no completion from the ready ones, which would turn a
+    // typed "sin(x" into the first of them.
     ComboBox1->setCompleter(nullptr);
     // Enter in the formula box presses the default button, Button1.
     connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, Button1, &QPushButton::click);

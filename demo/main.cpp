@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -22,8 +26,12 @@ void answerInformationOptions(int argc, char** argv)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.parse(arguments);
-    if (parser.isSet(help))
-        parser.showHelp();
+    if (parser.isSet(help)) {
+        // With no application object yet, the parser cannot name the program itself.
+        const QString program = QFileInfo(arguments.constFirst()).fileName();
+        std::fputs(qPrintable(parser.helpText().replace("<executable_name>", program)), stdout);
+        std::exit(EXIT_SUCCESS);
+    }
     if (parser.isSet(version))
         parser.showVersion();
 }

@@ -10,6 +10,7 @@
 
 class QMessageBox;
 
+// The flags and results keep the values of the Windows API.
 // Buttons: one of these...
 constexpr int MB_OK = 0x00;
 constexpr int MB_OKCANCEL = 0x01;

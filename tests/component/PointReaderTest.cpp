@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -41,14 +42,18 @@ void PrintTo(const Reading& reading, std::ostream* out)
             *out << ' ' << std::bit_cast<float>(bits) << " (0x" << std::hex << bits << std::dec << ')';
 }
 
+std::array<std::uint32_t, 3> Bits(float t1, float t2, float t3)
+{
+    return {std::bit_cast<std::uint32_t>(t1), std::bit_cast<std::uint32_t>(t2), std::bit_cast<std::uint32_t>(t3)};
+}
+
 template <class Reader>
 Reading ReadAll(Reader& reader)
 {
     Reading reading;
     PointTriple t;
     while (reader.Next(t))
-        reading.triples.push_back({std::bit_cast<std::uint32_t>(t.t1), std::bit_cast<std::uint32_t>(t.t2),
-                                   std::bit_cast<std::uint32_t>(t.t3)});
+        reading.triples.push_back(Bits(t.t1, t.t2, t.t3));
     reading.stop = reader.Position();
     return reading;
 }
@@ -73,6 +78,26 @@ std::string Exact(double value, bool fixed)
     const std::size_t exponent = fixed ? exact.size() : exact.find('e');
     const std::size_t lastDigit = exact.find_last_not_of('0', exponent - 1);
     return exact.substr(0, lastDigit + 1) + exact.substr(exponent);
+}
+
+// A number just above or just below an exact text, differing from it only after hundreds
+// of digits: a last non-zero digit far out, or the last digit lowered and nines after it.
+std::string Nudged(const std::string& exact, bool up)
+{
+    const std::size_t exponent = std::min(exact.find('e'), exact.size());
+    std::string mantissa = exact.substr(0, exponent);
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += '.';
+    if (up) {
+        mantissa += std::string(300, '0') + '1';
+    } else {
+        const std::size_t last = mantissa.find_last_of("123456789");
+        --mantissa[last];
+        for (std::size_t i = last + 1; i < mantissa.size(); ++i)
+            mantissa[i] = mantissa[i] == '.' ? '.' : '9';
+        mantissa += std::string(300, '9');
+    }
+    return mantissa + exact.substr(exponent);
 }
 
 std::string Repeated(const std::string& piece, std::size_t times)
@@ -186,18 +211,14 @@ TEST_F(PointReaderTest, HandMadeFilesReadAsExtractionReadsThem)
 {
     for (const HandMadeCase& c : handMadeCases) {
         SCOPED_TRACE(Printable(c.content));
+        std::vector<std::array<std::uint32_t, 3>> expected;
+        for (const auto& t : c.triples)
+            expected.push_back(Bits(t[0], t[1], t[2]));
         Write(c.content);
-        for (bool reference : {true, false}) {
-            Reading expected;
-            for (const auto& t : c.triples)
-                expected.triples.push_back({std::bit_cast<std::uint32_t>(t[0]), std::bit_cast<std::uint32_t>(t[1]),
-                                            std::bit_cast<std::uint32_t>(t[2])});
-            StreamPointReader stream(path.c_str());
-            PointReader reader(path.c_str());
-            Reading actual = reference ? ReadAll(stream) : ReadAll(reader);
-            actual.stop = expected.stop = 0; // compared below, against the stream
-            EXPECT_EQ(actual, expected) << (reference ? "stream" : "reader");
-        }
+        StreamPointReader stream(path.c_str());
+        EXPECT_EQ(ReadAll(stream).triples, expected) << "the stream";
+        PointReader reader(path.c_str());
+        EXPECT_EQ(ReadAll(reader).triples, expected) << "the reader";
         EXPECT_TRUE(ReadsAsTheStreamAtEveryBoundary(c.content));
     }
 }
@@ -206,7 +227,7 @@ TEST_F(PointReaderTest, HandMadeFilesReadAsExtractionReadsThem)
 // long enough to need more than the quick conversion's digits.
 TEST_F(PointReaderTest, HardRoundingCasesReadAsExtractionReadsThem)
 {
-    std::vector<float> floats{1, 1.5f, 0.1f, 3.14159f, 1e10f, 16777216, 33554432, FLT_MIN, FLT_MAX,
+    std::vector<float> floats{1, 1.5f, 1677721.6f, 16777216 * 3, 0.16777216f, 0.1f, 3.14159f, 1e10f, 16777216, 33554432, FLT_MIN, FLT_MAX,
                               std::nextafter(FLT_MAX, 0.0f), std::nextafter(FLT_MIN, 0.0f), FLT_TRUE_MIN,
                               0, 2 * FLT_TRUE_MIN, 1e-40f, 1e38f};
     std::mt19937 random(7);
@@ -215,12 +236,14 @@ TEST_F(PointReaderTest, HardRoundingCasesReadAsExtractionReadsThem)
     for (float f : floats) {
         const float next = f == FLT_MAX ? INFINITY : std::nextafter(f, INFINITY);
         const double midpoint = f == FLT_MAX ? (FLT_MAX + std::ldexp(1.0, 128)) / 2 : (double(f) + next) / 2;
-        for (double value : {midpoint, std::nextafter(midpoint, 0.0), std::nextafter(midpoint, INFINITY)})
-            for (bool fixed : {false, true}) {
-                const std::string text = Exact(value, fixed);
+        for (bool fixed : {false, true}) {
+            const std::string exact = Exact(midpoint, fixed);
+            for (const std::string& text : {exact, Nudged(exact, true), Nudged(exact, false),
+                                            Exact(std::nextafter(midpoint, 0.0), fixed),
+                                            Exact(std::nextafter(midpoint, INFINITY), fixed)})
                 EXPECT_TRUE(ReadsAsTheStream("1 -" + text + " " + text + "\n",
                                              {PointReader::defaultChunkSize, 1, 7, 64}));
-            }
+        }
     }
 }
 

@@ -14,8 +14,8 @@
 #include <QtDesigner/QFormBuilder>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 namespace {
 
