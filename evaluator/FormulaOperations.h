@@ -1,6 +1,14 @@
 // The arithmetic of the formula language: the five operators and the ten functions, with the
-// value faults (codes 12 to 15) they refuse. Shared by every way of evaluating a formula.
+// value faults (codes 12 to 15) they refuse. Shared by every way of evaluating a formula; inline so
+// that a loop over many values with a fixed operator or function compiles to straight-line code.
 #pragma once
+
+#include "evaluate.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace surflix::evaluation {
 
@@ -18,11 +26,124 @@ struct Outcome {
     int offset = 0;
 };
 
-Outcome combine(int op, long double left, long double right);
-Outcome applyFunction(int function, long double argument);
-
 // The "!" function: factorial of the argument truncated toward zero. Arguments of 2^31 or more,
 // which no int holds, give +infinity like every argument from 1755 on; NaN gives NaN.
 long double truncatedFactorial(long double argument);
+
+namespace operations {
+
+inline constexpr int divisionByZero = 12;
+inline constexpr int undetermined = 13;
+inline constexpr int negativeArgument = 14;
+inline constexpr int undefinedFunction = 15;
+
+// A value that is not a number fails the zero and sign tests: it counts both as zero and as
+// below zero, so NaN is refused wherever zero or a negative value is.
+inline bool countsAsZero(long double v)
+{
+    return v == 0 || std::isnan(v);
+}
+
+inline bool countsAsNegative(long double v)
+{
+    return v < 0 || std::isnan(v);
+}
+
+inline Outcome value(long double v)
+{
+    return {v, 0, 0};
+}
+
+inline Outcome fault(int code, int offset)
+{
+    return {0, code, offset};
+}
+
+} // namespace operations
+
+[[gnu::always_inline]] inline Outcome combine(int op, long double left, long double right)
+{
+    using namespace operations;
+    switch (op) {
+    case Add:
+        return value(left + right);
+    case Subtract:
+        return value(left - right);
+    case Multiply:
+        return value(left * right);
+    case Divide:
+        if (countsAsZero(left) && countsAsZero(right))
+            return fault(undetermined, 0);
+        if (countsAsZero(right))
+            return fault(divisionByZero, 1);
+        return value(left / right);
+    default: // Power: the math library's power of both operands rounded to double
+        if (countsAsZero(left) && countsAsZero(right))
+            return fault(undetermined, 0);
+        return value(std::pow(static_cast<double>(left), static_cast<double>(right)));
+    }
+}
+
+[[gnu::always_inline]] inline Outcome applyFunction(int function, long double argument)
+{
+    using namespace operations;
+    // Every math-library function receives its argument rounded to double.
+    const double d = static_cast<double>(argument);
+    switch (function) {
+    case Sin:
+        return value(std::sin(d));
+    case Cos:
+        return value(std::cos(d));
+    case Abs:
+        return value(std::fabs(d));
+    case Exp:
+        return value(std::exp(d));
+    case Ln:
+        return countsAsNegative(argument) ? fault(negativeArgument, 1) : value(std::log(d));
+    case Log10:
+        return countsAsNegative(argument) ? fault(negativeArgument, 1) : value(std::log10(d));
+    case Factorial:
+        return countsAsNegative(argument) ? fault(negativeArgument, 1)
+                                          : value(truncatedFactorial(argument));
+    case Tg: {
+        const double cosine = std::cos(d);
+        if (countsAsZero(cosine))
+            return fault(undefinedFunction, 1);
+        return value(static_cast<long double>(std::sin(d)) / cosine);
+    }
+    case Ctg: {
+        const double sine = std::sin(d);
+        if (countsAsZero(sine))
+            return fault(undefinedFunction, 1);
+        return value(static_cast<long double>(std::cos(d)) / sine);
+    }
+    default: // Sqrt
+        return countsAsNegative(argument) ? fault(negativeArgument, 1) : value(std::sqrt(d));
+    }
+}
+
+// std::pow(base, 2.0), the value that combine gives for "^2", mostly without calling pow. The
+// library's pow errs by less than 0.54 ulp, that is by less than 0.04 ulp before its final
+// rounding, so it returns the correctly rounded square, base·base, unless the exact square lies
+// within 0.04 ulp of a midpoint between two doubles. The extended product, exact to 2^-12 ulp,
+// shows how far from the midpoint it lies; within 1/8 ulp of it, and wherever the square might not
+// be a normal double, the library decides.
+inline double librarySquare(double base)
+{
+    static_assert(std::numeric_limits<long double>::digits == 64, "needs the 80-bit format");
+    const double magnitude = std::fabs(base);
+    if (magnitude > 0x1p-500 && magnitude < 0x1p500) { // false for NaN
+        const long double extended = static_cast<long double>(base) * base;
+        std::uint64_t significand;
+        std::memcpy(&significand, &extended, sizeof significand);
+        // The 11 bits below the last bit of a double; the midpoint is 0x400.
+        const int belowDouble = static_cast<int>(significand & 0x7FF);
+        constexpr int eighthOfUlp = 0x100;
+        if (belowDouble < 0x400 - eighthOfUlp || belowDouble > 0x400 + eighthOfUlp)
+            return base * base;
+    }
+    static volatile double two = 2; // keeps the compiler from replacing this call by base·base
+    return std::pow(base, two);
+}
 
 } // namespace surflix::evaluation
