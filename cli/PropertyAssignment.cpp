@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace {
 std::optional<TColor> parseColour(const QString& text)
@@ -44,9 +45,10 @@ QVariant parseValue(const QMetaProperty& property, const QString& text)
         const int value = QLocale::c().toInt(text, &ok);
         return ok ? QVariant(value) : QVariant();
     }
-    case QMetaType::Float: {
-        const float value = QLocale::c().toFloat(text, &ok);
-        return ok ? QVariant(value) : QVariant();
+    case QMetaType::Double: { // single-precision settings, published as double
+        const double value = QLocale::c().toDouble(text, &ok);
+        const bool fitsFloat = !std::isfinite(value) || std::fabs(value) <= std::numeric_limits<float>::max();
+        return ok && fitsFloat ? QVariant(value) : QVariant();
     }
     default:
         return {};

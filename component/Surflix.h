@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+// The float settings are published as double, the widest type that form designers and
+// form loaders store; their backing fields stay single precision.
 class TSurflix : public TImage {
     Q_OBJECT
     Q_PROPERTY(Vcl::TColor slx_cl_topcolor MEMBER Fslx_cl_topcolor)
@@ -25,17 +27,17 @@ class TSurflix : public TImage {
     Q_PROPERTY(bool slx_fun_transparentgraph MEMBER Fslx_fun_transparentgraph)
     Q_PROPERTY(bool slx_fun_drawhorizlines MEMBER Fslx_fun_drawhorizlines)
     Q_PROPERTY(bool slx_fun_drawvertlines MEMBER Fslx_fun_drawvertlines)
-    Q_PROPERTY(float slx_fun_xlinestep MEMBER Fslx_fun_xlinestep)
-    Q_PROPERTY(float slx_fun_zlinestep MEMBER Fslx_fun_zlinestep)
-    Q_PROPERTY(float slx_fun_step MEMBER Fslx_fun_step)
-    Q_PROPERTY(float slx_drawxmin MEMBER Fslx_drawxmin)
-    Q_PROPERTY(float slx_drawxmax MEMBER Fslx_drawxmax)
-    Q_PROPERTY(float slx_drawymin MEMBER Fslx_drawymin)
-    Q_PROPERTY(float slx_drawymax MEMBER Fslx_drawymax)
-    Q_PROPERTY(float slx_drawzmin MEMBER Fslx_drawzmin)
-    Q_PROPERTY(float slx_drawzmax MEMBER Fslx_drawzmax)
-    Q_PROPERTY(float slx_realxmin MEMBER Fslx_realxmin)
-    Q_PROPERTY(float slx_realxmax MEMBER Fslx_realxmax)
+    Q_PROPERTY(double slx_fun_xlinestep MEMBER Fslx_fun_xlinestep)
+    Q_PROPERTY(double slx_fun_zlinestep MEMBER Fslx_fun_zlinestep)
+    Q_PROPERTY(double slx_fun_step MEMBER Fslx_fun_step)
+    Q_PROPERTY(double slx_drawxmin MEMBER Fslx_drawxmin)
+    Q_PROPERTY(double slx_drawxmax MEMBER Fslx_drawxmax)
+    Q_PROPERTY(double slx_drawymin MEMBER Fslx_drawymin)
+    Q_PROPERTY(double slx_drawymax MEMBER Fslx_drawymax)
+    Q_PROPERTY(double slx_drawzmin MEMBER Fslx_drawzmin)
+    Q_PROPERTY(double slx_drawzmax MEMBER Fslx_drawzmax)
+    Q_PROPERTY(double slx_realxmin MEMBER Fslx_realxmin)
+    Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax)
 
 public:
     // Design defaults are applied only when a form designer creates the control.

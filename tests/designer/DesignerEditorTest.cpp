@@ -23,21 +23,6 @@
 
 namespace {
 
-// Qt Designer 6.4 cannot write properties of type float to a form: it drops them with
-// "The type float is not supported yet". Expectations leave them out until the control
-// publishes its floating-point properties as double.
-bool DesignerWrites(const QString& name)
-{
-    const QMetaObject& meta = TSurflix::staticMetaObject;
-    return meta.property(meta.indexOfProperty(name.toLatin1().constData())).metaType().id() != QMetaType::Float;
-}
-
-QStringList WrittenByDesigner(QStringList names)
-{
-    names.removeIf([](const QString& name) { return !DesignerWrites(name); });
-    return names;
-}
-
 class DesignerEditor : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -125,7 +110,7 @@ TEST_F(DesignerEditor, ADroppedControlStoresItsNonZeroDesignDefaults)
     EXPECT_EQ(control->property("slx_graphmargin"), 12);
     const QStringList nonZero = NonZeroPropertyNames(*control);
     EXPECT_EQ(nonZero.size(), 22); // all but canvas colour, marker, overdraw, transparency
-    EXPECT_EQ(SavedNames(), WrittenByDesigner(nonZero));
+    EXPECT_EQ(SavedNames(), nonZero);
     const QString contents = form->contents();
     EXPECT_TRUE(contents.contains("<enum>Vcl::clPurple</enum>"));
     EXPECT_TRUE(contents.contains("<header>Surflix.h</header>"));
@@ -137,7 +122,7 @@ TEST_F(DesignerEditor, AFormThatStoresNothingReopensWithTheDesignDefaults)
     QWidget* control = Open({});
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->property("slx_graphmargin"), 12);
-    EXPECT_EQ(SavedNames(), WrittenByDesigner(NonZeroPropertyNames(*control)));
+    EXPECT_EQ(SavedNames(), NonZeroPropertyNames(*control));
 }
 
 TEST_F(DesignerEditor, StoredZerosAreDroppedAndStoredValuesKept)
@@ -153,7 +138,7 @@ TEST_F(DesignerEditor, StoredZerosAreDroppedAndStoredValuesKept)
     EXPECT_FALSE(saved.contains("slx_drawaxises"));
     EXPECT_TRUE(saved.contains("slx_cl_canvascolor"));
     EXPECT_TRUE(saved.contains("slx_pointtype"));
-    EXPECT_EQ(saved, WrittenByDesigner(NonZeroPropertyNames(*control)));
+    EXPECT_EQ(saved, NonZeroPropertyNames(*control));
 }
 
 TEST_F(DesignerEditor, EditsAndUndosKeepTheFormToTheNonZeroProperties)
@@ -180,17 +165,17 @@ TEST_F(DesignerEditor, EditsAndUndosKeepTheFormToTheNonZeroProperties)
         EXPECT_EQ(control->property(edit.name), edit.value) << edit.name;
         EXPECT_EQ(SavedNames().contains(edit.name), edit.stored) << edit.name;
     }
-    EXPECT_EQ(SavedNames(), WrittenByDesigner(NonZeroPropertyNames(*control)));
+    EXPECT_EQ(SavedNames(), NonZeroPropertyNames(*control));
 
     form->commandHistory()->undo(); // transparency back to false
     form->commandHistory()->undo(); // lines back to true
     EXPECT_FALSE(SavedNames().contains("slx_fun_transparentgraph"));
     EXPECT_TRUE(SavedNames().contains("slx_fun_linedraw"));
-    EXPECT_EQ(SavedNames(), WrittenByDesigner(NonZeroPropertyNames(*control)));
+    EXPECT_EQ(SavedNames(), NonZeroPropertyNames(*control));
 }
 
-// Enable once the control publishes its floating-point properties as double.
-TEST_F(DesignerEditor, DISABLED_FloatPropertiesAreStoredToo)
+// Designer stores float properties only as double: the settings are published as such.
+TEST_F(DesignerEditor, FloatPropertiesAreStoredToo)
 {
     QWidget* control = Drop();
     ASSERT_NE(control, nullptr);

@@ -1,0 +1,132 @@
+#include "FormulaCompiler.h"
+
+#include "FormulaOperations.h"
+#include "evaluate.h"
+
+#include <algorithm>
+
+namespace surflix::evaluation {
+namespace {
+
+Operand constant(long double value)
+{
+    return {Source::Constant, 0, value};
+}
+
+// Recurses exactly as evaluate does, so that the instructions come in the order in which evaluate
+// meets the operations and faults, and the depth guard refuses the same texts.
+class Compiler {
+public:
+    Compiler(char separator, const Variables& variables, Program& program)
+        : separator_(separator), variables_(variables), program_(program)
+    {
+    }
+
+    // The operand that holds the value of `text`, which begins at `start` in the formula, after
+    // the instructions emitted so far; none when they leave every sample failed, which ends the
+    // program. An operand in a slot is always in `freeSlot`.
+    std::optional<Operand> compile(std::string_view text, int start, int depth, int freeSlot)
+    {
+        if (depth > maxCallDepth)
+            return emitFault(depthExceeded, start);
+
+        const Step step = classify(text, separator_, variables_);
+        switch (step.kind) {
+        case StepKind::Fault:
+            return emitFault(step.code, start + step.position);
+        case StepKind::Constant:
+            return constant(evalconstants[step.index].value);
+        case StepKind::Variable:
+            return Operand{Source::Variable, step.index, 0};
+        case StepKind::Number:
+            return constant(step.value);
+        case StepKind::Split: {
+            const auto left = compile(leftOperand(text, step), start, depth + 1, freeSlot);
+            if (!left)
+                return std::nullopt;
+            const int rightSlot = left->source == Source::Slot ? freeSlot + 1 : freeSlot;
+            const auto right = compile(rightOperand(text, step), start + step.at + 1, depth + 1, rightSlot);
+            if (!right)
+                return std::nullopt;
+            return emitCombine(step.index, *left, *right, start + step.at, freeSlot);
+        }
+        case StepKind::Parentheses:
+        case StepKind::Function: {
+            const auto inside = compile(insideParentheses(text, step), start + step.at + 1, depth + 1, freeSlot);
+            if (!inside || step.kind == StepKind::Parentheses)
+                return inside;
+            if (step.index == unknownFunction)
+                return emitFault(step.code, start + step.position);
+            return emitFunction(step.index, *inside, start + step.at, freeSlot);
+        }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<Operand> emitFault(int code, int position)
+    {
+        Instruction fault;
+        fault.kernel = faultKernel();
+        fault.code = code;
+        fault.position = position;
+        program_.instructions.push_back(fault);
+        return std::nullopt;
+    }
+
+    // A folded operation gives what evaluate computes at every sample: the same function on the
+    // same constants.
+    std::optional<Operand> folded(const Outcome& outcome, int position)
+    {
+        if (outcome.code != 0)
+            return emitFault(outcome.code, position + outcome.offset);
+        return constant(outcome.value);
+    }
+
+    std::optional<Operand> emitCombine(int op, Operand left, Operand right, int position, int slot)
+    {
+        if (left.source == Source::Constant && right.source == Source::Constant)
+            return folded(combine(op, left.value, right.value), position);
+        // combine rounds the exponent to double before the power.
+        if (op == Power && right.source == Source::Constant && static_cast<double>(right.value) == 2.0)
+            return emit(squareKernel(left.source), left, {}, position, slot);
+        return emit(combineKernel(op, left.source, right.source), left, right, position, slot);
+    }
+
+    std::optional<Operand> emitFunction(int function, Operand argument, int position, int slot)
+    {
+        if (argument.source == Source::Constant)
+            return folded(applyFunction(function, argument.value), position);
+        return emit(functionKernel(function, argument.source), argument, {}, position, slot);
+    }
+
+    Operand emit(Kernel kernel, Operand left, Operand right, int position, int slot)
+    {
+        Instruction operation;
+        operation.kernel = kernel;
+        operation.left = left;
+        operation.right = right;
+        operation.result = slot;
+        operation.position = position;
+        program_.instructions.push_back(operation);
+        program_.slotCount = std::max(program_.slotCount, slot + 1);
+        return {Source::Slot, slot, 0};
+    }
+
+    char separator_;
+    const Variables& variables_;
+    Program& program_;
+};
+
+} // namespace
+
+Program compileFormula(std::string_view formula, char separator, const Variables& variables)
+{
+    Program program;
+    program.variableCount = variables.count;
+    Compiler compiler(separator, variables, program);
+    program.result = compiler.compile(formula, 0, 1, 0);
+    return program;
+}
+
+} // namespace surflix::evaluation
