@@ -2,7 +2,22 @@
 
 #include "FloatText.h"
 
+#include <sys/stat.h>
+
 namespace {
+// A directory opens as a stream on this system but holds no text: it counts as a file
+// that cannot be opened, like one that does not exist.
+std::FILE* openText(const char* fileName)
+{
+    std::FILE* file = std::fopen(fileName, "r");
+    struct stat status;
+    if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
 // White space of the classic locale.
 bool IsSpace(char c)
 {
@@ -11,7 +26,7 @@ bool IsSpace(char c)
 } // namespace
 
 PointReader::PointReader(const char* fileName, std::size_t chunkSize)
-    : file_(std::fopen(fileName, "r"))
+    : file_(openText(fileName))
     , chunk_(new char[chunkSize])
     , chunkSize_(chunkSize)
     , next_(chunk_.get())

@@ -2,11 +2,13 @@
 // removal, the upper side in the top colour and the under side in the bottom colour.
 #include "Surflix.h"
 
+#include "CompiledFormula.h"
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "evaluate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -43,6 +45,27 @@ void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
         throw Exception(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }
+
+// The coordinates of the samples of one line: the top, one step below it, then each further
+// step while it is above the bottom.
+class SampleSteps {
+public:
+    SampleSteps(float top, float bottom, float step) : next_(top), bottom_(bottom), step_(step) {}
+
+    bool done() const { return taken_ >= 2 && !(next_ > bottom_); }
+
+    float take()
+    {
+        const float coordinate = next_;
+        next_ = stepDown(next_, step_);
+        ++taken_;
+        return coordinate;
+    }
+
+private:
+    float next_, bottom_, step_;
+    int taken_ = 0;
+};
 } // namespace
 
 // One family of mesh lines: the lines step through one world axis, the samples of each
@@ -68,8 +91,13 @@ int TSurflix::slx_drawfromfunction(const char* formula)
     // The working copy goes on every path, also when a floating-point error ends the plot.
     struct ReleaseWorkingCopy {
         std::unique_ptr<char[]>& expr;
-        ~ReleaseWorkingCopy() { expr.reset(); }
-    } releaseWorkingCopy{Fexpr};
+        surflix::evaluation::CompiledFormula*& compiled;
+        ~ReleaseWorkingCopy()
+        {
+            expr.reset();
+            compiled = nullptr;
+        }
+    } releaseWorkingCopy{Fexpr, compiledexpr_};
 
     evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
     if (Ferrorcode > 0 && Ferrorcode < firstValueCode) {
@@ -88,6 +116,11 @@ int TSurflix::slx_drawfromfunction(const char* formula)
         requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin);
         requireFiniteLoop(lineStep, xmax, xmin);
     }
+
+    // The passes evaluate the formula at every sample: compiled once, it gives what evaluate
+    // gives at a fraction of the cost.
+    surflix::evaluation::CompiledFormula compiled(Fexpr.get(), evalseparator, {Fvarcount, Fvarvalues, Fvarnames});
+    compiledexpr_ = &compiled;
 
     if (!Fslx_axisesoverdraw)
         axises();
@@ -162,32 +195,54 @@ void TSurflix::drawmesh(const MeshPass& pass)
         float planex, planey;
         int visible;
     };
-    float line = pass.lineTop;
-    const auto sampleAt = [&](float along) {
-        const float x = pass.linesOfConstantDepth ? along : line;
-        const float z = pass.linesOfConstantDepth ? line : along;
-        const float value = ToSingle(oblicz(z, x));
+    // A line's samples are evaluated together, a batch at a time, before any of them is drawn.
+    // Each then leaves the code, position and variable values that oblicz would have left,
+    // before its value is stored as a float (which may raise a floating-point error).
+    constexpr int batch = surflix::evaluation::batchSize;
+    std::array<double, batch> formulaX{}, formulaY{}; // the variables "x" (depth z) and "y" (x)
+    const double* const variables[] = {formulaX.data(), formulaY.data()};
+    std::array<long double, batch> values{};
+    std::array<int, batch> codes{}, positions{};
+    const auto sampleAt = [&](int i) {
+        Ferrorcode = codes[i];
+        if (Ferrorcode != 0)
+            Ferrorpos = positions[i];
+        Fvarvalues[0] = formulaX[i];
+        Fvarvalues[1] = formulaY[i];
+        const float value = ToSingle(values[i]);
         Sample s;
-        slx_convertcoordinateto2D(x, value, z, viewtan, slant, s.planex, s.planey);
+        slx_convertcoordinateto2D(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), viewtan,
+                                  slant, s.planex, s.planey);
         s.visible = test(s.planex, s.planey, colour, lowerhorizon.data(), upperhorizon.data());
         return s;
     };
 
+    float line = pass.lineTop;
     do {
-        float along = pass.sampleTop;
-        Sample previous = sampleAt(along);
-        along = stepDown(along, pass.sampleStep);
-        do {
-            const Sample current = sampleAt(along);
-            if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
-                if (Fslx_fun_linedraw)
-                    slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);
-                else
-                    slx_putpixel(previous.planex, previous.planey, colour);
+        SampleSteps steps(pass.sampleTop, pass.sampleBottom, pass.sampleStep);
+        Sample previous{};
+        bool first = true;
+        while (!steps.done()) {
+            int count = 0;
+            for (; count < batch && !steps.done(); ++count) {
+                const float along = steps.take();
+                formulaX[count] = pass.linesOfConstantDepth ? line : along;
+                formulaY[count] = pass.linesOfConstantDepth ? along : line;
             }
-            previous = current;
-            along = stepDown(along, pass.sampleStep);
-        } while (along > pass.sampleBottom);
+            compiledexpr_->run(count, variables, values.data(), codes.data(), positions.data());
+            for (int i = 0; i < count; ++i) {
+                const Sample current = sampleAt(i);
+                // The first sample of a line is not drawn by itself, and its code is not looked at.
+                if (!first && Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
+                    if (Fslx_fun_linedraw)
+                        slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);
+                    else
+                        slx_putpixel(previous.planex, previous.planey, colour);
+                }
+                previous = current;
+                first = false;
+            }
+        }
         if (!Fslx_fun_linedraw)
             slx_putpixel(previous.planex, previous.planey, colour);
         line = stepDown(line, pass.lineStep);

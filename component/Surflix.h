@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace surflix::evaluation {
+class CompiledFormula;
+}
+
 // The float settings are published as double, the widest type that form designers and
 // form loaders store; their backing fields stay single precision.
 class TSurflix : public TImage {
@@ -119,6 +123,9 @@ public:
 private:
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
+
+    // The working copy compiled, which the passes evaluate; exists only during one formula plot.
+    surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};

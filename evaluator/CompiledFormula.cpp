@@ -6,34 +6,46 @@
 
 namespace surflix::evaluation {
 
-CompiledFormula::CompiledFormula(std::string_view formula, char separator, const Variables& variables)
-    : program_(compileFormula(formula, separator, variables)),
-      slots_(static_cast<std::size_t>(program_.slotCount) * batchSize),
-      batchVariables_(static_cast<std::size_t>(program_.variableCount))
+CompiledFormula::CompiledFormula(std::string_view formula, char separator, const Variables& variables,
+                                 Execution execution)
+    : program_(compileFormula(formula, separator, variables))
 {
+    if (execution == Execution::fastest)
+        machineCode_ = MachineCode::create(program_);
+    if (!machineCode_) {
+        slots_.resize(static_cast<std::size_t>(program_.slotCount) * batchSize);
+        batchVariables_.resize(static_cast<std::size_t>(program_.variableCount));
+    }
 }
 
 void CompiledFormula::run(int count, const double* const* variableValues, long double* values,
                           int* codes, int* positions)
 {
+    if (machineCode_) {
+        machineCode_->run(count, variableValues, values, codes, positions);
+        return;
+    }
     for (int first = 0; first < count; first += batchSize) {
         for (std::size_t k = 0; k < batchVariables_.size(); ++k)
             batchVariables_[k] = variableValues[k] + first;
         Batch batch;
         batch.count = std::min(batchSize, count - first);
         batch.variables = batchVariables_.data();
-        batch.slots = slots_.data();
+        batch.slotValues = slots_.data();
         batch.codes = codes + first;
         batch.positions = positions + first;
-        runBatch(batch, values + first);
+        interpret(batch, values + first);
     }
 }
 
-void CompiledFormula::runBatch(const Batch& batch, long double* values)
+void CompiledFormula::interpret(const Batch& batch, long double* values)
 {
     std::fill_n(batch.codes, batch.count, 0);
-    for (const Instruction& instruction : program_.instructions)
+    for (const Instruction& instruction : program_.instructions) {
         instruction.kernel(instruction, batch);
+        if (instruction.kept >= 0)
+            std::copy_n(batch.slot(instruction.result), batch.count, batch.slot(instruction.kept));
+    }
 
     // evaluate returns 0 with a fault. Without a result every sample has one.
     const std::optional<Operand>& result = program_.result;

@@ -4,7 +4,9 @@
 
 #include "FormulaProgram.h"
 #include "FormulaStep.h"
+#include "MachineCode.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +14,17 @@ namespace surflix::evaluation {
 
 class CompiledFormula {
 public:
+    // Machine code where this processor and system allow it; else, or when asked, a loop per
+    // instruction over a batch of samples.
+    enum class Execution { fastest, interpreted };
+
     // Reads `formula` as evaluate would with this separator and these variable names (their
     // values are not read). A fault of the text becomes part of the program, reached or not
     // depending on the values, as in evaluate.
-    CompiledFormula(std::string_view formula, char separator, const Variables& variables);
+    CompiledFormula(std::string_view formula, char separator, const Variables& variables,
+                    Execution execution = Execution::fastest);
+
+    bool isMachineCode() const { return machineCode_ != nullptr; }
 
     // Evaluates `count` samples: variable k of sample i is variableValues[k][i]. For each sample
     // i, values[i], codes[i] and, when codes[i] is not 0, positions[i] receive what evaluate
@@ -24,9 +33,10 @@ public:
              int* positions);
 
 private:
-    void runBatch(const Batch& batch, long double* values);
+    void interpret(const Batch& batch, long double* values);
 
     Program program_;
+    std::unique_ptr<MachineCode> machineCode_;
     std::vector<long double> slots_;
     std::vector<const double*> batchVariables_;
 };

@@ -4,6 +4,7 @@
 #include "evaluate.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace surflix::evaluation {
 namespace {
@@ -24,8 +25,64 @@ public:
 
     // The operand that holds the value of `text`, which begins at `start` in the formula, after
     // the instructions emitted so far; none when they leave every sample failed, which ends the
-    // program. An operand in a slot is always in `freeSlot`.
+    // program. An operand in a slot is in `freeSlot`, or in a slot that keeps a repeated text.
     std::optional<Operand> compile(std::string_view text, int start, int depth, int freeSlot)
+    {
+        // A text met again gives the same value, and the first time has run without a fault in
+        // every sample that gets this far; only the depth guard could still refuse it here.
+        const auto seen = seen_.find(text);
+        if (seen != seen_.end() && depth + seen->second.height <= maxCallDepth)
+            return kept(seen->second);
+
+        const int outerDeepest = deepest_;
+        deepest_ = depth;
+        const auto result = compileStep(text, start, depth, freeSlot);
+        const int height = deepest_ - depth;
+        deepest_ = std::max(outerDeepest, deepest_);
+        if (result && result->source == Source::Slot && result->index == freeSlot)
+            seen_[text] = {static_cast<int>(program_.instructions.size()) - 1, height, -1};
+        return result;
+    }
+
+    // Moves the slots that keep repeated texts behind the others, once the program is complete.
+    void placeKeptSlots()
+    {
+        const auto place = [this](int& slot) {
+            if (slot >= firstKeptSlot)
+                slot = program_.slotCount + (slot - firstKeptSlot);
+        };
+        for (Instruction& instruction : program_.instructions) {
+            for (Operand* operand : {&instruction.left, &instruction.right})
+                if (operand->source == Source::Slot)
+                    place(operand->index);
+            if (instruction.kept >= 0)
+                place(instruction.kept);
+        }
+        if (program_.result && program_.result->source == Source::Slot)
+            place(program_.result->index);
+        program_.slotCount += keptSlots_;
+    }
+
+private:
+    // Numbers of the slots that keep repeated texts until placeKeptSlots.
+    static constexpr int firstKeptSlot = 1 << 30;
+
+    struct Seen {
+        int producer; // the instruction that computes the text's value
+        int height;   // how far the text's calls nest below it
+        int keptSlot; // where the value stays for later uses, once there is one
+    };
+
+    Operand kept(Seen& seen)
+    {
+        if (seen.keptSlot < 0) {
+            seen.keptSlot = firstKeptSlot + keptSlots_++;
+            program_.instructions[static_cast<std::size_t>(seen.producer)].kept = seen.keptSlot;
+        }
+        return {Source::Slot, seen.keptSlot, 0};
+    }
+
+    std::optional<Operand> compileStep(std::string_view text, int start, int depth, int freeSlot)
     {
         if (depth > maxCallDepth)
             return emitFault(depthExceeded, start);
@@ -44,7 +101,7 @@ public:
             const auto left = compile(leftOperand(text, step), start, depth + 1, freeSlot);
             if (!left)
                 return std::nullopt;
-            const int rightSlot = left->source == Source::Slot ? freeSlot + 1 : freeSlot;
+            const int rightSlot = left->source == Source::Slot && left->index == freeSlot ? freeSlot + 1 : freeSlot;
             const auto right = compile(rightOperand(text, step), start + step.at + 1, depth + 1, rightSlot);
             if (!right)
                 return std::nullopt;
@@ -63,10 +120,10 @@ public:
         return std::nullopt;
     }
 
-private:
     std::optional<Operand> emitFault(int code, int position)
     {
         Instruction fault;
+        fault.operation = Operation::fault;
         fault.kernel = faultKernel();
         fault.code = code;
         fault.position = position;
@@ -89,20 +146,22 @@ private:
             return folded(combine(op, left.value, right.value), position);
         // combine rounds the exponent to double before the power.
         if (op == Power && right.source == Source::Constant && static_cast<double>(right.value) == 2.0)
-            return emit(squareKernel(left.source), left, {}, position, slot);
-        return emit(combineKernel(op, left.source, right.source), left, right, position, slot);
+            return emit(Operation::square, 0, squareKernel(left.source), left, {}, position, slot);
+        return emit(Operation::combine, op, combineKernel(op, left.source, right.source), left, right, position, slot);
     }
 
     std::optional<Operand> emitFunction(int function, Operand argument, int position, int slot)
     {
         if (argument.source == Source::Constant)
             return folded(applyFunction(function, argument.value), position);
-        return emit(functionKernel(function, argument.source), argument, {}, position, slot);
+        return emit(Operation::apply, function, functionKernel(function, argument.source), argument, {}, position, slot);
     }
 
-    Operand emit(Kernel kernel, Operand left, Operand right, int position, int slot)
+    Operand emit(Operation kind, int index, Kernel kernel, Operand left, Operand right, int position, int slot)
     {
         Instruction operation;
+        operation.operation = kind;
+        operation.index = index;
         operation.kernel = kernel;
         operation.left = left;
         operation.right = right;
@@ -116,6 +175,9 @@ private:
     char separator_;
     const Variables& variables_;
     Program& program_;
+    std::unordered_map<std::string_view, Seen> seen_;
+    int keptSlots_ = 0;
+    int deepest_ = 0; // the deepest call so far within the text being compiled
 };
 
 } // namespace
@@ -126,6 +188,7 @@ Program compileFormula(std::string_view formula, char separator, const Variables
     program.variableCount = variables.count;
     Compiler compiler(separator, variables, program);
     program.result = compiler.compile(formula, 0, 1, 0);
+    compiler.placeKeptSlots();
     return program;
 }
 

@@ -23,20 +23,30 @@ struct Operand {
 struct Batch {
     int count = 0;
     const double* const* variables = nullptr; // variables[k][i]: variable k of sample i
-    long double* slots = nullptr;             // slot k: batchSize values from slots + k * batchSize
+    long double* slotValues = nullptr;        // slot k: batchSize values from slotValues + k * batchSize
     int* codes = nullptr;                     // 0 until the sample's first fault
     int* positions = nullptr;                 // the position of that fault
 
-    long double* slot(int k) const { return slots + k * batchSize; }
+    long double* slot(int k) const { return slotValues + k * batchSize; }
 };
 
 struct Instruction;
 using Kernel = void (*)(const Instruction&, const Batch&);
 
+enum class Operation : unsigned char {
+    combine, // operator `index` of left and right
+    square,  // left ^ 2
+    apply,   // function `index` of left
+    fault,   // `code` at `position` for every sample that has none yet
+};
+
 struct Instruction {
-    Kernel kernel = nullptr;
+    Operation operation = Operation::fault;
+    int index = 0;
+    Kernel kernel = nullptr; // the loop that interprets the instruction
     Operand left, right; // a function's argument is `left`
     int result = 0;      // the slot written
+    int kept = -1;       // a slot that keeps the result too, for a text that comes again
     int code = 0;        // a fault's code
     int position = 0;    // a fault's position; the operator or the "(" of an operation
 };

@@ -213,9 +213,17 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             const std::string text = data.ConsumeRandomLengthString(12);
             const TBrushStyle style = data.ConsumeBool() ? bsClear : bsSolid;
             canvas.Brush.Style = style;
+            const Converted corner = convert(surflix, x, y);
             const bool raised = raises([&] { surflix.slx_textxy(x, y, text.c_str(), colour); });
-            require(raised == convert(surflix, x, y).failed, "slx_textxy must raise exactly when the mapping fails");
+            require(raised == corner.failed, "slx_textxy must raise exactly when the mapping fails");
             require(canvas.Brush.Style == style, "slx_textxy must put the brush style back");
+            // Glyphs stay near the box of the text, however far away its corner lies.
+            const QSize extent = canvas.TextExtent(text.c_str());
+            const int slack = extent.height();
+            for (const auto& [px, py] : drawnPixels(bitmap, clWhite))
+                require(!raised && px >= corner.x - slack && px <= corner.x + extent.width() + slack
+                            && py >= corner.y - slack && py <= corner.y + 2 * slack,
+                        "slx_textxy drew away from its text");
             break;
         }
         }

@@ -24,7 +24,7 @@ namespace {
 // Beyond these the harness would measure the machine, not the renderer: a picture of
 // 99999 x 99999 pixels and a mesh of billions of samples are valid requests that take
 // their memory and time.
-constexpr qint64 maxPixels = 200 * 200;
+constexpr double maxPixels = 200 * 200;
 constexpr double maxSamples = 40000;
 constexpr int maxAssignments = 8;
 
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     static const QRegularExpression sizePattern("^([0-9]+)x([0-9]+)$");
     const QRegularExpressionMatch sizeMatch = sizePattern.match(sizeText);
-    if (sizeMatch.hasMatch() && sizeMatch.captured(1).toLongLong() * sizeMatch.captured(2).toLongLong() > maxPixels)
+    if (sizeMatch.hasMatch() && sizeMatch.captured(1).toDouble() * sizeMatch.captured(2).toDouble() > maxPixels)
         return 0;
 
     // The same assignments on a control of our own tell which ones must be refused, and how

@@ -314,7 +314,7 @@ TEST_F(PointReaderTest, FilesThatCannotBeReadGiveNoTriples)
         SCOPED_TRACE(name);
         StreamPointReader stream(name.c_str());
         PointReader reader(name.c_str());
-        EXPECT_EQ(reader.IsOpen(), stream.IsOpen());
+        EXPECT_FALSE(reader.IsOpen()); // a directory opens as a stream, but holds no text
         PointTriple t{7, 8, 9};
         EXPECT_FALSE(reader.Next(t));
         EXPECT_EQ(t.t1, 7);

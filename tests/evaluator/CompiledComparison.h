@@ -32,15 +32,20 @@ inline std::string describe(long double value, int code, int pos)
     return text.str();
 }
 
+using Execution = surflix::evaluation::CompiledFormula::Execution;
+
 // Runs `formula` over all `samples` in one call of the compiled form (so batches and the fault
 // masks of neighbouring samples are exercised) and compares each sample with evaluate.
 inline ::testing::AssertionResult sameAsEvaluate(const std::string& formula, const std::vector<Sample>& samples,
+                                                 Execution execution,
                                                  const std::vector<const char*>& names = {"x", "y"})
 {
     using namespace surflix::evaluation;
     const int varcount = static_cast<int>(names.size());
     const Variables variables{varcount, nullptr, names.data()};
-    CompiledFormula compiled(formula, evalseparator, variables);
+    CompiledFormula compiled(formula, evalseparator, variables, execution);
+    if (compiled.isMachineCode() != (execution == Execution::fastest))
+        return ::testing::AssertionFailure() << "no machine code for «" << formula << "»";
 
     // Variable k of every sample in one array; variables beyond "x" and "y" repeat them.
     std::vector<std::vector<double>> columns(names.size());
@@ -67,10 +72,18 @@ inline ::testing::AssertionResult sameAsEvaluate(const std::string& formula, con
         const bool same = sameBits(values[i], expected) && codes[i] == code && (code == 0 || positions[i] == pos);
         if (!same) {
             return ::testing::AssertionFailure()
-                   << "formula «" << formula << "» at x = " << samples[i][0] << ", y = " << samples[i][1]
+                   << (compiled.isMachineCode() ? "machine code" : "interpreter") << ", formula «" << formula << "» at x = " << samples[i][0] << ", y = " << samples[i][1]
                    << ": evaluate gives " << describe(expected, code, pos) << ", the compiled form "
                    << describe(values[i], codes[i], positions[i]);
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// Both forms of execution: machine code and the interpreter that stands in where there is none.
+inline ::testing::AssertionResult sameAsEvaluate(const std::string& formula, const std::vector<Sample>& samples,
+                                                 const std::vector<const char*>& names = {"x", "y"})
+{
+    const ::testing::AssertionResult machineCode = sameAsEvaluate(formula, samples, Execution::fastest, names);
+    return machineCode ? sameAsEvaluate(formula, samples, Execution::interpreted, names) : machineCode;
 }

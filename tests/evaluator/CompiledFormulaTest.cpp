@@ -178,6 +178,28 @@ TEST_F(CompiledFormula, RefusesExactlyWhereTheDepthGuardRefuses)
     }
 }
 
+// Extended values held while further operands are computed: more than the eight x87 registers
+// hold, and across calls of the math library, which keep none of them.
+TEST_F(CompiledFormula, KeepsEveryPendingOperand)
+{
+    const std::vector<Sample> samples = {{1, 2}, {0, 0}, {-0.5, 3}, {2, -1}};
+    const auto nested = [](int depth, const std::vector<std::string>& lefts, const std::string& operators,
+                           const std::string& innermost) {
+        std::string formula = innermost;
+        for (int level = 0; level < depth; ++level)
+            formula = lefts[level % lefts.size()] + operators[level % operators.size()] + "(" + formula + ")";
+        return formula;
+    };
+    for (int depth : {1, 5, 6, 7, 8, 9, 16}) {
+        for (const std::string& formula :
+             {nested(depth, {"(x+1)", "(y-x)/3", "x*0.1", "ln(x)", "sqrt(y)*x", "(x-y)^2", "!(y)+x"}, "+-*/^", "sin(x*y)"),
+              nested(depth, {"(x+1)", "(y-x)", "(x*0.1)", "(y/7)"}, "+-*/", "x/y")}) {
+            SCOPED_TRACE(formula);
+            EXPECT_TRUE(sameAsEvaluate(formula, samples));
+        }
+    }
+}
+
 TEST(CompiledFormulaSeparator, CommaAndAChangedLocaleSeparator)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}};
