@@ -36,11 +36,12 @@ public:
 
         const int outerDeepest = deepest_;
         deepest_ = depth;
+        const std::size_t first = program_.instructions.size();
         const auto result = compileStep(text, start, depth, freeSlot);
         const int height = deepest_ - depth;
         deepest_ = std::max(outerDeepest, deepest_);
-        if (result && result->source == Source::Slot && result->index == freeSlot)
-            seen_[text] = {static_cast<int>(program_.instructions.size()) - 1, height, -1};
+        if (result && result->source == Source::Slot && result->index == freeSlot && callsALibrary(first))
+            seen_[text] = {static_cast<int>(program_.instructions.size()) - 1, height};
         return result;
     }
 
@@ -70,16 +71,28 @@ private:
     struct Seen {
         int producer; // the instruction that computes the text's value
         int height;   // how far the text's calls nest below it
-        int keptSlot; // where the value stays for later uses, once there is one
     };
 
-    Operand kept(Seen& seen)
+    // Whether the instructions from `first` on call the math library. Only then is a value worth
+    // keeping for a text that comes again: arithmetic alone costs less than storing an extended
+    // value and loading it again.
+    bool callsALibrary(std::size_t first) const
     {
-        if (seen.keptSlot < 0) {
-            seen.keptSlot = firstKeptSlot + keptSlots_++;
-            program_.instructions[static_cast<std::size_t>(seen.producer)].kept = seen.keptSlot;
-        }
-        return {Source::Slot, seen.keptSlot, 0};
+        return std::any_of(program_.instructions.begin() + static_cast<std::ptrdiff_t>(first),
+                           program_.instructions.end(), [](const Instruction& instruction) {
+                               return instruction.operation == Operation::apply
+                                      || (instruction.operation == Operation::combine && instruction.index == Power);
+                           });
+    }
+
+    // The slot where the producer's value stays for later uses; texts such as «(x-y)» and «x-y»
+    // share one.
+    Operand kept(const Seen& seen)
+    {
+        int& slot = program_.instructions[static_cast<std::size_t>(seen.producer)].kept;
+        if (slot < 0)
+            slot = firstKeptSlot + keptSlots_++;
+        return {Source::Slot, slot, 0};
     }
 
     std::optional<Operand> compileStep(std::string_view text, int start, int depth, int freeSlot)

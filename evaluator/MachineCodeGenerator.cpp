@@ -3,6 +3,7 @@
 #include "FormulaOperations.h"
 #include "X86Assembler.h"
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -28,7 +29,8 @@ constexpr Memory count = at(rsp);
 constexpr int temporariesPerInstruction = 3;
 constexpr int temporarySize = 16;
 
-// Values held at once in the eight x87 registers; one more stays free for comparisons.
+// Values held at once in the eight x87 registers, so that a comparison with zero or a product
+// can always push one more.
 constexpr int x87Capacity = 6;
 
 // The functions whose body is the shared C++ arithmetic, called with pointers to extended values;
@@ -252,7 +254,7 @@ private:
         x87_.push_back(-1);
     }
 
-    // Brings an operand to the top of the x87 registers; a slot is then known to be there.
+    // Brings an operand to the top of the x87 registers, for the instruction that uses it now.
     void push(const Operand& operand)
     {
         if (current(operand).where == Where::x87) {
@@ -261,10 +263,6 @@ private:
         }
         reserve(1);
         pushValue(current(operand));
-        if (operand.source == Source::Slot) {
-            x87_.back() = operand.index;
-            slots_[static_cast<std::size_t>(operand.index)].where = Where::x87;
-        }
     }
 
     bool isTop(const Operand& operand) const
@@ -510,14 +508,58 @@ private:
         resultInMemory(k, instruction.result, Where::doubleValue);
     }
 
+    // librarySquare: the product of doubles, unless the library's pow must decide.
     void square(const Instruction& instruction, int k)
     {
-        argumentToXmm0(instruction.left, temporary(k, 1), false, 0);
-        spillAll();
-        a_.moveImmediate(rax, address(&librarySquare));
-        a_.call(rax);
+        const Memory scratch = temporary(k, 1);
+        toXmm(instruction.left, 0, scratch);
+        const Label libraryDecides = a_.newLabel();
+        const Label squared = a_.newLabel();
+
+        // The magnitude strictly between the bounds, compared as bits without the sign; NaN lies
+        // above them, zero below.
+        const std::uint64_t smallest = std::bit_cast<std::uint64_t>(square::smallestBase) << 1;
+        const std::uint64_t largest = std::bit_cast<std::uint64_t>(square::largestBase) << 1;
+        a_.moveFromDouble(rax, 0);
+        a_.shiftLeftOne(rax);
+        a_.moveImmediate(rcx, smallest + 1);
+        a_.subtract(rax, rcx);
+        a_.moveImmediate(rcx, largest - smallest - 1);
+        a_.compare(rax, rcx);
+        a_.jumpIf(aboveOrEqual, libraryDecides);
+
+        // The lowest 11 bits of the extended product, too close to the midpoint?
+        a_.storeDouble(scratch, 0);
+        a_.fldDouble(scratch);
+        a_.fmulSquare();
+        a_.fstpExtended(scratch);
+        a_.load32(rax, scratch);
+        a_.andImmediate32(rax, 0x7FF);
+        a_.subtractImmediate32(rax, square::midpoint - square::undecided);
+        a_.compareImmediate32(rax, 2 * square::undecided);
+        a_.jumpIf(belowOrEqual, libraryDecides);
+        a_.multiplyDoubles(0, 0);
+        a_.bind(squared);
         a_.storeDouble(temporary(k, 0), 0);
         resultInMemory(k, instruction.result, Where::doubleValue);
+
+        // The call keeps the x87 registers in use aside meanwhile.
+        outOfLine_.push_back([this, libraryDecides, squared, entries = static_cast<int>(x87_.size())] {
+            a_.bind(libraryDecides);
+            for (int e = 0; e < entries; ++e)
+                a_.fstpExtended(saved(e));
+            a_.moveImmediate(rax, address(&square::libraryPow));
+            a_.call(rax);
+            for (int e = entries - 1; e >= 0; --e)
+                a_.fldExtended(saved(e));
+            a_.jump(squared);
+        });
+    }
+
+    // Where a call out of line keeps the x87 registers, after the instructions' temporaries.
+    Memory saved(int entry) const
+    {
+        return at(temporaries, static_cast<std::int32_t>((program_.instructions.size() * temporariesPerInstruction + entry) * temporarySize));
     }
 
     // An operand rounded to double in register xmm; one in the x87 registers must be on top.
@@ -538,19 +580,21 @@ private:
     // first when it counts as negative as an extended value, if `refuseNegative`.
     void argumentToXmm0(const Operand& argument, Memory scratch, bool refuseNegative, int position)
     {
-        if (refuseNegative) {
-            const Value v = current(argument);
-            if (inMemoryAsDouble(v)) {
-                a_.loadDouble(0, doubleOperand(v));
+        const Value v = current(argument);
+        if (!refuseNegative || inMemoryAsDouble(v)) {
+            toXmm(argument, 0, scratch);
+            if (refuseNegative) {
                 a_.zeroDouble(1);
                 a_.compareDoubles(0, 1);
                 a_.jumpIf(below, fault(operations::negativeArgument, position));
-                return;
             }
-            push(argument);
-            jumpIfNegative(fault(operations::negativeArgument, position));
+            return;
         }
-        toXmm(argument, 0, scratch);
+        push(argument);
+        jumpIfNegative(fault(operations::negativeArgument, position));
+        a_.fstpDouble(scratch);
+        drop(1);
+        a_.loadDouble(0, scratch);
     }
 
     void apply(const Instruction& instruction, int k)
@@ -609,7 +653,7 @@ private:
 
 std::size_t machineTemporaries(const Program& program)
 {
-    return program.instructions.size() * temporariesPerInstruction;
+    return program.instructions.size() * temporariesPerInstruction + x87Capacity;
 }
 
 std::vector<std::uint8_t> generateMachineCode(const Program& program)

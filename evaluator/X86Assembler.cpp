@@ -216,6 +216,44 @@ void Assembler::storeImmediate32(Memory destination, std::int32_t value)
     int32(value);
 }
 
+void Assembler::load32(Register destination, Memory source)
+{
+    instruction({}, false, {0x8B}, destination, source);
+}
+
+void Assembler::subtract(Register a, Register b)
+{
+    registerInstruction(true, {0x29}, b, a);
+}
+
+void Assembler::compare(Register a, Register b)
+{
+    registerInstruction(true, {0x39}, b, a);
+}
+
+void Assembler::shiftLeftOne(Register r)
+{
+    registerInstruction(true, {0xD1}, 4, r);
+}
+
+void Assembler::andImmediate32(Register r, std::int32_t value)
+{
+    registerInstruction(false, {0x81}, 4, r);
+    int32(value);
+}
+
+void Assembler::subtractImmediate32(Register r, std::int32_t value)
+{
+    registerInstruction(false, {0x81}, 5, r);
+    int32(value);
+}
+
+void Assembler::compareImmediate32(Register r, std::int32_t value)
+{
+    registerInstruction(false, {0x81}, 7, r);
+    int32(value);
+}
+
 void Assembler::zero32(Register r)
 {
     registerInstruction(false, {0x31}, r, r);
@@ -264,6 +302,18 @@ void Assembler::loadDouble(int xmm, Memory source)
 void Assembler::storeDouble(Memory destination, int xmm)
 {
     instruction({0xF2}, false, {0x0F, 0x11}, xmm, destination);
+}
+
+void Assembler::moveFromDouble(Register destination, int xmm)
+{
+    byte(0x66);
+    registerInstruction(true, {0x0F, 0x7E}, xmm, destination);
+}
+
+void Assembler::multiplyDoubles(int a, int b)
+{
+    byte(0xF2);
+    registerInstruction(false, {0x0F, 0x59}, a, b);
 }
 
 void Assembler::squareRootDouble(int xmm)
@@ -320,6 +370,12 @@ void Assembler::fabs()
 {
     byte(0xD9);
     byte(0xE1);
+}
+
+void Assembler::fmulSquare()
+{
+    byte(0xD8);
+    byte(0xC8);
 }
 
 void Assembler::fstpRegister(int i)

@@ -32,7 +32,15 @@ constexpr Memory at(Register base, Register index, int scale, std::int32_t displ
 
 // Conditions of conditional jumps, as encoded in 0F 80+cc.
 enum Condition : std::uint8_t {
-    below = 0x2, equal = 0x4, notEqual = 0x5, above = 0x7, parity = 0xA, less = 0xC, greaterOrEqual = 0xD
+    below = 0x2,
+    aboveOrEqual = 0x3,
+    equal = 0x4,
+    notEqual = 0x5,
+    belowOrEqual = 0x6,
+    above = 0x7,
+    parity = 0xA,
+    less = 0xC,
+    greaterOrEqual = 0xD,
 };
 
 // An x87 operation on st(0) and a second operand: st0 op operand, or operand op st0 when reversed.
@@ -60,6 +68,13 @@ public:
     void moveImmediate32(Register destination, std::int32_t value);
     void store32(Memory destination, Register source);
     void storeImmediate32(Memory destination, std::int32_t value);
+    void load32(Register destination, Memory source);
+    void subtract(Register a, Register b);
+    void compare(Register a, Register b);
+    void shiftLeftOne(Register r);
+    void andImmediate32(Register r, std::int32_t value);
+    void subtractImmediate32(Register r, std::int32_t value);
+    void compareImmediate32(Register r, std::int32_t value);
     void zero32(Register r);
     void test32(Register a, Register b);
     void compare(Register a, Memory b);
@@ -71,6 +86,8 @@ public:
     // SSE on doubles.
     void loadDouble(int xmm, Memory source);
     void storeDouble(Memory destination, int xmm);
+    void moveFromDouble(Register destination, int xmm); // movq: the bits of the double
+    void multiplyDoubles(int a, int b);                  // mulsd: a = a · b
     void squareRootDouble(int xmm);
     void zeroDouble(int xmm);
     void compareDoubles(int a, int b); // ucomisd
@@ -83,6 +100,7 @@ public:
     void fldRegister(int i); // fld st(i)
     void fldz();
     void fabs();
+    void fmulSquare(); // st(0) = st(0) · st(0)
     void fstpRegister(int i);       // fstp st(i)
     void fucomip(int i);            // compares st(0) with st(i) into the flags and pops
     void operateWithDouble(X87Operation op, bool reversed, Memory operand);

@@ -7,8 +7,13 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
-# The evaluator's tests once more under AddressSanitizer and UBSan; Qt-free, so the build is small.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSURFLIX_EVALUATOR_ONLY=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
+# The whole suite once more, built with AddressSanitizer (leaks checked at every exit) and
+# UBSan. Qt is not instrumented; tests/lsan.supp names the leaks that are its libraries' own.
+# CXXFLAGS also reaches the project that a test configures itself (the installed-package
+# consumer), which links the same instrumented libraries.
+export CXXFLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSURFLIX_EVALUATOR_ONLY=OFF \
+  -DSURFLIX_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$CXXFLAGS" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
-ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"

@@ -200,6 +200,41 @@ TEST_F(CompiledFormula, KeepsEveryPendingOperand)
     }
 }
 
+// "^2" is computed as a product where that is what pow returns: at the bases where it is not,
+// at the ends of the range of the shortcut, and with extended values pending meanwhile.
+TEST_F(CompiledFormula, SquaresAreThePowersOfTheLibrary)
+{
+    std::vector<Sample> samples;
+    for (double base : {-0x1.f1ae83d2d7289p+2, -0x1.82fa28786dfa2p+2, 0x1.3129480adb192p+3, 0x1.3948c67405d92p+2,
+                        0x1.e031c73b38fap+0, 0x1p-500, 0x1.0000000000001p-500, 0x1.fffffffffffffp-501, 0x1p500,
+                        0x1.fffffffffffffp499, 0.0, -0.0, 1e-320, 1e300, 3.0})
+        samples.push_back({base, 0.5});
+    for (const char* formula : {"x^2", "(x+y)*(y-x^2)", "y/(x+y)-(x*y)^2*(y-x)"})
+        EXPECT_TRUE(sameAsEvaluate(formula, samples));
+}
+
+// A text with a call of the math library that comes again is computed once; its second use must
+// still fault and refuse exactly as evaluate does.
+TEST_F(CompiledFormula, RepeatedTextsMatchEvaluate)
+{
+    const std::vector<Sample> samples = {{1, 2}, {0, 0}, {-0.5, 3}, {2, -1}, {-1, -1}, {0.5, 0}};
+    const char* const formulas[] = {
+        "sin(x)+sin(x)", "(x/y)+(x/y)", "ln(x)*ln(x)", "(exp(x)+y)^2-(exp(x)+y)^2",
+        "(sin(x)*y+1)+ln(sin(x)*y+1)", "(sin(x)*y+1)*abs(sin(x)*y+1)", "(x-sin(y))/((x-sin(y))+sqrt(x-sin(y)))",
+        "(x^y+1)^2/(x^y+1)^y", "y^(sin(x)*y+1)+!(sin(x)*y+1)", "tg(cos(x)*y)*ctg(cos(x)*y)-(cos(x)*y)",
+        "(x-sin(y))/(x-sin(y))", "1/x+sin(x)y+1/x", "(y+x)*sin(y+x)+(y+x)",
+        "-cos(2-(sin(y*pi)-cos(x*pi)))+sin(sin(y*pi)-cos(x*pi))", "cos(sqrt((y+x)*(y+x)))",
+    };
+    for (const char* formula : formulas)
+        EXPECT_TRUE(sameAsEvaluate(formula, samples));
+
+    // The second use nests deeper: there the depth guard refuses the text that passed before.
+    const std::string text = repeated("(", 600) + "sin(x*y)" + repeated(")", 600);
+    const std::string deeper = text + "+" + repeated("(", 450) + text + repeated(")", 450);
+    EXPECT_EQ(evaluateXY(deeper.c_str()).code, depthExceeded);
+    EXPECT_TRUE(sameAsEvaluate(deeper, samples));
+}
+
 TEST(CompiledFormulaSeparator, CommaAndAChangedLocaleSeparator)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}};

@@ -5,6 +5,7 @@
 #include "MemoryInUse.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -60,6 +61,7 @@ TEST_F(Soak, HundredsOfCommandsLeaveTheMemoryAsItWas)
     for (int round = 0; round < measuredRounds; ++round)
         ASSERT_NO_FATAL_FAILURE(Round(round));
     const std::int64_t growth = MemoryInUse() - before;
+    RecordProperty("GrowthBytes", std::to_string(growth));
     // A bitmap of the window's size is 1 MB: one kept per command would pass 300 MB.
     EXPECT_LT(growth, 8 << 20) << "bytes gained over " << measuredRounds << " rounds";
 }

@@ -118,5 +118,6 @@ TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
     ASSERT_EQ(result, 0);
     EXPECT_EQ(written, streamBlocks * mebibyte) << "the reading stopped before the end";
     EXPECT_EQ(DrawnPixels(), expected);
+    RecordProperty("PeakGrowthKiB", std::to_string(peak - residentBefore));
     EXPECT_LT(peak - residentBefore, 64 * 1024) << "kilobytes of growth while one gigabyte streamed";
 }
