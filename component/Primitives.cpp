@@ -1,6 +1,18 @@
 // Lines, pixels, point markers and texts, placed through the screen mapping.
 #include "Surflix.h"
 
+#include <algorithm>
+#include <climits>
+
+namespace {
+// A pixel `d` away from `v`. Far-away positions are clamped to the int range, so the
+// offset saturates there rather than wrapping round to the other side of the picture.
+int near(int v, int d)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + d, INT_MIN, INT_MAX));
+}
+} // namespace
+
 void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor colour)
 {
     TCanvas* canvas = Canvas();
@@ -13,7 +25,7 @@ void TSurflix::putpixel(int X, int Y)
 {
     TCanvas* canvas = Canvas();
     canvas->MoveTo(X, Y);
-    canvas->LineTo(X + 1, Y + 1);
+    canvas->LineTo(near(X, 1), near(Y, 1));
 }
 
 void TSurflix::slx_putpixel(float x, float y, TColor colour)
@@ -22,48 +34,50 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
     canvas->Pen.Color = colour;
     const int X = slx_convertxvaluetoscreen(x);
     const int Y = slx_convertyvaluetoscreen(y);
-    const auto stroke = [canvas](int fromX, int fromY, int toX, int toY) {
-        canvas->MoveTo(fromX, fromY);
-        canvas->LineTo(toX, toY);
+    // A stroke from (X + fromDX, Y + fromDY) to (X + toDX, Y + toDY).
+    const auto stroke = [canvas, X, Y](int fromDX, int fromDY, int toDX, int toDY) {
+        canvas->MoveTo(near(X, fromDX), near(Y, fromDY));
+        canvas->LineTo(near(X, toDX), near(Y, toDY));
     };
+    const auto dot = [this, X, Y](int dx, int dy) { putpixel(near(X, dx), near(Y, dy)); };
 
     switch (Fslx_pointtype) {
     case 1: // square
-        stroke(X - 2, Y - 2, X + 3, Y - 2);
-        stroke(X - 2, Y + 2, X + 2, Y + 2);
-        stroke(X - 2, Y - 2, X - 2, Y + 2);
-        stroke(X + 2, Y + 2, X + 2, Y - 2);
+        stroke(-2, -2, 3, -2);
+        stroke(-2, 2, 2, 2);
+        stroke(-2, -2, -2, 2);
+        stroke(2, 2, 2, -2);
         break;
     case 2: // diamond
-        putpixel(X, Y - 2);
-        putpixel(X, Y + 2);
-        putpixel(X - 1, Y - 1);
-        putpixel(X - 1, Y + 1);
-        putpixel(X - 2, Y);
-        putpixel(X + 2, Y);
-        putpixel(X + 1, Y - 1);
-        putpixel(X + 1, Y + 1);
+        dot(0, -2);
+        dot(0, 2);
+        dot(-1, -1);
+        dot(-1, 1);
+        dot(-2, 0);
+        dot(2, 0);
+        dot(1, -1);
+        dot(1, 1);
         break;
     case 3: // plus
-        stroke(X - 2, Y, X + 3, Y);
-        stroke(X, Y - 2, X, Y + 3);
+        stroke(-2, 0, 3, 0);
+        stroke(0, -2, 0, 3);
         break;
     case 4: // cross
-        stroke(X - 2, Y - 2, X + 3, Y + 3);
-        stroke(X + 2, Y - 2, X - 3, Y + 3);
+        stroke(-2, -2, 3, 3);
+        stroke(2, -2, -3, 3);
         break;
     case 5: // triangle up
-        stroke(X, Y - 2, X + 4, Y + 2);
-        stroke(X, Y - 2, X - 4, Y + 2);
-        stroke(X - 3, Y + 1, X + 3, Y + 1);
+        stroke(0, -2, 4, 2);
+        stroke(0, -2, -4, 2);
+        stroke(-3, 1, 3, 1);
         break;
     case 6: // triangle down
-        stroke(X, Y + 2, X + 4, Y - 2);
-        stroke(X, Y + 2, X - 4, Y - 2);
-        stroke(X - 3, Y - 1, X + 3, Y - 1);
+        stroke(0, 2, 4, -2);
+        stroke(0, 2, -4, -2);
+        stroke(-3, -1, 3, -1);
         break;
     default: // dot
-        putpixel(X, Y);
+        dot(0, 0);
         break;
     }
 }

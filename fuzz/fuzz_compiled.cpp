@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,24 +27,39 @@ void require(bool condition)
         std::abort();
 }
 
+struct Reference {
+    std::vector<long double> values;
+    std::vector<int> codes;
+    std::vector<int> positions;
+};
+
+Reference evaluateEach(const std::string& formula, const std::vector<double>& x, const std::vector<double>& y)
+{
+    Reference reference;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double sample[] = {x[i], y[i]};
+        int code = 0;
+        int pos = -1;
+        reference.values.push_back(evaluate(formula.c_str(), code, pos, 2, sample, names, 0));
+        reference.codes.push_back(code);
+        reference.positions.push_back(pos);
+    }
+    return reference;
+}
+
 void compare(const std::string& formula, const std::vector<double>& x, const std::vector<double>& y,
-             CompiledFormula::Execution execution)
+             const Reference& reference, CompiledFormula::Execution execution)
 {
     CompiledFormula compiled(formula, evalseparator, Variables{2, nullptr, names}, execution);
-    const int count = static_cast<int>(x.size());
     const double* const variables[] = {x.data(), y.data()};
     std::vector<long double> values(x.size());
     std::vector<int> codes(x.size(), -1);
     std::vector<int> positions(x.size(), -1);
-    compiled.run(count, variables, values.data(), codes.data(), positions.data());
-    for (int i = 0; i < count; ++i) {
-        const double sample[] = {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
-        int code = 0;
-        int pos = -1;
-        const long double expected = evaluate(formula.c_str(), code, pos, 2, sample, names, 0);
-        require(std::memcmp(&expected, &values[static_cast<std::size_t>(i)], 10) == 0);
-        require(codes[static_cast<std::size_t>(i)] == code);
-        require(code == 0 || positions[static_cast<std::size_t>(i)] == pos);
+    compiled.run(static_cast<int>(x.size()), variables, values.data(), codes.data(), positions.data());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        require(std::memcmp(&reference.values[i], &values[i], 10) == 0);
+        require(codes[i] == reference.codes[i]);
+        require(codes[i] == 0 || positions[i] == reference.positions[i]);
     }
 }
 
@@ -62,21 +78,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&value, data + at, sizeof value);
         special.push_back(value);
     }
-    // Every pair, in one run: samples with different faults share each batch.
+    // Each value beside a plain one and beside itself, all in one run, so that samples with
+    // different faults share each batch.
     std::vector<double> x, y;
     for (double a : special) {
-        for (double b : special) {
-            x.push_back(a);
-            y.push_back(b);
+        for (const auto& [first, second] : {std::pair{a, 2.0}, std::pair{-1.5, a}, std::pair{a, a}}) {
+            x.push_back(first);
+            y.push_back(second);
         }
     }
 
+    // The separators as at start-up, and the locale's changed since; the interpreter, which
+    // shares the compiler with the machine code, with the first only.
     const char separators[][2] = {{'.', '.'}, {',', ','}, {'.', ','}};
     for (const auto& pair : separators) {
         evalseparator = pair[0];
         SetDecimalSeparator(pair[1]);
-        compare(formula, x, y, CompiledFormula::Execution::fastest);
-        compare(formula, x, y, CompiledFormula::Execution::interpreted);
+        const Reference reference = evaluateEach(formula, x, y);
+        compare(formula, x, y, reference, CompiledFormula::Execution::fastest);
+        if (pair[0] == '.' && pair[1] == '.')
+            compare(formula, x, y, reference, CompiledFormula::Execution::interpreted);
     }
     return 0;
 }

@@ -65,10 +65,10 @@ std::vector<PointTriple> readReference(const char* path)
     return triples;
 }
 
-Pixels drawnPixels(const TSurflix& surflix)
+Pixels drawnPixels(TSurflix& surflix)
 {
     Pixels pixels;
-    const TBitmap& bitmap = *const_cast<TSurflix&>(surflix).Picture()->Bitmap();
+    const TBitmap& bitmap = *surflix.Picture()->Bitmap();
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x)
             if (bitmap.Pixel(x, y) != surflix.Fslx_cl_canvascolor)

@@ -65,16 +65,16 @@ std::vector<Sample> defaultMesh()
     return mesh;
 }
 
-class CompiledFormula : public ::testing::Test {
+class CompiledForm : public ::testing::Test {
     SeparatorScope dot_{'.', '.'};
 };
 
-TEST_F(CompiledFormula, DefaultMeshHasTheDemonstrationsSampleCount)
+TEST_F(CompiledForm, DefaultMeshHasTheDemonstrationsSampleCount)
 {
     EXPECT_EQ(defaultMesh().size(), 2u * 63u * 126u);
 }
 
-TEST_F(CompiledFormula, DemonstrationFormulasOverTheWholeDefaultMesh)
+TEST_F(CompiledForm, DemonstrationFormulasOverTheWholeDefaultMesh)
 {
     const char* const formulas[] = {
         "sin(x)*sin(y)", "e^(-cos(x^2+y^2))-2", "2*exp(-y^2-x^2)",
@@ -86,7 +86,7 @@ TEST_F(CompiledFormula, DemonstrationFormulasOverTheWholeDefaultMesh)
         EXPECT_TRUE(sameAsEvaluate(formula, mesh));
 }
 
-TEST_F(CompiledFormula, DocumentedCasesAtSpecialValues)
+TEST_F(CompiledForm, DocumentedCasesAtSpecialValues)
 {
     const char* const formulas[] = {
         // Empty texts, lone separators, parentheses.
@@ -123,7 +123,7 @@ struct OrderCase {
 
 // A value fault met before a syntax fault wins; a syntax fault behind a value fault is met only
 // where the value fault does not occur.
-TEST_F(CompiledFormula, FaultsSurfaceInEvaluationOrder)
+TEST_F(CompiledForm, FaultsSurfaceInEvaluationOrder)
 {
     const std::vector<OrderCase> cases = {
         {"1/x+sin(x)y", {0, 0}, 12, 2},  {"1/x+sin(x)y", {1, 0}, 11, 10},
@@ -144,7 +144,7 @@ TEST_F(CompiledFormula, FaultsSurfaceInEvaluationOrder)
     EXPECT_TRUE(sameAsEvaluate("1/x+ln(y)+foo(2)", {{0, -1}, {1, -1}, {1, 1}, {0, 1}, {1, 0}}));
 }
 
-TEST_F(CompiledFormula, RunsOfAnyLengthMatchSampleBySample)
+TEST_F(CompiledForm, RunsOfAnyLengthMatchSampleBySample)
 {
     // Several batches, and a last batch that is not full.
     std::vector<Sample> samples;
@@ -164,7 +164,7 @@ std::string repeated(const std::string& piece, int count)
     return text;
 }
 
-TEST_F(CompiledFormula, RefusesExactlyWhereTheDepthGuardRefuses)
+TEST_F(CompiledForm, RefusesExactlyWhereTheDepthGuardRefuses)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}};
     for (int depth : {maxCallDepth - 1, maxCallDepth, 2 * maxCallDepth}) {
@@ -180,7 +180,7 @@ TEST_F(CompiledFormula, RefusesExactlyWhereTheDepthGuardRefuses)
 
 // Extended values held while further operands are computed: more than the eight x87 registers
 // hold, and across calls of the math library, which keep none of them.
-TEST_F(CompiledFormula, KeepsEveryPendingOperand)
+TEST_F(CompiledForm, KeepsEveryPendingOperand)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}, {-0.5, 3}, {2, -1}};
     const auto nested = [](int depth, const std::vector<std::string>& lefts, const std::string& operators,
@@ -202,7 +202,7 @@ TEST_F(CompiledFormula, KeepsEveryPendingOperand)
 
 // "^2" is computed as a product where that is what pow returns: at the bases where it is not,
 // at the ends of the range of the shortcut, and with extended values pending meanwhile.
-TEST_F(CompiledFormula, SquaresAreThePowersOfTheLibrary)
+TEST_F(CompiledForm, SquaresAreThePowersOfTheLibrary)
 {
     std::vector<Sample> samples;
     for (double base : {-0x1.f1ae83d2d7289p+2, -0x1.82fa28786dfa2p+2, 0x1.3129480adb192p+3, 0x1.3948c67405d92p+2,
@@ -215,7 +215,7 @@ TEST_F(CompiledFormula, SquaresAreThePowersOfTheLibrary)
 
 // A text with a call of the math library that comes again is computed once; its second use must
 // still fault and refuse exactly as evaluate does.
-TEST_F(CompiledFormula, RepeatedTextsMatchEvaluate)
+TEST_F(CompiledForm, RepeatedTextsMatchEvaluate)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}, {-0.5, 3}, {2, -1}, {-1, -1}, {0.5, 0}};
     const char* const formulas[] = {
@@ -235,7 +235,7 @@ TEST_F(CompiledFormula, RepeatedTextsMatchEvaluate)
     EXPECT_TRUE(sameAsEvaluate(deeper, samples));
 }
 
-TEST(CompiledFormulaSeparator, CommaAndAChangedLocaleSeparator)
+TEST(CompiledFormSeparator, CommaAndAChangedLocaleSeparator)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}};
     const char* const formulas[] = {"2,5", "2.5", ",", "2,,5", ",5(x)", ".5(x)", "x*2,", "x+12.5", "sin(7.)"};
@@ -246,7 +246,7 @@ TEST(CompiledFormulaSeparator, CommaAndAChangedLocaleSeparator)
     }
 }
 
-TEST_F(CompiledFormula, VariablesAreBoundByNameLikeEvaluate)
+TEST_F(CompiledForm, VariablesAreBoundByNameLikeEvaluate)
 {
     // A constant hides a variable, the first of two equal names wins, and a variable "0" is what
     // a leading sign subtracts from.

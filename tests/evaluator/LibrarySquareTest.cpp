@@ -12,16 +12,11 @@
 namespace {
 
 using surflix::evaluation::librarySquare;
+using surflix::evaluation::square::libraryPow;
 
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-double libraryPow(double base)
-{
-    volatile double two = 2; // the library call, not the product the compiler may put in its place
-    return std::pow(base, two);
 }
 
 TEST(LibrarySquare, AgreesWithPowWhereTheProductRoundsDifferently)
