@@ -1,6 +1,7 @@
 #include "CompiledFormula.h"
 
 #include "FormulaCompiler.h"
+#include "FormulaOperations.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ void CompiledFormula::interpret(const Batch& batch, long double* values)
                 value = batch.slot(result->index)[i];
                 break;
             case Source::Variable:
-                value = batch.variables[result->index][i];
+                value = widened(batch.variables[result->index][i]);
                 break;
             case Source::Constant:
                 value = result->value;

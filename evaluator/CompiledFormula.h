@@ -28,7 +28,8 @@ public:
 
     // Evaluates `count` samples: variable k of sample i is variableValues[k][i]. For each sample
     // i, values[i], codes[i] and, when codes[i] is not 0, positions[i] receive what evaluate
-    // returns and sets; positions of samples without a fault are left alone.
+    // returns and sets; positions of samples without a fault are left alone. One run at a time:
+    // the working storage belongs to the object.
     void run(int count, const double* const* variableValues, long double* values, int* codes,
              int* positions);
 

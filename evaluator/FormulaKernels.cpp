@@ -19,12 +19,11 @@ struct Reader<Source::Slot> {
     long double operator[](int i) const { return values[i]; }
 };
 
-// Variable values are doubles, widened when read.
 template <>
 struct Reader<Source::Variable> {
     const double* values;
     Reader(const Operand& operand, const Batch& batch) : values(batch.variables[operand.index]) {}
-    long double operator[](int i) const { return values[i]; }
+    long double operator[](int i) const { return widened(values[i]); }
 };
 
 template <>

@@ -5,6 +5,7 @@
 
 #include "evaluate.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,16 @@ struct Outcome {
     int code = 0;
     int offset = 0;
 };
+
+// A variable's double as the evaluator reads it: widened to extended precision, which turns a
+// signaling NaN into a quiet one (as loading it into the x87 registers does).
+inline long double widened(double v)
+{
+    constexpr std::uint64_t quietBit = std::uint64_t{1} << 51;
+    if (std::isnan(v))
+        v = std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | quietBit);
+    return v;
+}
 
 // The "!" function: factorial of the argument truncated toward zero. Arguments of 2^31 or more,
 // which no int holds, give +infinity like every argument from 1755 on; NaN gives NaN.

@@ -1,5 +1,6 @@
-// The compiled form of a formula: a post-order list of instructions, each of which runs over a
-// whole batch of samples before the next one starts.
+// The compiled form of a formula: a post-order list of instructions, in the order in which
+// evaluate meets the operations and faults. The interpreter runs each instruction over a batch of
+// samples before the next one; machine code runs the whole list sample by sample.
 #pragma once
 
 #include <optional>
@@ -7,7 +8,7 @@
 
 namespace surflix::evaluation {
 
-// Samples per run of an instruction: a line of the demonstration's mesh has 126.
+// Samples per run of an instruction in the interpreter: a line of the demonstration's mesh has 126.
 inline constexpr int batchSize = 128;
 
 // Where an instruction reads an operand.

@@ -202,6 +202,12 @@ private:
                || (v.where == Where::constant && exactDouble(v.value));
     }
 
+    // A double in memory that an x87 operation may read as its operand.
+    bool operandInMemory(const Value& v) const
+    {
+        return inMemoryAsDouble(v) && v.where != Where::variable;
+    }
+
     // The double operand of an instruction that follows at once (a variable needs rax).
     Memory doubleOperand(const Value& v)
     {
@@ -402,15 +408,16 @@ private:
         const bool tested = instruction.index == Divide
                             && !(right.source == Source::Constant && !operations::countsAsZero(right.value));
         // With one operand a double in memory, the other goes to the top of the x87 registers
-        // and the operation reads the double from memory.
+        // and the operation reads the double from memory. Not a variable: the operation would
+        // see a signaling NaN that reading the variable makes quiet.
         if (!tested) {
-            if (inMemoryAsDouble(current(right))) {
+            if (operandInMemory(current(right))) {
                 push(left);
                 a_.operateWithDouble(op, false, doubleOperand(current(right)));
                 resultOnTop(k, instruction.result);
                 return;
             }
-            if (inMemoryAsDouble(current(left))) {
+            if (operandInMemory(current(left))) {
                 push(right);
                 a_.operateWithDouble(op, true, doubleOperand(current(left)));
                 resultOnTop(k, instruction.result);
@@ -568,6 +575,10 @@ private:
         const Value v = current(operand);
         if (inMemoryAsDouble(v)) {
             a_.loadDouble(xmm, doubleOperand(v));
+            // A variable is read as widened: the product with 1 quiets a signaling NaN the same
+            // way and leaves every other double as it is.
+            if (v.where == Where::variable)
+                a_.multiplyDouble(xmm, a_.doubleConstant(1));
             return;
         }
         push(operand);

@@ -316,6 +316,11 @@ void Assembler::multiplyDoubles(int a, int b)
     registerInstruction(false, {0x0F, 0x59}, a, b);
 }
 
+void Assembler::multiplyDouble(int xmm, Memory factor)
+{
+    instruction({0xF2}, false, {0x0F, 0x59}, xmm, factor);
+}
+
 void Assembler::squareRootDouble(int xmm)
 {
     byte(0xF2);

@@ -88,6 +88,7 @@ public:
     void storeDouble(Memory destination, int xmm);
     void moveFromDouble(Register destination, int xmm); // movq: the bits of the double
     void multiplyDoubles(int a, int b);                  // mulsd: a = a · b
+    void multiplyDouble(int xmm, Memory factor);         // mulsd: xmm = xmm · factor
     void squareRootDouble(int xmm);
     void zeroDouble(int xmm);
     void compareDoubles(int a, int b); // ucomisd

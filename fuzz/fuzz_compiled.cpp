@@ -72,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<double> special = {0,   -0.0, 1, 2, -1, std::numbers::pi / 2, 710,
                                    std::numeric_limits<double>::infinity(),
-                                   std::numeric_limits<double>::quiet_NaN()};
-    for (std::size_t at = formula.size() + 1; at + sizeof(double) <= size && special.size() < 16; at += sizeof(double)) {
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::signaling_NaN()};
+    for (std::size_t at = formula.size() + 1; at + sizeof(double) <= size && special.size() < 17; at += sizeof(double)) {
         double value;
         std::memcpy(&value, data + at, sizeof value);
         special.push_back(value);

@@ -16,14 +16,16 @@ namespace {
 using namespace surflix::evaluation;
 
 // Values at which the arithmetic is special: zeros, multiples of π/2, values that overflow,
-// underflow or give NaN, and the edge-case values x = 1, y = 2.
+// underflow or are not numbers (a signaling NaN becomes quiet when it is read), and the
+// edge-case values x = 1, y = 2.
 std::vector<double> specialValues()
 {
     std::vector<double> values = {0, -0.0, 1, -1, 2, 0.5, -2.5, 3.9, 170.5, 710, 1755, 1e20, 1e-300,
                                   4.9e-324, 1e308, -1e308, std::numeric_limits<double>::max(),
                                   std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN()};
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::signaling_NaN()};
     for (int k = -4; k <= 4; ++k)
         values.push_back(k * (std::numbers::pi / 2));
     return values;
@@ -107,7 +109,8 @@ TEST_F(CompiledForm, DocumentedCasesAtSpecialValues)
         "sin(x)", "cos(y)", "abs(x)", "exp(x)", "ln(x)", "log10(y)", "!(x)", "tg(x)", "ctg(y)",
         "sqrt(x)", "x/y", "y/x", "x^y", "x^2", "y^2", "(x-y)^2", "2^x", "x^0", "0^x", "x^(y-y)",
         "x*y-y*x", "((0-ln(0))+ln(0))", "x/((0-ln(0))+ln(0))", "!(x)*!(y)", "exp(x)*exp(y)",
-        "x^2^2", "x^2.0", "x^2.0000000000000000000001", "x^(1+1)", "(x+0)^2", "2^2",
+        "x^2^2", "x^2.0", "x^2.0000000000000000000001", "x^(1+1)", "(x+0)^2", "2^2", "1^x", "x^1",
+        "1^x^1", "sin(x)^1", "x", "-x",
     };
     const std::vector<Sample> samples = specialSamples();
     for (const char* formula : formulas)

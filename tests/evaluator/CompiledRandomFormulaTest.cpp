@@ -110,7 +110,8 @@ private:
 const double specialValues[] = {0, -0.0, 1, -1, 2, std::numbers::pi / 2, -std::numbers::pi, 710, 1e308,
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN()};
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::signaling_NaN()};
 
 // Random values and special ones, in pairs of both kinds.
 std::vector<Sample> samplesFor(FormulaGenerator& generator)

@@ -13,7 +13,9 @@
 #endif
 
 #ifdef SURFLIX_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizer runtimes' allocator statistics; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // Resident bytes. Under AddressSanitizer, whose quarantine keeps freed blocks resident on
