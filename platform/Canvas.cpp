@@ -114,10 +114,15 @@ void TCanvas::TextOut(int X, int Y, const char* text)
     if (string.isEmpty() || surface_.isNull())
         return;
     const QFontMetrics metrics(textFont_);
+    // A text wholly outside the surface draws nothing; skipping it also keeps far-away
+    // positions out of the painter's int arithmetic.
+    const long long width = metrics.horizontalAdvance(string), height = metrics.height();
+    if (X >= surface_.width() || Y >= surface_.height() || X + width <= 0 || Y + height <= 0)
+        return;
     QPainter painter(&surface_);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     if (Brush.Style == bsSolid)
-        painter.fillRect(X, Y, metrics.horizontalAdvance(string), metrics.height(), ToQColor(Brush.Color));
+        painter.fillRect(X, Y, static_cast<int>(width), static_cast<int>(height), ToQColor(Brush.Color));
     painter.setFont(textFont_);
     painter.setPen(ToQColor(Font.Color));
     painter.drawText(X, Y + metrics.ascent(), string);
