@@ -56,10 +56,13 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{"unexpected argument '" + parser.positionalArguments().first() + "'"};
 
+    // Up to 16384 pixels a side: at most a gigabyte of picture.
+    constexpr int largestSide = 16384;
     static const QRegularExpression sizePattern("^([0-9]{1,5})x([0-9]{1,5})$");
     const auto size = sizePattern.match(parser.value("size"));
-    if (!size.hasMatch() || size.captured(1).toInt() < 1 || size.captured(2).toInt() < 1)
-        throw UsageError{"bad --size '" + parser.value("size") + "': expected WxH, e.g. 559x340"};
+    const auto sideFits = [&](int i) { return size.captured(i).toInt() >= 1 && size.captured(i).toInt() <= largestSide; };
+    if (!size.hasMatch() || !sideFits(1) || !sideFits(2))
+        throw UsageError{"bad --size '" + parser.value("size") + "': expected WxH, each side from 1 to 16384, e.g. 559x340"};
     job.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
     job.designDefaults = parser.isSet("design-defaults");
     job.assignments = parser.values("set");
@@ -135,6 +138,9 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
     try {
         configure(surflix, job);
         surflix.slx_cleargraph();
+        // A picture too large for memory comes out empty: say so rather than write nothing.
+        if (surflix.Picture()->Bitmap()->Width() != job.size.width())
+            throw UsageError{QString("cannot allocate a picture of %1x%2 pixels").arg(job.size.width()).arg(job.size.height())};
         if (job.plotsFormula) {
             if (const int code = surflix.slx_drawfromfunction(job.formula.constData())) {
                 errors << program << ": error: "

@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x"}, "--output"}, UsageCase{{"-f", "x", "-o", "OUT", "--bogus"}, "bogus"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--size", "12y4"}, "--size"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--size", "0x40"}, "--size"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--size", "16385x10"}, "--size"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_nothing=1"}, "unknown property"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "objectName=a"}, "unknown property"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_fun_step=0,1"}, "full stop"},
