@@ -8,7 +8,6 @@
 #include "evaluate.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -198,11 +197,13 @@ void TSurflix::drawmesh(const MeshPass& pass)
     // A line's samples are evaluated together, a batch at a time, before any of them is drawn.
     // Each then leaves the code, position and variable values that oblicz would have left,
     // before its value is stored as a float (which may raise a floating-point error).
+    // The arrays live on the heap: in the pass's stack frame they made the projection and
+    // horizon test of each sample several times slower (measured with BM_Plot).
     constexpr int batch = surflix::evaluation::batchSize;
-    std::array<double, batch> formulaX{}, formulaY{}; // the variables "x" (depth z) and "y" (x)
+    std::vector<double> formulaX(batch), formulaY(batch); // the variables "x" (depth z) and "y" (x)
     const double* const variables[] = {formulaX.data(), formulaY.data()};
-    std::array<long double, batch> values{};
-    std::array<int, batch> codes{}, positions{};
+    std::vector<long double> values(batch);
+    std::vector<int> codes(batch), positions(batch);
     const auto sampleAt = [&](int i) {
         Ferrorcode = codes[i];
         if (Ferrorcode != 0)
