@@ -19,6 +19,10 @@ namespace {
 constexpr std::size_t maxFormulaLength = 1023;
 constexpr int codeUnknownError = 7;
 constexpr int firstValueCode = 12;
+// The widest plot area a formula plot accepts: as wide as a widget can be. Each pass holds
+// two horizon entries per column, so a margin far below zero must not be allowed to ask for
+// gigabytes of them.
+constexpr int maxPlotColumns = (1 << 24) - 1;
 
 float stepDown(float coordinate, float step)
 {
@@ -115,6 +119,9 @@ int TSurflix::slx_drawfromfunction(const char* formula)
         requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin);
         requireFiniteLoop(lineStep, xmax, xmin);
     }
+    if ((Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines) && Fright > maxPlotColumns)
+        throw Exception("The margin property slx_graphmargin must not widen the plot area beyond "
+                        + std::to_string(maxPlotColumns) + " pixels");
 
     // The passes evaluate the formula at every sample: compiled once, it gives what evaluate
     // gives at a fraction of the cost.

@@ -5,24 +5,21 @@
 // floating-point errors, never both.
 #include "Bitmap.h"
 #include "MathErrors.h"
+#include "OffscreenApplication.h"
+#include "PixelSet.h"
 #include "Presets.h"
 #include "Surflix.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
-
-#include <QApplication>
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <set>
 #include <string>
-#include <utility>
 
 namespace {
-using Pixels = std::set<std::pair<int, int>>;
 __extension__ typedef __int128 Wide;
 
 void require(bool condition, const char* what)
@@ -57,22 +54,12 @@ bool onLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, 
     return Wide(xMajor ? py : px) == Wide(xMajor ? y0 : x0) + (db < 0 ? -offset : offset);
 }
 
-Pixels expectedLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width, int height)
+PixelSet expectedLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width, int height)
 {
-    Pixels pixels;
+    PixelSet pixels;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (onLine(x0, y0, x1, y1, x, y))
-                pixels.insert({x, y});
-    return pixels;
-}
-
-Pixels drawnPixels(const TBitmap& bitmap, TColor background)
-{
-    Pixels pixels;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            if (bitmap.Pixel(x, y) != background)
                 pixels.insert({x, y});
     return pixels;
 }
@@ -119,9 +106,9 @@ void fuzzCanvas(FuzzedDataProvider& data)
         canvas.MoveTo(x0, y0);
         canvas.LineTo(x1, y1);
         require(canvas.PenPos() == QPoint(x1, y1), "LineTo must leave the pen at its end point");
-        require(drawnPixels(bitmap, clWhite) == expectedLine(x0, y0, x1, y1, bitmap.Width(), bitmap.Height()),
+        require(PixelsNotOf(bitmap, clWhite) == expectedLine(x0, y0, x1, y1, bitmap.Width(), bitmap.Height()),
                 "LineTo set other pixels than those of its line");
-        for (const auto& [x, y] : drawnPixels(bitmap, clWhite))
+        for (const auto& [x, y] : PixelsNotOf(bitmap, clWhite))
             require(bitmap.Pixel(x, y) == canvas.Pen.Color, "LineTo drew in another colour than the pen's");
     }
 }
@@ -184,8 +171,8 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             const Converted from = convert(surflix, x1, y1), to = convert(surflix, x2, y2);
             const bool raised = raises([&] { surflix.slx_line(x1, y1, x2, y2, colour); });
             require(raised == (from.failed || to.failed), "slx_line must raise exactly when the mapping fails");
-            const Pixels expected = raised ? Pixels{} : expectedLine(from.x, from.y, to.x, to.y, width, height);
-            require(drawnPixels(bitmap, clWhite) == expected, "slx_line set other pixels than those of its line");
+            const PixelSet expected = raised ? PixelSet{} : expectedLine(from.x, from.y, to.x, to.y, width, height);
+            require(PixelsNotOf(bitmap, clWhite) == expected, "slx_line set other pixels than those of its line");
             break;
         }
         case 1: {
@@ -195,7 +182,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             const bool raised = raises([&] { surflix.slx_putpixel(x, y, colour); });
             require(raised == centre.failed, "slx_putpixel must raise exactly when the mapping fails");
             // Every marker lies within 4 columns and 2 rows of its centre.
-            for (const auto& [px, py] : drawnPixels(bitmap, clWhite))
+            for (const auto& [px, py] : PixelsNotOf(bitmap, clWhite))
                 require(!raised && px >= centre.x - 4 && px <= centre.x + 4 && py >= centre.y - 2 && py <= centre.y + 2,
                         "slx_putpixel drew away from its marker");
             break;
@@ -205,7 +192,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             canvas.Pen.Color = colour;
             surflix.putpixel(X, Y);
             const bool inside = X >= 0 && X < width && Y >= 0 && Y < height;
-            require(drawnPixels(bitmap, clWhite) == (inside ? Pixels{{X, Y}} : Pixels{}), "putpixel must set exactly its pixel");
+            require(PixelsNotOf(bitmap, clWhite) == (inside ? PixelSet{{X, Y}} : PixelSet{}), "putpixel must set exactly its pixel");
             break;
         }
         default: {
@@ -220,7 +207,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             // Glyphs stay near the box of the text, however far away its corner lies.
             const QSize extent = canvas.TextExtent(text.c_str());
             const int slack = extent.height();
-            for (const auto& [px, py] : drawnPixels(bitmap, clWhite))
+            for (const auto& [px, py] : PixelsNotOf(bitmap, clWhite))
                 require(!raised && px >= corner.x - slack && px <= corner.x + extent.width() + slack
                             && py >= corner.y - slack && py <= corner.y + 2 * slack,
                         "slx_textxy drew away from its text");
@@ -233,11 +220,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_canvas";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    StartOffscreenApplication();
     return 0;
 }
 

@@ -5,11 +5,10 @@
 // first one whose mapping fails; with sizing, the ranges must be those of the data.
 #include "Cursor.h"
 #include "MathErrors.h"
+#include "OffscreenApplication.h"
 #include "Presets.h"
 #include "StreamPointReader.h"
 #include "Surflix.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <cstdint>
@@ -162,11 +161,7 @@ void plotWithSizing(const char* path, const std::vector<PointTriple>& triples)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_pointplot";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    StartOffscreenApplication();
     return 0;
 }
 

@@ -2,12 +2,12 @@
 // line of the input is the size, every further line one assignment. Whatever they hold, the
 // renderer must end with one of its statuses, write a bitmap of the requested size exactly
 // when it succeeds, and reject with status 2 every assignment that AssignProperty rejects.
-#include "PropertyAssignment.h"
+#include "OffscreenApplication.h"
 #include "Presets.h"
+#include "PropertyAssignment.h"
 #include "RenderCommand.h"
 #include "Surflix.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -79,11 +79,7 @@ QSize bitmapSize(const QByteArray& file)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_render_set";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    StartOffscreenApplication();
     return 0;
 }
 

@@ -295,6 +295,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"slx_fun_xlinestep", 1e-8f}, StepCase{"slx_drawxmax", std::numeric_limits<float>::infinity()},
                       StepCase{"slx_drawzmin", std::numeric_limits<float>::quiet_NaN()}));
 
+// The horizons take an entry per column of the plot area, which a margin below zero widens.
+TEST_F(Surface, MarginFarBelowZeroIsRefusedBeforeAnythingIsDrawn)
+{
+    surflix.resize(105, 105);
+    ApplyDemonstrationValues(surflix);
+    surflix.Fslx_graphmargin = -(1 << 24) + 105; // Fright one column past the widest widget
+    surflix.slx_cleargraph();
+    try {
+        surflix.slx_drawfromfunction("x");
+        FAIL() << "no error for a plot area " << surflix.Fright << " pixels wide";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("slx_graphmargin"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(DrawnPixels().empty());
+
+    surflix.Fslx_graphmargin = -1000; // wider than the picture, but a plot area like any other
+    surflix.slx_cleargraph();
+    EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    EXPECT_FALSE(DrawnPixels().empty());
+}
+
 TEST_F(Surface, UnusedStepIsNotChecked)
 {
     Prepare(105, 105);
