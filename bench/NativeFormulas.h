@@ -3,7 +3,7 @@
 // precision throughout, every function and power applied to doubles, constants as doubles, the
 // split rule's grouping ("-a" is 0 − a), and the value faults that the formula can meet (code 14
 // for a square root of NaN). This is the floor that a compiled formula is measured against.
-#include "FormulaOperations.h"
+#include "LibrarySquare.h"
 
 #include <cmath>
 

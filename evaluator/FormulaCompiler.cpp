@@ -31,8 +31,11 @@ public:
         // A text met again gives the same value, and the first time has run without a fault in
         // every sample that gets this far; only the depth guard could still refuse it here.
         const auto seen = seen_.find(text);
-        if (seen != seen_.end() && depth + seen->second.height <= maxCallDepth)
+        if (seen != seen_.end() && depth + seen->second.height <= maxCallDepth) {
+            // The enclosing text nests as deep as this one would have, for its own reuse.
+            deepest_ = std::max(deepest_, depth + seen->second.height);
             return kept(seen->second);
+        }
 
         const int outerDeepest = deepest_;
         deepest_ = depth;

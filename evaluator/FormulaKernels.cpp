@@ -2,6 +2,7 @@
 // shared arithmetic specialised at compile time; a batch pays one indirect call per instruction.
 #include "FormulaOperations.h"
 #include "FormulaProgram.h"
+#include "LibrarySquare.h"
 
 #include <array>
 #include <cassert>

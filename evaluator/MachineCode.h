@@ -1,5 +1,5 @@
-// A compiled formula as machine code in executable memory. Made only on x86-64 (the only
-// processor with the 80-bit format in hardware) and where the system grants executable memory.
+// A compiled formula as machine code in executable memory. Made only on x86-64, whose x87 and
+// SSE2 instructions the generator emits, and where the system grants executable memory.
 #pragma once
 
 #include "FormulaProgram.h"

@@ -1,6 +1,7 @@
 #include "MachineCodeGenerator.h"
 
 #include "FormulaOperations.h"
+#include "LibrarySquare.h"
 #include "X86Assembler.h"
 
 #include <bit>

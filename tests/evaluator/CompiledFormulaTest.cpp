@@ -159,14 +159,6 @@ TEST_F(CompiledForm, RunsOfAnyLengthMatchSampleBySample)
     EXPECT_TRUE(sameAsEvaluate("x", {}));
 }
 
-std::string repeated(const std::string& piece, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
-
 TEST_F(CompiledForm, RefusesExactlyWhereTheDepthGuardRefuses)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}};
@@ -236,6 +228,12 @@ TEST_F(CompiledForm, RepeatedTextsMatchEvaluate)
     const std::string deeper = text + "+" + repeated("(", 450) + text + repeated(")", 450);
     EXPECT_EQ(evaluateXY(deeper.c_str()).code, depthExceeded);
     EXPECT_TRUE(sameAsEvaluate(deeper, samples));
+    // A text that encloses a reused one is itself reused deeper: its height must count the
+    // reused text's, or the guard lets it through where evaluate refuses it.
+    const std::string enclosing = "sin(y+" + text + ")";
+    const std::string enclosingDeeper = text + "+" + enclosing + "+" + repeated("(", 450) + enclosing + repeated(")", 450);
+    EXPECT_EQ(evaluateXY(enclosingDeeper.c_str()).code, depthExceeded);
+    EXPECT_TRUE(sameAsEvaluate(enclosingDeeper, samples));
 }
 
 TEST(CompiledFormSeparator, CommaAndAChangedLocaleSeparator)

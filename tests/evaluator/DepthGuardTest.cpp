@@ -14,15 +14,6 @@ namespace {
 
 using surflix::evaluation::maxCallDepth;
 
-std::string repeated(const std::string& piece, int count)
-{
-    std::string text;
-    text.reserve(piece.size() * static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
-
 std::string nested(int depth)
 {
     return repeated("(", depth) + "x" + repeated(")", depth);

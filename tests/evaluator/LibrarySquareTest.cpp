@@ -1,5 +1,5 @@
 // librarySquare, which the compiled form runs for "^2", against the math library's pow.
-#include "FormulaOperations.h"
+#include "LibrarySquare.h"
 
 #include <gtest/gtest.h>
 
