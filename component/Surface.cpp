@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
-// The longest formula a plot accepts: it must fit the record of the last plot, and it
-// bounds the evaluator's cost, which grows with the square of the length.
+// The longest formula a plot accepts. It bounds the evaluator's cost, which grows with the
+// square of the length.
 constexpr std::size_t maxFormulaLength = 1023;
 constexpr int codeUnknownError = 7;
 constexpr int firstValueCode = 12;
@@ -30,21 +31,26 @@ float stepDown(float coordinate, float step)
 }
 
 // A loop runs from `top` down by `step` while above `bottom`. It ends only if both ends
-// are finite and every subtraction moves the coordinate, which it then does at both ends
-// of the range (where the spacing of floats is widest) or nowhere.
+// are finite and every subtraction moves the coordinate. The gap down to the next float is
+// widest at one of the ends, and a step moves a coordinate only if it is more than half that
+// gap: a step of exactly half rounds to the even neighbour, where the next step then stays.
 struct LoopSetting {
     const char* name;
     float value;
 };
+
+bool movesDownFrom(float coordinate, float step)
+{
+    const float below = std::nextafter(coordinate, -std::numeric_limits<float>::infinity());
+    return step > (static_cast<long double>(coordinate) - below) / 2; // false for NaN
+}
 
 void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
 {
     for (const LoopSetting& end : {top, bottom})
         if (!std::isfinite(end.value))
             throw Exception(std::string("The range property ") + end.name + " must be a finite number");
-    const bool moves = step.value > 0 && stepDown(top.value, step.value) < top.value
-                       && stepDown(bottom.value, step.value) < bottom.value;
-    if (!moves)
+    if (!movesDownFrom(top.value, step.value) || !movesDownFrom(bottom.value, step.value))
         throw Exception(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }

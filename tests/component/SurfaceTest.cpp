@@ -292,7 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadLoops,
     ::testing::Values(StepCase{"slx_fun_xlinestep", 0}, StepCase{"slx_fun_zlinestep", -0.1f},
                       StepCase{"slx_fun_step", std::numeric_limits<float>::quiet_NaN()},
-                      StepCase{"slx_fun_xlinestep", 1e-8f}, StepCase{"slx_drawxmax", std::numeric_limits<float>::infinity()},
+                      StepCase{"slx_fun_xlinestep", 1e-8f},
+                      // Exactly half the gap below ±3.14, whose last bits are odd: the first
+                      // step rounds to the even neighbour, and from there no step moves.
+                      StepCase{"slx_fun_xlinestep", 0x1p-23f}, StepCase{"slx_fun_step", 0x1p-23f},
+                      StepCase{"slx_drawxmax", std::numeric_limits<float>::infinity()},
                       StepCase{"slx_drawzmin", std::numeric_limits<float>::quiet_NaN()}));
 
 // The horizons take an entry per column of the plot area, which a margin below zero widens.
