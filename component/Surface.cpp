@@ -234,8 +234,9 @@ void TSurflix::drawmesh(const MeshPass& pass)
     float line = pass.lineTop;
     do {
         SampleSteps steps(pass.sampleTop, pass.sampleBottom, pass.sampleStep);
+        // Starts invisible: the first sample of a line is not drawn by itself, and its code is
+        // not looked at.
         Sample previous{};
-        bool first = true;
         while (!steps.done()) {
             int count = 0;
             for (; count < batch && !steps.done(); ++count) {
@@ -246,15 +247,13 @@ void TSurflix::drawmesh(const MeshPass& pass)
             compiledexpr_->run(count, variables, values.data(), codes.data(), positions.data());
             for (int i = 0; i < count; ++i) {
                 const Sample current = sampleAt(i);
-                // The first sample of a line is not drawn by itself, and its code is not looked at.
-                if (!first && Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
+                if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
                     if (Fslx_fun_linedraw)
                         slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);
                     else
                         slx_putpixel(previous.planex, previous.planey, colour);
                 }
                 previous = current;
-                first = false;
             }
         }
         if (!Fslx_fun_linedraw)

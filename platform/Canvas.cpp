@@ -138,8 +138,6 @@ QSize TCanvas::TextExtent(const char* text) const
 
 QPoint TCanvas::PenPos() const { return penPos_; }
 
-void TCanvas::SetPenPos(QPoint pos) { penPos_ = pos; }
-
 const QFont& TCanvas::TextFont() const { return textFont_; }
 
 void TCanvas::Changed() const

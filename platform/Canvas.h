@@ -56,7 +56,6 @@ public:
     void TextOut(int X, int Y, const char* text);
     QSize TextExtent(const char* text) const;
     QPoint PenPos() const;
-    void SetPenPos(QPoint pos);
     // The face every TextOut uses: "DejaVu Sans", 11 pixels, no antialiasing.
     const QFont& TextFont() const;
 

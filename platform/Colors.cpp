@@ -18,12 +18,6 @@ TColor FromChannels(int red, int green, int blue)
 
 QColor ToQColor(TColor color) { return QColor(Red(color), Green(color), Blue(color)); }
 
-TColor FromQColor(const QColor& color)
-{
-    const QColor rgb = color.toRgb();
-    return FromChannels(rgb.red(), rgb.green(), rgb.blue());
-}
-
 QRgb ToRgb(TColor color) { return qRgb(Red(color), Green(color), Blue(color)); }
 
 TColor FromRgb(QRgb rgb) { return FromChannels(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
@@ -40,4 +34,3 @@ std::optional<TColor> ColorFromIdent(std::string_view ident)
     return std::nullopt;
 }
 
-const char* ColorToIdent(TColor color) { return QMetaEnum::fromType<TColor>().valueToKey(int(color)); }

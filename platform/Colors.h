@@ -38,11 +38,8 @@ using Vcl::TColor;
 using enum Vcl::TColor;
 
 QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);
 // Opaque 0xFFRRGGBB, the layout of a Format_RGB32 pixel.
 QRgb ToRgb(TColor color);
 TColor FromRgb(QRgb rgb);
 // "clRed" -> clRed; nullopt for an unknown identifier.
 std::optional<TColor> ColorFromIdent(std::string_view ident);
-// The identifier of a named colour, nullptr for any other value.
-const char* ColorToIdent(TColor color);

@@ -42,10 +42,3 @@ void WalkRun(const LineRun& run, Position pos, Step majorStep, Step minorStep, P
         }
     }
 }
-
-// Calls plot(x, y) for each pixel of the run, in order.
-template <typename Plot>
-void WalkLine(const LineRun& run, Plot&& plot)
-{
-    WalkRun(run, run.first, run.majorStep, run.minorStep, [&](QPoint p) { plot(p.x(), p.y()); });
-}

@@ -22,7 +22,6 @@ TEST(Colors, ValuesAreBlueGreenRedFromTheHighByteDown)
     for (const Case& c : cases) {
         EXPECT_EQ(ToQColor(c.color), QColor(c.red, c.green, c.blue)) << std::hex << c.color;
         EXPECT_EQ(ToRgb(c.color), qRgb(c.red, c.green, c.blue)) << std::hex << c.color;
-        EXPECT_EQ(FromQColor(QColor(c.red, c.green, c.blue)), c.color);
         EXPECT_EQ(FromRgb(qRgb(c.red, c.green, c.blue)), c.color);
     }
     EXPECT_EQ(sizeof(TColor), 4u);
@@ -33,13 +32,11 @@ TEST(Colors, EveryTwentyFourBitValueRoundTrips)
 {
     for (int value = 0; value <= 0xFFFFFF; value += 0x010101 * 7 + 3) {
         const auto color = static_cast<TColor>(value);
-        EXPECT_EQ(FromQColor(ToQColor(color)), color);
         EXPECT_EQ(FromRgb(ToRgb(color)), color);
     }
-    EXPECT_EQ(FromQColor(QColor::fromHsv(0, 255, 255)), clRed); // a colour given in another model
 }
 
-TEST(Colors, IdentifiersMapBothWays)
+TEST(Colors, IdentifiersNameTheColours)
 {
     const std::pair<const char*, TColor> named[] = {
         {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen},   {"clOlive", clOlive},
@@ -49,14 +46,11 @@ TEST(Colors, IdentifiersMapBothWays)
     };
     for (auto [ident, color] : named) {
         EXPECT_EQ(ColorFromIdent(ident), color) << ident;
-        ASSERT_NE(ColorToIdent(color), nullptr) << ident;
-        EXPECT_STREQ(ColorToIdent(color), ident);
     }
     EXPECT_EQ(ColorFromIdent("CLRED"), clRed); // the form reader ignores case
     EXPECT_EQ(ColorFromIdent("clNone"), std::nullopt);
     EXPECT_EQ(ColorFromIdent(""), std::nullopt);
     EXPECT_EQ(ColorFromIdent("clRedx"), std::nullopt);
-    EXPECT_EQ(ColorToIdent(static_cast<TColor>(0x123456)), nullptr);
 }
 
 TEST(Colors, MetaObjectKnowsTheEnumForFormStorage)
