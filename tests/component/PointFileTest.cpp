@@ -6,8 +6,10 @@
 #include "PointReader.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <iterator>
 
 class PointFiles : public SurflixFixture {
 protected:
@@ -59,12 +61,10 @@ TEST_F(PointFiles, MissingFileChangesNothing)
     const QImage before = surflix.Picture()->Bitmap()->Image();
     surflix.Flastdrawn = 1;
     surflix.Flastsource = "x";
-    std::vector<TCursor> cursorChanges;
-    Screen->OnChange = [&](TCursor c) { cursorChanges.push_back(c); };
+    CursorLog log;
     EXPECT_EQ(surflix.slx_drawfrompoints(dir.filePath("missing.txt").toUtf8().constData()), 1);
     EXPECT_EQ(surflix.setminmaxfrompoints(dir.filePath("missing.txt").toUtf8().constData()), 1);
-    Screen->OnChange = nullptr;
-    EXPECT_TRUE(cursorChanges.empty());
+    EXPECT_TRUE(log.changes.empty());
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
     EXPECT_EQ(surflix.Flastdrawn, 1);
     EXPECT_EQ(surflix.Flastsource, "x");
@@ -132,11 +132,9 @@ TEST_F(PointFiles, PlotMarksCompleteTriplesAndRecordsTheFile)
     surflix.Fslx_drawnumbers = false;
     surflix.Fslx_pointtype = 0;
     const std::string path = Write("pts.txt", "0 0 0\n1 2 3\n2 -1\n");
-    std::vector<TCursor> cursorChanges;
-    Screen->OnChange = [&](TCursor c) { cursorChanges.push_back(c); };
+    CursorLog log;
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
-    Screen->OnChange = nullptr;
-    EXPECT_EQ(cursorChanges, (std::vector<TCursor>{crHourGlass, crDefault}));
+    EXPECT_EQ(log.changes, (std::vector<TCursor>{crHourGlass, crDefault}));
     // (t1 t2 t3) = (1 2 3) is the world point x 2, y 3, depth 1.
     float viewtan, viewangle, slant, planex, planey;
     surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
@@ -170,6 +168,31 @@ TEST_F(PointFiles, AxesGoUnderTheMarkersOrOverThem)
     surflix.Fslx_axisesoverdraw = true;
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     EXPECT_EQ(PixelAt(52, 52), clGray);
+}
+
+TEST_F(PointFiles, LabelsAreWrittenOverTheOverdrawnAxes)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_axisesoverdraw = true;
+    // Where the labels alone and the axes alone both colour a pixel.
+    surflix.numbers();
+    const PixelSet labels = PixelsOf(clOlive);
+    surflix.slx_cleargraph();
+    surflix.axises();
+    const PixelSet axes = PixelsOf(clGray);
+    PixelSet crossings;
+    std::set_intersection(labels.begin(), labels.end(), axes.begin(), axes.end(),
+                          std::inserter(crossings, crossings.end()));
+    ASSERT_FALSE(crossings.empty());
+
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfrompoints(Write("origin.txt", "0 0 0").c_str()), 0);
+    PixelSet covered;
+    for (const auto& [x, y] : crossings)
+        if (PixelAt(x, y) != clOlive)
+            covered.insert({x, y});
+    EXPECT_EQ(covered, PixelSet{});
 }
 
 TEST_F(PointFiles, SingleTripleAtDepthZeroEmptiesTheRangesAndFails)

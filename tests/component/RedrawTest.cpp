@@ -1,6 +1,8 @@
 // Repeating the last plot on a new bitmap of the control's current size.
 #include "SurflixFixture.h"
 
+#include "MathErrors.h"
+
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -52,6 +54,21 @@ TEST_F(Redraw, PointFileKeepsTheRangesOfTheFirstPlot)
     EXPECT_EQ(surflix.Flastdrawn, 2);
     EXPECT_EQ(surflix.Flastsource, path);
     EXPECT_FALSE(PixelsOf(clRed).empty());
+}
+
+// A point written into the file since the first plot, at x 1e30, lies beyond any pixel
+// position: the redraw ends with a floating-point error, and the setting must come back.
+TEST_F(Redraw, PointFileThatEndsWithAnErrorStillGetsAutosizeBack)
+{
+    Prepare(200, 150);
+    const std::string path = dir.filePath("p.txt").toStdString();
+    std::ofstream(path) << "0 0 0\n4 1 2\n";
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    std::ofstream(path) << "0 0 0\n0 1e30 0\n";
+    EXPECT_THROW(surflix.slx_redrawlast(), EMathError);
+    EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
+    EXPECT_EQ(surflix.Flastdrawn, 2);
+    EXPECT_EQ(surflix.Flastsource, path);
 }
 
 TEST_F(Redraw, DeletedFileLeavesTheBackgroundAndTheRecord)

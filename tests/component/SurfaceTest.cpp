@@ -9,16 +9,6 @@
 #include <limits>
 #include <string>
 
-namespace {
-// Records every change of the screen cursor while alive.
-class CursorLog {
-public:
-    CursorLog() { Screen->OnChange = [this](TCursor c) { changes.push_back(c); }; }
-    ~CursorLog() { Screen->OnChange = nullptr; }
-    std::vector<TCursor> changes;
-};
-} // namespace
-
 class Surface : public SurflixFixture {
 protected:
     // The worked example: 400 x 300, only the first horizontal line of sin(x)*sin(y).
@@ -77,6 +67,37 @@ TEST_P(PassCounts, EachPassDraws63LinesOf126Samples)
 
 INSTANTIATE_TEST_SUITE_P(BothPasses, PassCounts, ::testing::Values(true, false));
 
+namespace {
+// One horizontal line at depth 0, sampled from x = 1 down by 0.5 while above xmin, each
+// sample marked by one pixel; no axes, no labels.
+void MarkOneLine(TSurflix& s, float xmin)
+{
+    s.Fslx_drawaxises = false;
+    s.Fslx_drawnumbers = false;
+    s.Fslx_fun_drawvertlines = false;
+    s.Fslx_fun_linedraw = false;
+    s.Fslx_pointtype = 0;
+    s.Fslx_drawxmax = 1;
+    s.Fslx_drawxmin = xmin;
+    s.Fslx_fun_xlinestep = 0.5f;
+    s.Fslx_drawzmax = 0;
+    s.Fslx_drawzmin = -0.05f;
+}
+} // namespace
+
+// A range shorter than one step still gives each line its top and one step below it, the
+// second sample beyond the bottom: one segment, so in point mode two markers.
+TEST_F(Surface, LineShorterThanAStepHasTwoSamples)
+{
+    Prepare(400, 300);
+    MarkOneLine(surflix, 0.9f);
+    ASSERT_EQ(surflix.slx_drawfromfunction("y"), 0);
+    const auto sample = [&](float y) {
+        return std::pair{surflix.slx_convertxvaluetoscreen(y), surflix.slx_convertyvaluetoscreen(y)};
+    };
+    EXPECT_EQ(DrawnPixels(), (PixelSet{sample(1), sample(0.5f)}));
+}
+
 struct FailedSampleCase {
     const char* formula;
     std::vector<int> marked; // sample indices that get a marker
@@ -88,16 +109,7 @@ class FailedSamples : public SurflixFixture, public ::testing::WithParamInterfac
 TEST_P(FailedSamples, SuppressOnlyTheMarkerBeforeThem)
 {
     Prepare(400, 300);
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_fun_drawvertlines = false;
-    surflix.Fslx_fun_linedraw = false;
-    surflix.Fslx_pointtype = 0;
-    surflix.Fslx_drawxmax = 1;
-    surflix.Fslx_drawxmin = -1.9f;
-    surflix.Fslx_fun_xlinestep = 0.5f;
-    surflix.Fslx_drawzmax = 0;
-    surflix.Fslx_drawzmin = -0.05f;
+    MarkOneLine(surflix, -1.9f);
     const FailedSampleCase& c = GetParam();
     ASSERT_EQ(surflix.slx_drawfromfunction(c.formula), 0);
 
@@ -258,10 +270,11 @@ TEST_F(Surface, FloatingPointErrorEndsThePlotButRestoresCursorAndReleasesTheCopy
     Prepare(105, 105);
     CursorLog log;
     EXPECT_THROW(surflix.slx_drawfromfunction("exp(x*100)"), EOverflow); // beyond the float range
-    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(log.changes, (std::vector<TCursor>{crHourGlass, crDefault}));
     EXPECT_EQ(surflix.Fexpr, nullptr);
     EXPECT_EQ(surflix.Flastdrawn, 0);
     EXPECT_THROW(surflix.slx_drawfromfunction("ln(0)*0"), EInvalidOp); // NaN reaches the test
+    EXPECT_EQ(log.changes, (std::vector<TCursor>{crHourGlass, crDefault, crHourGlass, crDefault}));
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A control with the property values of the demonstration window, sized and cleared,
-// and helpers that read its bitmap back.
+// helpers that read its bitmap back, and a recorder of the screen cursor.
+#include "Cursor.h"
 #include "Presets.h"
 #include "Surflix.h"
 
@@ -12,6 +13,19 @@
 #include <vector>
 
 using PixelSet = std::set<std::pair<int, int>>;
+
+// Records every change of the screen cursor while alive. The destructor unhooks it, so a
+// failed assertion or an error thrown by a plot never leaves the screen calling into a
+// recorder that is gone.
+class CursorLog {
+public:
+    CursorLog() { Screen->OnChange = [this](TCursor c) { changes.push_back(c); }; }
+    ~CursorLog() { Screen->OnChange = nullptr; }
+    CursorLog(const CursorLog&) = delete;
+    CursorLog& operator=(const CursorLog&) = delete;
+
+    std::vector<TCursor> changes;
+};
 
 class SurflixFixture : public ::testing::Test {
 protected:

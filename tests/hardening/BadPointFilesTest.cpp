@@ -35,15 +35,11 @@ protected:
     // never touched, the ranges and the record of the last plot as they were.
     void ExpectRefused(const std::string& path)
     {
-        std::vector<TCursor> cursorChanges;
-        Screen->OnChange = [&](TCursor c) { cursorChanges.push_back(c); };
-        const int plotted = surflix.slx_drawfrompoints(path.c_str());
-        const int sized = surflix.setminmaxfrompoints(path.c_str());
-        Screen->OnChange = nullptr;
-        EXPECT_EQ(plotted, 1);
-        EXPECT_EQ(sized, 1);
+        CursorLog log;
+        EXPECT_EQ(surflix.slx_drawfrompoints(path.c_str()), 1);
+        EXPECT_EQ(surflix.setminmaxfrompoints(path.c_str()), 1);
         EXPECT_TRUE(DrawnPixels().empty());
-        EXPECT_TRUE(cursorChanges.empty());
+        EXPECT_TRUE(log.changes.empty());
         EXPECT_EQ(surflix.Fslx_drawxmin, -3.14f);
         EXPECT_EQ(surflix.Fslx_realxmin, -5);
         EXPECT_EQ(surflix.Flastdrawn, 1);
