@@ -26,6 +26,18 @@ std::optional<TColor> parseColour(const QString& text)
     return std::nullopt;
 }
 
+// Numbers as written in C: a comma is not taken for a group separator, so that a
+// decimal comma such as "0,100" is refused rather than read as 100.
+const QLocale& numberLocale()
+{
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
 QVariant parseValue(const QMetaProperty& property, const QString& text)
 {
     bool ok = false;
@@ -42,11 +54,11 @@ QVariant parseValue(const QMetaProperty& property, const QString& text)
             return false;
         return {};
     case QMetaType::Int: {
-        const int value = QLocale::c().toInt(text, &ok);
+        const int value = numberLocale().toInt(text, &ok);
         return ok ? QVariant(value) : QVariant();
     }
     case QMetaType::Double: { // single-precision settings, published as double
-        const double value = QLocale::c().toDouble(text, &ok);
+        const double value = numberLocale().toDouble(text, &ok);
         const bool fitsFloat = !std::isfinite(value) || std::fabs(value) <= std::numeric_limits<float>::max();
         return ok && fitsFloat ? QVariant(value) : QVariant();
     }

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtEndian>
+#include <functional>
 #include <set>
 #include <unistd.h>
 
@@ -31,21 +35,42 @@ RenderResult Render(QStringList arguments)
     return result;
 }
 
-// The same plot drawn by a control directly.
-QImage DirectPlot(const char* formula, QSize size)
+// The same plot drawn by a control directly; `plot` draws on the cleared control.
+QImage DirectPlot(QSize size, const std::function<int(TSurflix&)>& plot)
 {
     TSurflix surflix;
     surflix.resize(size);
     ApplyDemonstrationValues(surflix);
     surflix.slx_cleargraph();
-    EXPECT_EQ(surflix.slx_drawfromfunction(formula), 0);
+    EXPECT_EQ(plot(surflix), 0);
     return surflix.Picture()->Bitmap()->Image().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage DirectPlot(const char* formula, QSize size)
+{
+    return DirectPlot(size, [&](TSurflix& surflix) { return surflix.slx_drawfromfunction(formula); });
 }
 
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file in the directory with its content.
+QMap<QString, QByteArray> DirectoryContents(const QTemporaryDir& dir)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        contents.insert(name, ReadFile(dir.filePath(name)));
+    return contents;
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
 }
 } // namespace
 
@@ -119,6 +144,8 @@ struct UsageCase {
     const char* mentions;
 };
 
+void PrintTo(const UsageCase& value, std::ostream* out) { *out << value.arguments.join(' ').toStdString(); }
+
 class UsageErrors : public Renderer, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(UsageErrors, ExitWithStatusTwoAndSayWhy)
@@ -141,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_nothing=1"}, "unknown property"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "objectName=a"}, "unknown property"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_fun_step=0,1"}, "full stop"},
+                      // A comma is never a group separator: these would otherwise read as 100, 1500, 1000.
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_fun_step=0,100"}, "full stop"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_drawxmax=1,500"}, "full stop"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin=1,000"}, "whole number"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_drawaxises=yes"}, "true or false"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_cl_topcolor=clFoo"}, "colour"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin"}, "name=value"},
@@ -181,12 +212,12 @@ TEST_F(Renderer, DesignDefaultsChangeTheStartingColours)
 
 TEST_F(Renderer, PointFiles)
 {
-    QFile points(Path("pts.txt"));
-    ASSERT_TRUE(points.open(QIODevice::WriteOnly));
-    points.write("0 0 0\n1 1 1\n2 -1 3\n");
-    points.close();
-    EXPECT_EQ(Render({"-p", Path("pts.txt"), "-o", Path("pts.png")}).status, 0);
-    EXPECT_TRUE(QImage(Path("pts.png")).pixelColor(0, 0).isValid());
+    WriteFile(Path("pts.txt"), "0 0 0\n1 1 1\n2 -1 3\n");
+    const RenderResult r = Render({"-p", Path("pts.txt"), "-o", Path("pts.png")});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QByteArray pointFile = Path("pts.txt").toLocal8Bit();
+    EXPECT_EQ(QImage(Path("pts.png")).convertToFormat(QImage::Format_RGB32),
+              DirectPlot({559, 340}, [&](TSurflix& surflix) { return surflix.slx_drawfrompoints(pointFile.constData()); }));
 
     const RenderResult missing = Render({"-p", Path("missing.txt"), "-o", Path("m.png")});
     EXPECT_EQ(missing.status, 3);
@@ -202,28 +233,60 @@ TEST_F(Renderer, FloatingPointErrorEndsThePlotWithStatusFour)
     EXPECT_FALSE(QFile::exists(Path("e.bmp")));
 }
 
-TEST_F(Renderer, UnwritableOutputKeepsTheOldFile)
-{
-    QFile old(Path("keep.bmp"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old content");
-    old.close();
-    if (::geteuid() != 0) { // permissions do not bind root
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-        const RenderResult bmp = Render({"-f", "x", "-o", Path("keep.bmp")});
-        const RenderResult png = Render({"-f", "x", "-o", Path("keep.png")});
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_EQ(bmp.status, 5);
-        EXPECT_EQ(png.status, 5);
-        EXPECT_EQ(ReadFile(Path("keep.bmp")), "old content");
-    }
+struct FailedOutput {
+    const char* name;
+    QString (*target)(const QTemporaryDir& dir); // prepares the directory, gives the -o name
+};
 
-    const RenderResult missingDir = Render({"-f", "x", "-o", Path("no/such/dir/x.bmp")});
-    EXPECT_EQ(missingDir.status, 5);
-    EXPECT_TRUE(missingDir.errors.contains("x.bmp")) << missingDir.errors.toStdString();
-    const RenderResult directory = Render({"-f", "x", "-o", dir.path()});
-    EXPECT_EQ(directory.status, 5);
+void PrintTo(const FailedOutput& value, std::ostream* out) { *out << value.name; }
+
+class FailedOutputs : public Renderer, public ::testing::WithParamInterface<FailedOutput> {};
+
+TEST_P(FailedOutputs, ExitWithStatusFiveAndLeaveTheDirectoryAsItWas)
+{
+    WriteFile(Path("keep.bmp"), "old content");
+    const QString output = GetParam().target(dir);
+    const auto before = DirectoryContents(dir);
+    const RenderResult r = Render({"-f", "x", "-o", output});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_TRUE(r.errors.contains(QFileInfo(output).fileName())) << r.errors.toStdString();
+    // The old files keep their content and no temporary file is left behind.
+    EXPECT_EQ(DirectoryContents(dir), before);
+}
+
+namespace {
+// The longest name a directory takes: there is no room for the name of the temporary
+// file that the new picture is written to first. Unlike permissions, this binds root too.
+QString ExistingFileWithTheLongestName(const QTemporaryDir& dir, const char* extension)
+{
+    const QString path = dir.filePath(QString(255 - qstrlen(extension), 'k') + extension);
+    WriteFile(path, "old picture");
+    return path;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedOutputs,
+    ::testing::Values(
+        FailedOutput{"LongBmpName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".bmp"); }},
+        FailedOutput{"LongPngName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".png"); }},
+        FailedOutput{"MissingDirectory", [](const QTemporaryDir& dir) { return dir.filePath("no/such/dir/x.bmp"); }},
+        FailedOutput{"Directory", [](const QTemporaryDir& dir) { return dir.path(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Renderer, ReadOnlyDirectoryKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    WriteFile(Path("keep.bmp"), "old content");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const RenderResult bmp = Render({"-f", "x", "-o", Path("keep.bmp")});
+    const RenderResult png = Render({"-f", "x", "-o", Path("keep.png")});
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(bmp.status, 5);
+    EXPECT_EQ(png.status, 5);
     EXPECT_EQ(ReadFile(Path("keep.bmp")), "old content");
+    EXPECT_FALSE(QFile::exists(Path("keep.png")));
 }
 
 TEST_F(Renderer, HelpAndVersion)

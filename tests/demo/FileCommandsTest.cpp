@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -57,6 +58,26 @@ TEST_F(FileCommands, SaveWritesA24BitBitmapWhateverTheExtension)
     EXPECT_EQ(Field<quint32>(bmp, 30), 0u); // uncompressed
     const int rowBytes = (form.Surflix1->width() * 3 + 3) / 4 * 4;
     EXPECT_EQ(bmp.size(), 54 + rowBytes * form.Surflix1->height());
+}
+
+TEST_F(FileCommands, SavingWhenNothingHasBeenPlottedWritesTheBackground)
+{
+    // Not black, so that a file of zeros cannot pass for the background.
+    form.Surflix1->Fslx_cl_canvascolor = clTeal;
+    form.Surflix1->slx_cleargraph();
+    ASSERT_EQ(form.Surflix1->Flastdrawn, 0);
+    const QString path = dir.filePath("empty.bmp");
+    dialogAnswers = {path};
+    Click(form.Button4);
+
+    EXPECT_TRUE(messages.empty());
+    const QImage saved(path, "BMP");
+    ASSERT_EQ(saved.size(), form.Surflix1->size());
+    int otherPixels = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            otherPixels += FromRgb(saved.pixel(x, y)) != clTeal;
+    EXPECT_EQ(otherPixels, 0);
 }
 
 TEST_F(FileCommands, CancelledSaveWritesNothingButTheFormatIsConverted)

@@ -19,6 +19,7 @@
 #include <QtDesigner/QDesignerWidgetFactoryInterface>
 #include <QtDesigner/QExtensionManager>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -174,12 +175,31 @@ TEST_F(DesignerEditor, EditsAndUndosKeepTheFormToTheNonZeroProperties)
     EXPECT_EQ(SavedNames(), NonZeroPropertyNames(*control));
 }
 
-// Designer stores float properties only as double: the settings are published as such.
-TEST_F(DesignerEditor, FloatPropertiesAreStoredToo)
+// Designer keeps float properties only as double, so the single-precision settings are
+// published as double: the form must hold them as <double> with the control's value.
+TEST_F(DesignerEditor, FloatPropertiesAreStoredAsDoubles)
 {
     QWidget* control = Drop();
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(SavedNames(), NonZeroPropertyNames(*control));
+    form->cursor()->setWidgetProperty(control, "slx_drawxmin", -2.5);
+
+    const QList<StoredProperty> stored = StoredProperties(form->contents(), "Surflix1");
+    struct Expected {
+        const char* name;
+        float value;
+    };
+    for (const Expected expected : {Expected{"slx_drawxmin", -2.5f},   // edited
+                                    Expected{"slx_fun_step", 0.1f},     // design default
+                                    Expected{"slx_realxmax", 5.0f}}) { // design default, whole
+        const auto property = std::find_if(stored.begin(), stored.end(),
+                                           [&](const StoredProperty& p) { return p.name == expected.name; });
+        ASSERT_NE(property, stored.end()) << expected.name;
+        EXPECT_EQ(property->kind, "double") << expected.name;
+        bool ok = false;
+        const double value = property->text.toDouble(&ok);
+        ASSERT_TRUE(ok) << expected.name << ": " << property->text.toStdString();
+        EXPECT_EQ(static_cast<float>(value), expected.value) << expected.name << ": " << property->text.toStdString();
+    }
 }
 
 } // namespace
