@@ -15,10 +15,6 @@ QMessageBox::StandardButtons ButtonsOf(int flags)
     switch (flags & buttonMask) {
     case MB_OKCANCEL:
         return QMessageBox::Ok | QMessageBox::Cancel;
-    case MB_YESNOCANCEL:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MB_YESNO:
-        return QMessageBox::Yes | QMessageBox::No;
     default:
         return QMessageBox::Ok;
     }
@@ -29,12 +25,6 @@ QMessageBox::Icon IconOf(int flags)
     switch (flags & iconMask) {
     case MB_ICONERROR:
         return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
     default:
         return QMessageBox::NoIcon;
     }
@@ -42,16 +32,7 @@ QMessageBox::Icon IconOf(int flags)
 
 int ResultOf(int button)
 {
-    switch (button) {
-    case QMessageBox::Ok:
-        return IDOK;
-    case QMessageBox::Yes:
-        return IDYES;
-    case QMessageBox::No:
-        return IDNO;
-    default:
-        return IDCANCEL;
-    }
+    return button == QMessageBox::Ok ? IDOK : IDCANCEL;
 }
 
 } // namespace

@@ -10,23 +10,16 @@
 
 class QMessageBox;
 
-// The flags and results keep the values of the Windows API.
+// The flags and results keep the values of the Windows API; only those the programs use.
 // Buttons: one of these...
 constexpr int MB_OK = 0x00;
 constexpr int MB_OKCANCEL = 0x01;
-constexpr int MB_YESNOCANCEL = 0x03;
-constexpr int MB_YESNO = 0x04;
-// ...combined with one icon.
+// ...combined with the error icon or none.
 constexpr int MB_ICONERROR = 0x10;
-constexpr int MB_ICONQUESTION = 0x20;
-constexpr int MB_ICONWARNING = 0x30;
-constexpr int MB_ICONINFORMATION = 0x40;
 
 // The button that closed a message box.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 
 using MessageBoxFunction = std::function<int(const QString& text, const QString& caption, int flags)>;
 
@@ -38,7 +31,7 @@ int ModalMessageBox(const QString& text, const QString& caption, int flags);
 
 class TApplication {
 public:
-    // Modal message box; returns IDOK, IDCANCEL, IDYES or IDNO.
+    // Modal message box; returns IDOK or IDCANCEL.
     int MessageBox(const QString& text, const QString& caption, int flags);
 
     // The default error display: the message, ended with a full stop, in an error box

@@ -35,11 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, MessageBoxFlags,
     ::testing::Values(
         BoxKind{"Ok", MB_OK, QMessageBox::Ok, QMessageBox::NoIcon},
-        BoxKind{"OkCancelError", MB_OKCANCEL | MB_ICONERROR, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Critical},
-        BoxKind{"YesNoQuestion", MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question},
-        BoxKind{"YesNoCancelWarning", MB_YESNOCANCEL | MB_ICONWARNING,
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning},
-        BoxKind{"OkInformation", MB_OK | MB_ICONINFORMATION, QMessageBox::Ok, QMessageBox::Information}),
+        BoxKind{"OkCancel", MB_OKCANCEL, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon},
+        BoxKind{"OkError", MB_OK | MB_ICONERROR, QMessageBox::Ok, QMessageBox::Critical},
+        BoxKind{"OkCancelError", MB_OKCANCEL | MB_ICONERROR, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Critical}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real modal box, answered by pressing one of its buttons once it is up.
@@ -72,8 +70,7 @@ TEST_P(ModalMessageBoxAnswer, ReturnsThePressedButton)
 INSTANTIATE_TEST_SUITE_P(Buttons, ModalMessageBoxAnswer,
                          ::testing::Values(Answer{"Ok", MB_OKCANCEL, QMessageBox::Ok, IDOK},
                                            Answer{"Cancel", MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
-                                           Answer{"Yes", MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
-                                           Answer{"No", MB_YESNOCANCEL, QMessageBox::No, IDNO}),
+                                           Answer{"OnlyOk", MB_OK | MB_ICONERROR, QMessageBox::Ok, IDOK}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class ErrorDisplay : public ::testing::Test {
