@@ -6,6 +6,7 @@
 #include "Cursor.h"
 #include "MathErrors.h"
 #include "OffscreenApplication.h"
+#include "PixelSet.h"
 #include "Presets.h"
 #include "StreamPointReader.h"
 #include "Surflix.h"
@@ -14,15 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace {
-using Pixels = std::set<std::pair<int, int>>;
 
 void require(bool condition, const char* what)
 {
@@ -64,15 +62,9 @@ std::vector<PointTriple> readReference(const char* path)
     return triples;
 }
 
-Pixels drawnPixels(TSurflix& surflix)
+PixelSet drawnPixels(TSurflix& surflix)
 {
-    Pixels pixels;
-    const TBitmap& bitmap = *surflix.Picture()->Bitmap();
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            if (bitmap.Pixel(x, y) != surflix.Fslx_cl_canvascolor)
-                pixels.insert({x, y});
-    return pixels;
+    return PixelsNotOf(*surflix.Picture()->Bitmap(), surflix.Fslx_cl_canvascolor);
 }
 
 // A small control with the demonstration's values that has drawn something before.
@@ -113,7 +105,7 @@ void plotWithoutSizing(const char* path, const std::vector<PointTriple>& triples
     const bool raised = plotRaises(surflix, path);
 
     // Where each triple's dot lands, up to the first one that cannot be mapped.
-    Pixels expected;
+    PixelSet expected;
     bool mappingFails = false;
     float viewtan, viewangle, slant;
     surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);

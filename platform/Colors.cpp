@@ -33,4 +33,3 @@ std::optional<TColor> ColorFromIdent(std::string_view ident)
     }
     return std::nullopt;
 }
-

@@ -2,17 +2,14 @@
 // A control with the property values of the demonstration window, sized and cleared,
 // helpers that read its bitmap back, and a recorder of the screen cursor.
 #include "Cursor.h"
+#include "PixelSet.h"
 #include "Presets.h"
 #include "Surflix.h"
 
 #include <gtest/gtest.h>
 
 #include <QPoint>
-#include <set>
-#include <utility>
 #include <vector>
-
-using PixelSet = std::set<std::pair<int, int>>;
 
 // Records every change of the screen cursor while alive. The destructor unhooks it, so a
 // failed assertion or an error thrown by a plot never leaves the screen calling into a
@@ -40,28 +37,10 @@ protected:
     TColor PixelAt(int x, int y) { return surflix.Picture()->Bitmap()->Pixel(x, y); }
 
     // Every pixel of the given colour.
-    PixelSet PixelsOf(TColor colour)
-    {
-        PixelSet pixels;
-        const TBitmap* bitmap = surflix.Picture()->Bitmap();
-        for (int y = 0; y < bitmap->Height(); ++y)
-            for (int x = 0; x < bitmap->Width(); ++x)
-                if (bitmap->Pixel(x, y) == colour)
-                    pixels.insert({x, y});
-        return pixels;
-    }
+    PixelSet PixelsOf(TColor colour) { return ::PixelsOf(*surflix.Picture()->Bitmap(), colour); }
 
     // Every pixel that differs from the background.
-    PixelSet DrawnPixels()
-    {
-        PixelSet pixels;
-        const TBitmap* bitmap = surflix.Picture()->Bitmap();
-        for (int y = 0; y < bitmap->Height(); ++y)
-            for (int x = 0; x < bitmap->Width(); ++x)
-                if (bitmap->Pixel(x, y) != surflix.Fslx_cl_canvascolor)
-                    pixels.insert({x, y});
-        return pixels;
-    }
+    PixelSet DrawnPixels() { return PixelsNotOf(*surflix.Picture()->Bitmap(), surflix.Fslx_cl_canvascolor); }
 
     TSurflix surflix;
 };
