@@ -60,10 +60,12 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     constexpr int largestSide = 16384;
     static const QRegularExpression sizePattern("^([0-9]{1,5})x([0-9]{1,5})$");
     const auto size = sizePattern.match(parser.value("size"));
-    const auto sideFits = [&](int i) { return size.captured(i).toInt() >= 1 && size.captured(i).toInt() <= largestSide; };
-    if (!size.hasMatch() || !sideFits(1) || !sideFits(2))
-        throw UsageError{"bad --size '" + parser.value("size") + "': expected WxH, each side from 1 to 16384, e.g. 559x340"};
+    // Without a match both sides are read as 0, which does not fit.
     job.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
+    const auto fits = [](int side) { return side >= 1 && side <= largestSide; };
+    if (!fits(job.size.width()) || !fits(job.size.height()))
+        throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. 559x340")
+                             .arg(parser.value("size"), QString::number(largestSide))};
     job.designDefaults = parser.isSet("design-defaults");
     job.assignments = parser.values("set");
     return job;
