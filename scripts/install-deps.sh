@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev libglx-dev libxkbcommon-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
