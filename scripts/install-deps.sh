@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Surflix need.
 # Idempotent: asks apt only for what is missing, and skips `apt-get update` when nothing is.
+# With --list it only prints the package names, one a line (scripts/check-deps.sh reads them).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
-  libgl-dev libglx-dev libxkbcommon-dev
+  qt6-translations-l10n
+  libgl-dev libglx-dev libegl-dev libglu1-mesa-dev libxkbcommon-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-dev llvm
   xvfb xauth
   locales
 )
+
+if [[ "${1:-}" == --list ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
