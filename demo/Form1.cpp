@@ -11,12 +11,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 TForm1* Form1 = nullptr;
@@ -27,6 +30,41 @@ namespace {
 constexpr int borderWidth = 1;
 // A series of size changes closer together than this ends in one redraw.
 constexpr int redrawDelayMs = 500;
+// The height of each line in the formula box's list of ready formulas.
+constexpr int formulaItemHeight = 13;
+
+const QString allFilesFilter = QStringLiteral("Wszystkie pliki (*.*)");
+
+// Gives every row of a list the same height.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(int height, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , height_(height)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+
+// "*.*" means every file where the filter comes from, but on Linux it matches only names
+// with a dot in them: a point file named "points" would not be listed. While that filter
+// is chosen, Qt's own dialog lists every file; its label stays as it is.
+void listEveryFileUnderAllFilesFilter(QFileDialog* dialog)
+{
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        if (filter != allFilesFilter)
+            return;
+        if (auto* files = dialog->findChild<QFileSystemModel*>())
+            files->setNameFilters({QStringLiteral("*")});
+    });
+}
 
 QFileDialog* createSaveDialog(QWidget* owner)
 {
@@ -46,9 +84,22 @@ QFileDialog* createOpenDialog(QWidget* owner)
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // The name of a file that does not exist is accepted too; plotting it draws nothing.
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({QStringLiteral("Pliki tekstowe (*.txt)"), QStringLiteral("Wszystkie pliki (*.*)")});
+    dialog->setNameFilters({QStringLiteral("Pliki tekstowe (*.txt)"), allFilesFilter});
     dialog->setDefaultSuffix(QStringLiteral("txt"));
+    listEveryFileUnderAllFilesFilter(dialog);
     return dialog;
+}
+
+// The designed font, MS Sans Serif, is a narrow face that Linux systems lack; its wider
+// fallback would push the buttons' texts against their edges at the designed sizes. Qt
+// condenses the fallback to about the designed width.
+void useNarrowFallbackFont(QWidget& window)
+{
+    QFont narrow = window.font();
+    if (QFontInfo(narrow).family() == narrow.family())
+        return;
+    narrow.setStretch(QFont::SemiCondensed);
+    window.setFont(narrow);
 }
 
 } // namespace
@@ -77,6 +128,7 @@ TForm1::TForm1(QWidget* parent)
     Surflix1 = ui_->Surflix1;
 
     setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
+    useNarrowFallbackFont(*this);
     SetAlign(Panel1, alTop);
     // The label sizes itself to its text, as the class library's labels do: its designed
     // 41 x 13 fits only the original font.
@@ -89,6 +141,7 @@ TForm1::TForm1(QWidget* parent)
     // A formula is taken as typed: no completion from the ready ones, which would turn a
     // typed "sin(x" into the first of them.
     ComboBox1->setCompleter(nullptr);
+    ComboBox1->setItemDelegate(new FixedHeightDelegate(formulaItemHeight, ComboBox1));
     // Enter in the formula box presses the default button, Button1.
     connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, Button1, &QPushButton::click);
 }

@@ -3,6 +3,7 @@
 #include "ApplicationIcon.h"
 #include "Exceptions.h"
 #include "Form1.h"
+#include "QtTranslations.h"
 #include "SurflixVersion.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(SURFLIX_VERSION);
     answerInformationOptions(argc, argv);
     QApplication app(argc, argv);
+    const auto qtTexts = InstallQtTranslations();
     try {
         QApplication::setWindowIcon(ApplicationIcon());
         TForm1 form;

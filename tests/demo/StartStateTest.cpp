@@ -5,13 +5,16 @@
 #include "Align.h"
 #include "Presets.h"
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 using StartState = Form1Fixture;
@@ -172,4 +175,65 @@ TEST_F(StartState, OpenDialogSettings)
     EXPECT_EQ(dialog.defaultSuffix(), "txt");
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+}
+
+// The names the open dialog lists in its folder, once its file system model has read it.
+QStringList ListedNames(QFileDialog& dialog, const QStringList& expected)
+{
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!files)
+        return {};
+    QStringList names;
+    QTest::qWaitFor([&] {
+        const QModelIndex folder = files->index(dialog.directory().absolutePath());
+        names.clear();
+        for (int row = 0; row < files->rowCount(folder); ++row)
+            names << files->fileName(files->index(row, 0, folder));
+        names.sort();
+        return names == expected;
+    }, 5000);
+    return names;
+}
+
+TEST_F(StartState, OpenDialogListsEveryFileUnderAllFiles)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"points", "dane.txt", "chmura.dat"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFileDialog& dialog = *form.OpenDialog1;
+    dialog.setDirectory(folder.path());
+    EXPECT_EQ(ListedNames(dialog, {"dane.txt"}), QStringList{"dane.txt"});
+
+    // The user picks the second filter, as from the keyboard.
+    auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(filters, nullptr);
+    QTest::keyClick(filters, Qt::Key_Down);
+    ASSERT_EQ(dialog.selectedNameFilter(), "Wszystkie pliki (*.*)");
+    const QStringList every{"chmura.dat", "dane.txt", "points"};
+    EXPECT_EQ(ListedNames(dialog, every), every) << "a name without a dot is listed too";
+
+    QTest::keyClick(filters, Qt::Key_Up);
+    EXPECT_EQ(ListedNames(dialog, {"dane.txt"}), QStringList{"dane.txt"});
+}
+
+TEST_F(StartState, ReadyFormulasListedAtTheirItemHeight)
+{
+    ASSERT_EQ(form.ComboBox1->count(), 9);
+    for (int row = 0; row < form.ComboBox1->count(); ++row)
+        EXPECT_EQ(form.ComboBox1->view()->sizeHintForRow(row), 13) << "row " << row;
+    // The height is the box's own setting, not the font's: a larger font keeps it.
+    form.ComboBox1->setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+    EXPECT_EQ(form.ComboBox1->view()->sizeHintForRow(0), 13);
+}
+
+TEST_F(StartState, ButtonTextsFitTheirDesignedSizes)
+{
+    for (QPushButton* button : {form.Button1, form.Button2, form.Button4}) {
+        // The text, with the button's 2-pixel frame and a pixel of space on either side.
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 2 * (2 + 1);
+        EXPECT_LE(needed, button->width()) << button->text().toStdString();
+    }
 }
