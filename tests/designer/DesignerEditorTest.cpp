@@ -1,8 +1,8 @@
 // The plugin inside Qt Designer's own form editor (the components that Qt Designer and
 // Qt Creator are built from): what a form window writes for the control.
 #include "FormTestSupport.h"
-#include "PublishedProperties.h"
 #include "Surflix.h"
+#include "SurflixForms.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST_F(DesignerEditor, ADroppedControlStoresItsNonZeroDesignDefaults)
     EXPECT_EQ(SavedNames(), nonZero);
     const QString contents = form->contents();
     EXPECT_TRUE(contents.contains("<enum>Vcl::clPurple</enum>"));
-    EXPECT_TRUE(contents.contains("<header>Surflix.h</header>"));
+    EXPECT_TRUE(contents.contains("<header>Surflix/Surflix.h</header>"));
 }
 
 TEST_F(DesignerEditor, AFormThatStoresNothingReopensWithTheDesignDefaults)
