@@ -14,12 +14,16 @@
 #include <QTextStream>
 
 namespace {
+// The picture's size when --size is not given.
+constexpr int defaultWidth = 559, defaultHeight = 340;
+const QString defaultSizeText = QString("%1x%2").arg(defaultWidth).arg(defaultHeight);
+
 struct RenderJob {
     QByteArray formula;
     QString pointFile;
     bool plotsFormula = true;
     QString output;
-    QSize size{559, 340};
+    QSize size{defaultWidth, defaultHeight};
     bool designDefaults = false;
     QStringList assignments;
 };
@@ -36,7 +40,7 @@ void declareOptions(QCommandLineParser& parser)
         {{"f", "formula"}, "The formula in x and y to plot.", "text"},
         {{"p", "points"}, "The point data file to plot.", "file"},
         {{"o", "output"}, "The picture to write: PNG for a name ending in .png, else a 24-bit BMP.", "file"},
-        {"size", "The picture's size, WxH (default 559x340).", "WxH", "559x340"},
+        {"size", "The picture's size, WxH (default " + defaultSizeText + ").", "WxH", defaultSizeText},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
     });
@@ -64,8 +68,8 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
     const auto fits = [](int side) { return side >= 1 && side <= largestSide; };
     if (!fits(job.size.width()) || !fits(job.size.height()))
-        throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. 559x340")
-                             .arg(parser.value("size"), QString::number(largestSide))};
+        throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. %3")
+                             .arg(parser.value("size"), QString::number(largestSide), defaultSizeText)};
     job.designDefaults = parser.isSet("design-defaults");
     job.assignments = parser.values("set");
     return job;

@@ -2,7 +2,6 @@
 # with the static libraries it depends on (Surflix::surflix_platform, Surflix::evaluator,
 # Surflix::surflix_locale), all from the one export set SurflixTargets.
 include(CMakePackageConfigHelpers)
-include(GNUInstallDirs)
 
 set(SURFLIX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Surflix)
 

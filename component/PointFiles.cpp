@@ -22,7 +22,7 @@ int TSurflix::slx_drawfrompoints(const char* name)
         axises();
     if (Fslx_drawnumbers)
         numbers();
-    Flastdrawn = 2;
+    Flastdrawn = drawnPointFile;
     if (name != Flastsource.c_str())
         Flastsource = name;
     return 0;

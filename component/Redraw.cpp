@@ -7,9 +7,9 @@ void TSurflix::slx_redrawlast()
     const int lastdrawn = Flastdrawn;
     slx_cleargraph();
     Flastdrawn = lastdrawn;
-    if (Flastdrawn == 1) {
+    if (Flastdrawn == drawnFormula) {
         slx_drawfromfunction(Flastsource.c_str());
-    } else if (Flastdrawn == 2) {
+    } else if (Flastdrawn == drawnPointFile) {
         // The redraw keeps the ranges of the first plot instead of sizing them again;
         // the setting comes back also when the plot ends with an error.
         struct RestoreAutosize {

@@ -55,6 +55,17 @@ void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
                         + " must be a positive number large enough to move through its range");
 }
 
+// The working copy goes on every path, also when a floating-point error ends the plot.
+struct ReleaseWorkingCopy {
+    std::unique_ptr<char[]>& expr;
+    surflix::evaluation::CompiledFormula*& compiled;
+    ~ReleaseWorkingCopy()
+    {
+        expr.reset();
+        compiled = nullptr;
+    }
+};
+
 // The coordinates of the samples of one line: the top, one step below it, then each further
 // step while it is above the bottom.
 class SampleSteps {
@@ -89,31 +100,44 @@ int TSurflix::slx_drawfromfunction(const char* formula)
 {
     Ferrorcode = 0;
     const std::size_t length = std::strlen(formula);
-    if (length > maxFormulaLength) {
-        Ferrorcode = codeUnknownError;
-        Ferrorpos = static_cast<int>(maxFormulaLength);
-        Ferrortext = errormessages[Ferrorcode];
-        return Ferrorcode;
-    }
-    Fexpr = std::make_unique<char[]>(length + 2);
-    std::memcpy(Fexpr.get(), formula, length + 1);
-    // The working copy goes on every path, also when a floating-point error ends the plot.
-    struct ReleaseWorkingCopy {
-        std::unique_ptr<char[]>& expr;
-        surflix::evaluation::CompiledFormula*& compiled;
-        ~ReleaseWorkingCopy()
-        {
-            expr.reset();
-            compiled = nullptr;
-        }
-    } releaseWorkingCopy{Fexpr, compiledexpr_};
+    if (length > maxFormulaLength)
+        return rejectformula(codeUnknownError, static_cast<int>(maxFormulaLength));
+    Fexpr = copyformula(formula, length);
+    const ReleaseWorkingCopy releaseWorkingCopy{Fexpr, compiledexpr_};
 
     evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
-    if (Ferrorcode > 0 && Ferrorcode < firstValueCode) {
-        Ferrortext = errormessages[Ferrorcode];
-        return Ferrorcode;
-    }
+    if (Ferrorcode > 0 && Ferrorcode < firstValueCode)
+        return rejectformula(Ferrorcode, Ferrorpos);
+    checkmeshsettings();
 
+    // The passes evaluate the formula at every sample: compiled once, it gives what evaluate
+    // gives at a fraction of the cost.
+    surflix::evaluation::CompiledFormula compiled(Fexpr.get(), evalseparator, {Fvarcount, Fvarvalues, Fvarnames});
+    compiledexpr_ = &compiled;
+    drawsurface();
+    Flastdrawn = drawnFormula;
+    Flastsource = Fexpr.get();
+    return 0;
+}
+
+int TSurflix::rejectformula(int code, int position)
+{
+    Ferrorcode = code;
+    Ferrorpos = position;
+    Ferrortext = errormessages[code];
+    return code;
+}
+
+std::unique_ptr<char[]> TSurflix::copyformula(const char* formula, std::size_t length)
+{
+    auto copy = std::make_unique<char[]>(length + 2);
+    std::memcpy(copy.get(), formula, length + 1);
+    return copy;
+}
+
+// Settings that would hang the passes or exhaust memory end the plot before it draws.
+void TSurflix::checkmeshsettings() const
+{
     const LoopSetting xmax{"slx_drawxmax", Fslx_drawxmax}, xmin{"slx_drawxmin", Fslx_drawxmin};
     const LoopSetting zmax{"slx_drawzmax", Fslx_drawzmax}, zmin{"slx_drawzmin", Fslx_drawzmin};
     const LoopSetting lineStep{"slx_fun_step", Fslx_fun_step};
@@ -128,12 +152,10 @@ int TSurflix::slx_drawfromfunction(const char* formula)
     if ((Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines) && Fright > maxPlotColumns)
         throw Exception("The margin property slx_graphmargin must not widen the plot area beyond "
                         + std::to_string(maxPlotColumns) + " pixels");
+}
 
-    // The passes evaluate the formula at every sample: compiled once, it gives what evaluate
-    // gives at a fraction of the cost.
-    surflix::evaluation::CompiledFormula compiled(Fexpr.get(), evalseparator, {Fvarcount, Fvarvalues, Fvarnames});
-    compiledexpr_ = &compiled;
-
+void TSurflix::drawsurface()
+{
     if (!Fslx_axisesoverdraw)
         axises();
     {
@@ -145,9 +167,6 @@ int TSurflix::slx_drawfromfunction(const char* formula)
         axises();
     if (Fslx_drawnumbers)
         numbers();
-    Flastdrawn = 1;
-    Flastsource = Fexpr.get();
-    return 0;
 }
 
 long double TSurflix::oblicz(float x, float y)

@@ -13,7 +13,7 @@ TSurflix::TSurflix(QWidget* owner)
 {
     if (IsDesigning(this))
         ApplyDesignDefaults(*this);
-    Flastdrawn = 0;
+    Flastdrawn = drawnNothing;
     Fpi = std::numbers::pi_v<float>;
     Ferrortext = errormessages[0];
     Fexpr.reset();
@@ -37,7 +37,7 @@ void TSurflix::slx_cleargraph()
     TCanvas* canvas = Canvas();
     canvas->Brush.Color = Fslx_cl_canvascolor;
     canvas->FillRect({0, 0, Width(), Height()});
-    Flastdrawn = 0;
+    Flastdrawn = drawnNothing;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Image.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -59,7 +60,9 @@ public:
     int Fvarcount = 0;
     double Fvarvalues[2] = {0, 0};
     const char* const* Fvarnames = nullptr;
-    int Flastdrawn = 0;               // 0 nothing, 1 formula, 2 point data file
+    // What Flastdrawn records.
+    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2;
+    int Flastdrawn = drawnNothing;
     std::string Flastsource;          // grows as needed: any file name fits
 
     // Backing fields of the published properties.
@@ -121,6 +124,12 @@ public:
     void slx_redrawlast();
 
 private:
+    // The steps of a formula plot.
+    int rejectformula(int code, int position);
+    static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
+    void checkmeshsettings() const;
+    void drawsurface();
+
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
 

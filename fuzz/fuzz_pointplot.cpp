@@ -73,7 +73,7 @@ void prepare(TSurflix& surflix)
     surflix.resize(64, 48);
     ApplyDemonstrationValues(surflix);
     surflix.slx_cleargraph();
-    surflix.Flastdrawn = 1;
+    surflix.Flastdrawn = TSurflix::drawnFormula;
     surflix.Flastsource = "sin(x)*sin(y)";
 }
 
@@ -84,12 +84,12 @@ bool plotRaises(TSurflix& surflix, const char* path)
     try {
         require(surflix.slx_drawfrompoints(path) == 0, "an open file must be plotted");
     } catch (const EMathError&) {
-        require(surflix.Flastdrawn == 1 && surflix.Flastsource == "sin(x)*sin(y)",
+        require(surflix.Flastdrawn == TSurflix::drawnFormula && surflix.Flastsource == "sin(x)*sin(y)",
                 "a failed plot must keep the record of the last plot");
         require(Screen->Cursor() == crDefault, "a failed plot must put the default cursor back");
         return true;
     }
-    require(surflix.Flastdrawn == 2 && surflix.Flastsource == path, "a plot must record its file");
+    require(surflix.Flastdrawn == TSurflix::drawnPointFile && surflix.Flastsource == path, "a plot must record its file");
     require(Screen->Cursor() == crDefault, "a plot must put the default cursor back");
     return false;
 }

@@ -28,7 +28,19 @@ void TImage::paintEvent(QPaintEvent*)
     if (const TBitmap* bitmap = picture_.Bitmap()) {
         QPainter painter(this);
         painter.drawImage(0, 0, bitmap->Image());
+    } else if (IsDesigning(this)) {
+        QPainter painter(this);
+        PaintDesignOutline(painter);
     }
+}
+
+void TImage::PaintDesignOutline(QPainter& painter) const
+{
+    painter.setPen(QPen(designOutlineColor, 1, Qt::DashLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QString name = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+    constexpr int padding = 3;
+    painter.drawText(rect().adjusted(padding, padding, -padding, -padding), Qt::AlignLeft | Qt::AlignTop, name);
 }
 
 void TImage::AttachBitmap()

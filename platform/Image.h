@@ -4,7 +4,10 @@
 #include "Canvas.h"
 #include "Picture.h"
 
+#include <QColor>
 #include <QWidget>
+
+class QPainter;
 
 class TImage : public QWidget {
     Q_OBJECT
@@ -20,10 +23,15 @@ public:
     int Width() const { return width(); }
     int Height() const { return height(); }
 
+    // While designed without a picture, the control draws a dashed outline of its bounds
+    // and its name in this colour, so that it can be seen and placed on the form.
+    static constexpr QColor designOutlineColor{0, 0, 255};
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void PaintDesignOutline(QPainter& painter) const;
     void AttachBitmap();
     void ScheduleRepaint();
 

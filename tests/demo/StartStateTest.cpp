@@ -148,6 +148,41 @@ TEST(StoredProperties, AreTheDemonstrationValuesAndOnlyTheNonZeroOnes)
     EXPECT_EQ(stored, nonZero);
 }
 
+// The geometry that the window's form description stores for one of its widgets (the first
+// rectangle in the widget's element), or an empty one when there is none.
+QRect StoredGeometry(const QString& widgetName)
+{
+    QFile ui(SURFLIX_DEMO_SOURCE_DIR "/Form1.ui");
+    if (!ui.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&ui);
+    const QStringList sides{"x", "y", "width", "height"};
+    int values[4] = {};
+    int found = 0;
+    bool inWidget = false;
+    while (!xml.atEnd() && found < 4) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"widget") {
+            inWidget = xml.attributes().value("name") == widgetName;
+        } else if (const qsizetype side = sides.indexOf(xml.name().toString()); inWidget && side >= 0) {
+            values[side] = xml.readElementText().toInt();
+            ++found;
+        }
+    }
+    return found == 4 ? QRect(values[0], values[1], values[2], values[3]) : QRect();
+}
+
+// Form designers show the stored size, not the size the window gives the label at run time.
+TEST_F(StartState, LabelIsStoredLargeEnoughForItsWholeText)
+{
+    const QRect stored = StoredGeometry("Label1");
+    EXPECT_EQ(stored.topLeft(), QPoint(5, 5));
+    EXPECT_GE(stored.width(), form.Label1->sizeHint().width());
+    EXPECT_GE(stored.height(), form.Label1->sizeHint().height());
+}
+
 TEST_F(StartState, TimerIsOffWithHalfASecond)
 {
     EXPECT_FALSE(form.Timer1->isActive());

@@ -1,12 +1,15 @@
 // The plugin inside Qt Designer's own form editor (the components that Qt Designer and
 // Qt Creator are built from): what a form window writes for the control.
 #include "FormTestSupport.h"
-#include "PublishedProperties.h"
+#include "PixelSet.h"
 #include "Surflix.h"
+#include "SurflixForms.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QUndoStack>
 #include <QWidget>
 #include <QtDesigner/QDesignerComponents>
@@ -114,7 +117,44 @@ TEST_F(DesignerEditor, ADroppedControlStoresItsNonZeroDesignDefaults)
     EXPECT_EQ(SavedNames(), nonZero);
     const QString contents = form->contents();
     EXPECT_TRUE(contents.contains("<enum>Vcl::clPurple</enum>"));
-    EXPECT_TRUE(contents.contains("<header>Surflix.h</header>"));
+    EXPECT_TRUE(contents.contains("<header>Surflix/Surflix.h</header>"));
+}
+
+// What a control shows: rendered through its own paint event.
+QImage Shown(QWidget& control)
+{
+    return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(DesignerEditor, ADroppedControlShowsADashedOutlineAndItsNameAndARunTimeOneNothing)
+{
+    QWidget* control = Drop();
+    ASSERT_NE(control, nullptr);
+    control->resize(105, 105);
+    const QImage designed = Shown(*control);
+    const QRgb outline = TImage::designOutlineColor.rgb();
+    const int topEdge = CountOf(designed, QRect(0, 0, 105, 1), outline);
+    EXPECT_GT(topEdge, 105 / 4);
+    EXPECT_LT(topEdge, 105); // dashed
+    EXPECT_GT(CountOf(designed, QRect(0, 0, 1, 105), outline), 105 / 4);
+    // The name at the top left; the bottom right inside the outline stays empty.
+    const QRgb empty = designed.pixel(100, 100);
+    EXPECT_LT(CountOf(designed, QRect(2, 2, 60, 20), empty), 60 * 20);
+    EXPECT_EQ(CountOf(designed, QRect(60, 60, 40, 40), empty), 40 * 40);
+
+    // The same form loaded by a program: the control draws nothing of its own.
+    QByteArray bytes = FormWith("").toUtf8();
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    SurflixFormBuilder builder;
+    const std::unique_ptr<QWidget> loaded(builder.load(&buffer));
+    ASSERT_NE(loaded, nullptr);
+    QWidget* running = loaded->findChild<QWidget*>("Surflix1");
+    ASSERT_NE(running, nullptr);
+    running->resize(105, 105);
+    const QImage atRunTime = Shown(*running);
+    EXPECT_EQ(CountOf(atRunTime, atRunTime.rect(), outline), 0);
+    EXPECT_EQ(CountOf(atRunTime, atRunTime.rect(), atRunTime.pixel(0, 0)), 105 * 105);
 }
 
 TEST_F(DesignerEditor, AFormThatStoresNothingReopensWithTheDesignDefaults)

@@ -1,9 +1,8 @@
 // The built Designer plugin, loaded as Qt Designer and QUiLoader load it.
 #include "Component.h"
 #include "FormTestSupport.h"
-#include "Palette.h"
 #include "Surflix.h"
-#include "SurflixFormBuilder.h"
+#include "SurflixForms.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +56,7 @@ TEST_F(DesignerPlugin, UicIncludesTheChiefHeaderOfAPlainControl)
 {
     QDesignerCustomWidgetInterface* surflix = Widget("TSurflix");
     ASSERT_NE(surflix, nullptr);
-    EXPECT_EQ(surflix->includeFile(), "Surflix.h");
+    EXPECT_EQ(surflix->includeFile(), "Surflix/Surflix.h");
     EXPECT_FALSE(surflix->isContainer());
     EXPECT_FALSE(surflix->toolTip().isEmpty());
 }

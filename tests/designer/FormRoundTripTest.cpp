@@ -4,7 +4,7 @@
 #include "FormTestSupport.h"
 #include "Presets.h"
 #include "Surflix.h"
-#include "SurflixFormBuilder.h"
+#include "SurflixForms.h"
 
 #include <gtest/gtest.h>
 

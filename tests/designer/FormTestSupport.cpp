@@ -1,7 +1,7 @@
 #include "FormTestSupport.h"
 
-#include "PublishedProperties.h"
 #include "Surflix.h"
+#include "SurflixForms.h"
 
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -39,7 +39,7 @@ QString FormOf(const QString& children)
   <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>200</height></rect></property>%1
  </widget>
  <customwidgets>
-  <customwidget><class>TSurflix</class><extends>QWidget</extends><header>Surflix.h</header></customwidget>
+  <customwidget><class>TSurflix</class><extends>QWidget</extends><header>Surflix/Surflix.h</header></customwidget>
  </customwidgets>
 </ui>
 )")

@@ -1,4 +1,5 @@
 // TImage: bitmap creation on canvas access, and showing the bitmap unscaled.
+#include "Component.h"
 #include "Image.h"
 #include "PixelSet.h"
 
@@ -79,6 +80,51 @@ TEST(Image, ShowsTheBitmapUnscaledAtTheTopLeftAndTracksDrawing)
 
     image.Picture()->Clear(); // nothing to show: the window's background
     EXPECT_EQ(Shown(image).pixel(3, 4), ToRgb(clLime));
+}
+
+// An image of 80 x 60 named `name`, in design mode or not, with or without a picture.
+QImage ShownImage(const QString& name, bool designing, bool withPicture)
+{
+    TImage image;
+    image.setObjectName(name);
+    image.resize(80, 60);
+    SetDesigning(&image, designing);
+    if (withPicture) {
+        image.Canvas()->Brush.Color = clWhite;
+        image.Canvas()->FillRect({0, 0, 80, 60});
+    }
+    return Shown(image);
+}
+
+TEST(Image, WhileDesignedWithoutAPictureShowsADashedOutlineAndItsName)
+{
+    const QImage shown = ShownImage("Image1", true, false);
+    const QRgb outline = TImage::designOutlineColor.rgb();
+    // Each edge drawn in dashes: a good part of it, never the whole.
+    for (const QRect& edge : {QRect(0, 0, 80, 1), QRect(0, 59, 80, 1), QRect(0, 0, 1, 60), QRect(79, 0, 1, 60)}) {
+        const int drawn = CountOf(shown, edge, outline);
+        const int length = edge.width() * edge.height();
+        EXPECT_GT(drawn, length / 4) << edge.x() << "," << edge.y();
+        EXPECT_LT(drawn, length) << edge.x() << "," << edge.y();
+    }
+    // The name, inside the outline: another name shows other pixels there.
+    const QRect inside(1, 1, 78, 58);
+    EXPECT_NE(shown.copy(inside), ShownImage("Image2", true, false).copy(inside));
+    EXPECT_NE(shown.copy(inside), ShownImage("Image1", false, false).copy(inside));
+}
+
+TEST(Image, ShowsNoDesignOutlineAtRunTimeNorOverAPicture)
+{
+    const struct {
+        bool designing, withPicture;
+    } cases[] = {{false, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        const QImage shown = ShownImage("Image1", c.designing, c.withPicture);
+        EXPECT_EQ(CountOf(shown, shown.rect(), TImage::designOutlineColor.rgb()), 0)
+            << "designing " << c.designing << ", picture " << c.withPicture;
+        if (c.withPicture)
+            EXPECT_EQ(CountOf(shown, shown.rect(), ToRgb(clWhite)), 80 * 60);
+    }
 }
 
 // Repaint requests are coalesced: thousands of segments lead to one paint.

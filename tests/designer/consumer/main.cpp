@@ -1,6 +1,7 @@
 // Plots "x*y" on the control of a form and checks the picture; exits 0 when it is right.
 #include "PlotForm.h"
-#include "Surflix.h"
+
+#include <Surflix/Surflix.h>
 
 #include <QApplication>
 

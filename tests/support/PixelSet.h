@@ -3,6 +3,8 @@
 
 #include "Bitmap.h"
 
+#include <QImage>
+
 #include <ostream>
 #include <set>
 #include <utility>
@@ -46,4 +48,14 @@ inline void Fill(TBitmap& bitmap, TColor color)
     canvas->Brush = {color, bsSolid};
     canvas->FillRect({0, 0, bitmap.Width(), bitmap.Height()});
     canvas->Brush = saved;
+}
+
+// Pixels of what a widget shows (its grabbed image) inside `area` that have the colour `rgb`.
+inline int CountOf(const QImage& shown, const QRect& area, QRgb rgb)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += shown.pixel(x, y) == rgb;
+    return count;
 }

@@ -1,13 +1,24 @@
-#include "SurflixFormBuilder.h"
+#include "SurflixForms.h"
 
-#include "Palette.h"
-#include "PublishedProperties.h"
-#include "WidgetFactories.h"
+#include "Surflix.h"
 
 #include <QMetaEnum>
+#include <QVariant>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
+
+template <class Control>
+QWidget* Create(QWidget* parent)
+{
+    return new Control(parent);
+}
+
+constexpr std::pair<const QMetaObject*, WidgetFactory> factories[] = {
+    {&TSurflix::staticMetaObject, &Create<TSurflix>},
+};
 
 // The value in a type that the form writer knows: floats as doubles (every float is one),
 // named colours as enumerators (written by identifier), other colours as numbers.
@@ -25,6 +36,43 @@ QVariant WritableValue(const QMetaProperty& property, const QVariant& value)
 }
 
 } // namespace
+
+const std::vector<RegisteredClass>& Palette()
+{
+    static const bool registered = (Register(), true);
+    Q_UNUSED(registered);
+    return RegisteredComponents();
+}
+
+WidgetFactory FactoryFor(const QMetaObject& meta)
+{
+    for (const auto& [registered, factory] : factories) {
+        if (registered == &meta)
+            return factory;
+    }
+    return nullptr;
+}
+
+QList<QMetaProperty> PublishedProperties(const QMetaObject& meta)
+{
+    QList<QMetaProperty> properties;
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i)
+        properties.append(meta.property(i));
+    return properties;
+}
+
+bool IsPublishedProperty(const QMetaObject& meta, const char* name)
+{
+    return meta.indexOfProperty(name) >= QWidget::staticMetaObject.propertyCount();
+}
+
+bool IsStored(const QObject& object, const QMetaProperty& property)
+{
+    const QVariant value = property.read(&object);
+    // A default-constructed value of the property's own type is its zero; comparing
+    // within the type keeps -0.0 zero and treats enum colours like any other number.
+    return value != QVariant(value.metaType());
+}
 
 QWidget* SurflixFormBuilder::createWidget(const QString& className, QWidget* parent, const QString& name)
 {
