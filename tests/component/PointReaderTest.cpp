@@ -392,6 +392,8 @@ TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
     writer.join();
     EXPECT_EQ(triples, (Triples{{-1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(stop, written);
-    EXPECT_LT(PeakMemoryKiB() - before, 1024) << "kilobytes of growth while hundreds of megabytes streamed";
+    const long growth = PeakMemoryKiB() - before;
+    RecordProperty("PeakGrowthKiB", std::to_string(growth));
+    EXPECT_LT(growth, 1024) << "kilobytes of growth while hundreds of megabytes streamed";
 }
 } // namespace
