@@ -225,13 +225,46 @@ TEST_F(Renderer, PointFiles)
     EXPECT_FALSE(QFile::exists(Path("m.png")));
 }
 
-TEST_F(Renderer, FloatingPointErrorEndsThePlotWithStatusFour)
+// Values that the control cannot plot: refused before the plot (status 2), or ending it with a
+// floating-point error (status 4). Either way nothing is written.
+struct FailedPlot {
+    const char* name;
+    const char* formula;
+    const char* assignment; // for --set, or nullptr
+    int status;
+    const char* mentions;
+};
+
+void PrintTo(const FailedPlot& value, std::ostream* out) { *out << value.name; }
+
+class FailedPlots : public Renderer, public ::testing::WithParamInterface<FailedPlot> {};
+
+TEST_P(FailedPlots, ExitWithTheirStatusAndWriteNothing)
 {
-    const RenderResult r = Render({"-f", "exp(x*100)", "-o", Path("e.bmp")});
-    EXPECT_EQ(r.status, 4);
-    EXPECT_TRUE(r.errors.contains("Floating point overflow")) << r.errors.toStdString();
-    EXPECT_FALSE(QFile::exists(Path("e.bmp")));
+    const FailedPlot& c = GetParam();
+    QStringList arguments{"-f", c.formula, "-o", Path("out.bmp")};
+    if (c.assignment)
+        arguments << "--set" << c.assignment;
+    const RenderResult r = Render(arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.errors.contains(c.mentions)) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("out.bmp")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedPlots,
+    ::testing::Values(
+        FailedPlot{"FloatBeyondTheFloatRange", "x", "slx_fun_step=1e39", 2, "bad value '1e39' for slx_fun_step"},
+        FailedPlot{"IntBeyondTheIntRange", "x", "slx_graphmargin=99999999999", 2,
+                   "bad value '99999999999' for slx_graphmargin"},
+        // 559 columns plus the margin's: one beyond the widest widget.
+        FailedPlot{"MarginFarBelowZero", "x", "slx_graphmargin=-16776657", 2,
+                   "slx_graphmargin must not widen the plot area"},
+        FailedPlot{"InfiniteRangeEnd", "x", "slx_drawxmax=inf", 2, "slx_drawxmax must be a finite number"},
+        FailedPlot{"ValueBeyondTheFloatRange", "exp(x*100)", nullptr, 4, "Floating point overflow"},
+        FailedPlot{"RangeEndThatIsNoNumber", "x", "slx_drawymin=nan", 4, "Invalid floating point operation"},
+        FailedPlot{"EmptyVerticalRange", "x", "slx_drawymax=-4", 4, "Floating point division by zero"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedOutput {
     const char* name;

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cfloat>
 #include <clocale>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -351,12 +353,17 @@ long PeakMemoryKiB()
 TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
 {
     const std::string pipe = dir.filePath("pipe").toStdString();
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    if (mkfifo(pipe.c_str(), 0600) != 0)
+        GTEST_SKIP() << "cannot make a named pipe in " << dir.path().toStdString() << ": " << std::strerror(errno);
     struct IgnoreBrokenPipe {
         void (*saved)(int) = std::signal(SIGPIPE, SIG_IGN);
         ~IgnoreBrokenPipe() { std::signal(SIGPIPE, saved); }
     } ignore;
+    // The writer's blocks are made before the measuring starts.
     constexpr std::size_t block = 1 << 20;
+    const std::string zeros(block, '0');
+    const std::string whiteSpace = std::string(block / 2, ' ') + std::string(block / 2, '\n');
+    const std::string nines(block, '9');
     std::uint64_t written = 0;
     std::thread writer([&] {
         std::ofstream out(pipe, std::ios::binary);
@@ -366,11 +373,11 @@ TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
             written += text.size() * times;
         };
         put("-1.");
-        put(std::string(block, '0'), 128);
+        put(zeros, 128);
         put("5 2 3");
-        put(std::string(block / 2, ' ') + std::string(block / 2, '\n'), 128);
+        put(whiteSpace, 128);
         put("4 5 6 7 8 9");
-        put(std::string(block, '9'), 64);
+        put(nines, 64);
     });
     const long before = PeakMemoryKiB();
     Triples triples;
@@ -385,6 +392,8 @@ TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
     writer.join();
     EXPECT_EQ(triples, (Triples{{-1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(stop, written);
-    EXPECT_LT(PeakMemoryKiB() - before, 16 * 1024);
+    const long growth = PeakMemoryKiB() - before;
+    RecordProperty("PeakGrowthKiB", std::to_string(growth));
+    EXPECT_LT(growth, 1024) << "kilobytes of growth while hundreds of megabytes streamed";
 }
 } // namespace

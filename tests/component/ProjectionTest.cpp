@@ -1,9 +1,14 @@
 // The oblique projection and the screen mapping.
 #include "SurflixFixture.h"
 
+#include "Cursor.h"
 #include "MathErrors.h"
 
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
 
 TEST_F(SurflixFixture, ProjectionConstantsAreStoredAsSingles)
@@ -113,3 +118,62 @@ TEST_F(SurflixFixture, EmptyRangesAndNaNsRaiseFloatingPointErrors)
     // Between the int and the 64-bit range the column is clamped.
     EXPECT_EQ(surflix.slx_convertxvaluetoscreen(1e8f), std::numeric_limits<int>::max());
 }
+
+// The same ranges in whole plots: the first mapping that meets them ends the plot with the
+// error named, what the picture held stays, and the plot is not recorded.
+struct BadRange {
+    const char* name;
+    float TSurflix::*end;
+    float value; // the other end keeps the demonstration's value
+    const char* error;
+};
+
+void PrintTo(const BadRange& r, std::ostream* out) { *out << r.name; }
+
+class BadRangePlots : public SurflixFixture, public ::testing::WithParamInterface<BadRange> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(BadRangePlots, EndWithTheNamedErrorAndKeepWhatWasDrawn)
+{
+    const std::string points = dir.filePath("points.txt").toStdString();
+    std::ofstream(points) << "0 0 0\n1 1 1\n";
+    const std::function<int(TSurflix&)> plots[] = {
+        [](TSurflix& s) { return s.slx_drawfromfunction("sin(x)*sin(y)"); },
+        [&](TSurflix& s) { return s.slx_drawfrompoints(points.c_str()); },
+    };
+    for (const auto& plot : plots) {
+        Prepare(105, 105);
+        surflix.Fslx_pointfun_autosize = false;
+        ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+        const PixelSet before = DrawnPixels();
+        surflix.*GetParam().end = GetParam().value;
+        try {
+            plot(surflix);
+            ADD_FAILURE() << "the plot ended without an error";
+        } catch (const EMathError& e) {
+            EXPECT_STREQ(e.what(), GetParam().error);
+        }
+        const PixelSet after = DrawnPixels();
+        EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
+        EXPECT_EQ(surflix.Flastdrawn, 1);
+        EXPECT_EQ(surflix.Flastsource, "x");
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, BadRangePlots,
+    ::testing::Values(
+        BadRange{"EmptyVertical", &TSurflix::Fslx_drawymax, -4, "Floating point division by zero"},
+        BadRange{"EmptyScreen", &TSurflix::Fslx_realxmax, -5, "Floating point division by zero"},
+        BadRange{"VerticalEndNoNumber", &TSurflix::Fslx_drawymin, std::numeric_limits<float>::quiet_NaN(),
+                 "Invalid floating point operation"},
+        BadRange{"ScreenEndNoNumber", &TSurflix::Fslx_realxmax, std::numeric_limits<float>::quiet_NaN(),
+                 "Invalid floating point operation"},
+        BadRange{"InfiniteVerticalEnd", &TSurflix::Fslx_drawymax, std::numeric_limits<float>::infinity(),
+                 "Invalid floating point operation"},
+        BadRange{"InfiniteScreenEnd", &TSurflix::Fslx_realxmin, -std::numeric_limits<float>::infinity(),
+                 "Invalid floating point operation"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 
 #include "MathErrors.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -52,6 +53,23 @@ TEST_F(Redraw, PointFileKeepsTheRangesOfTheFirstPlot)
     EXPECT_EQ(surflix.Fslx_drawxmax, xmax);
     EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
     EXPECT_EQ(surflix.Flastdrawn, 2);
+    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_FALSE(PixelsOf(clRed).empty());
+}
+
+// Longer than the 1023 characters that a formula is held to: a cut name would find no file.
+TEST_F(Redraw, PointFileWithALongNameIsRedrawnUnderItsWholeName)
+{
+    Prepare(200, 150);
+    const QString folder = dir.filePath(QStringList(4, QString(250, 'd')).join('/'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string path = QDir(folder).filePath("points.txt").toStdString();
+    ASSERT_GT(path.size(), 1023u);
+    std::ofstream(path) << "0 0 0\n4 1 2\n";
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    EXPECT_EQ(surflix.Flastsource, path);
+    surflix.resize(220, 160);
+    surflix.slx_redrawlast();
     EXPECT_EQ(surflix.Flastsource, path);
     EXPECT_FALSE(PixelsOf(clRed).empty());
 }

@@ -163,12 +163,17 @@ TEST_F(FileCommands, CancelledOpenDialogLeavesTheControlCleared)
     EXPECT_TRUE(messages.empty());
 }
 
+// After a formula plot, so that a failed open that redrew or overwrote the last plot shows.
 TEST_F(FileCommands, FileThatDoesNotExistDrawsNothingAndSaysNothing)
 {
+    EnterFormula("sin(x)*sin(y)");
+    ASSERT_EQ(form.Surflix1->Flastdrawn, 1);
+    ASSERT_GT(DrawnPixelCount(), 0);
     dialogAnswers = {dir.filePath("missing.txt")};
     Click(form.Button2);
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
+    EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
     EXPECT_TRUE(messages.empty());
 }
 

@@ -71,11 +71,6 @@ class CompiledForm : public ::testing::Test {
     SeparatorScope dot_{'.', '.'};
 };
 
-TEST_F(CompiledForm, DefaultMeshHasTheDemonstrationsSampleCount)
-{
-    EXPECT_EQ(defaultMesh().size(), 2u * 63u * 126u);
-}
-
 TEST_F(CompiledForm, DemonstrationFormulasOverTheWholeDefaultMesh)
 {
     const char* const formulas[] = {

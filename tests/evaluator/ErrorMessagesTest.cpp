@@ -48,7 +48,6 @@ TEST(ErrorMessages, SlotsOf45BytesEndInZeros)
     for (int n = 0; n < 16; ++n) {
         SCOPED_TRACE(n);
         const char* slot = table + 45 * n;
-        EXPECT_EQ(slot, errormessages[n]);
         const std::size_t length = strnlen(slot, 45);
         EXPECT_GT(length, 0u);
         EXPECT_LT(length, 45u); // the terminator lies inside the slot

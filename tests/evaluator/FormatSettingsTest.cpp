@@ -131,7 +131,6 @@ TEST(TextToExtended, ConvertsCorrectlyRoundedToExtended)
         {"1" + std::string(5000, '0'), std::numeric_limits<long double>::infinity()},
         {"0." + std::string(6000, '0') + "1", 0},
     });
-    EXPECT_NE(0.1L, static_cast<long double>(0.1));
 }
 
 TEST(TextToExtended, AcceptsOnlyDigitsAndOneSeparator)

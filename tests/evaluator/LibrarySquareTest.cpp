@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,12 +22,14 @@ bool sameBits(double a, double b)
 
 TEST(LibrarySquare, AgreesWithPowWhereTheProductRoundsDifferently)
 {
-    // Bases whose square the library's pow does not round to the nearest double.
+    // Bases whose square glibc's pow does not round to the nearest double.
     const std::vector<double> bases = {-0x1.f1ae83d2d7289p+2, -0x1.82fa28786dfa2p+2, 0x1.3129480adb192p+3,
                                        0x1.3948c67405d92p+2, 0x1.e031c73b38fap+0};
+    if (std::any_of(bases.begin(), bases.end(), [](double base) { return sameBits(libraryPow(base), base * base); }))
+        GTEST_SKIP() << "this math library's pow rounds some of these squares to the nearest double, "
+                        "so they do not reach the fallback";
     for (double base : bases) {
         SCOPED_TRACE(base);
-        ASSERT_FALSE(sameBits(libraryPow(base), base * base));
         EXPECT_TRUE(sameBits(librarySquare(base), libraryPow(base)));
     }
 }
@@ -49,6 +52,8 @@ TEST(LibrarySquare, AgreesWithPowOnSpecialAndRandomBases)
             << std::hexfloat << base;
         differentProducts += !sameBits(expected, base * base) && !std::isnan(expected);
     }
+    if (differentProducts == 0)
+        GTEST_SKIP() << "this math library's pow rounds every square of the sample to the nearest double";
     // The sample holds squares that only the fallback to pow gets right.
     EXPECT_GT(differentProducts, 10);
 }

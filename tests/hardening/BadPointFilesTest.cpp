@@ -9,7 +9,16 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 class BadPointFiles : public SurflixFixture {
 protected:
@@ -55,13 +64,56 @@ TEST_F(BadPointFiles, DirectoryIsRefusedAndNothingIsDrawn)
     ExpectRefused(dir.path().toStdString());
 }
 
+// Read permission does not bind root, who can read any file: as root the case runs in a child
+// process that has become the user nobody, in a folder of its own.
 TEST_F(BadPointFiles, FileWithoutReadPermissionIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "read permission does not bind root, who can read any file";
-    const std::string path = Write("secret.txt", "1 2 3\n");
-    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFile::WriteOwner));
-    ExpectRefused(path);
+    const auto refuseUnreadableFile = [this](const QString& folder) {
+        const QString path = folder + "/secret.txt";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1 2 3\n");
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+        ExpectRefused(path.toStdString());
+    };
+    if (::geteuid() != 0) {
+        refuseUnreadableFile(dir.path());
+        return;
+    }
+
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        GTEST_SKIP() << "running as root and there is no user nobody to run the case as";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    enum ChildExit { Passed, Failed, CannotDropPrivileges, NoFolder };
+    std::fflush(nullptr); // nothing buffered is written twice
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1) << std::strerror(errno);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(CannotDropPrivileges);
+        QTemporaryDir own;
+        if (!own.isValid())
+            ::_exit(NoFolder);
+        refuseUnreadableFile(own.path());
+        own.remove();
+        std::fflush(nullptr);
+        ::_exit(HasFailure() ? Failed : Passed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child) << std::strerror(errno);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child running as nobody ended by signal " << WTERMSIG(status);
+    const int exitCode = WEXITSTATUS(status);
+    switch (exitCode) {
+    case CannotDropPrivileges:
+        GTEST_SKIP() << "running as root and this machine does not let a process become nobody";
+    case NoFolder:
+        GTEST_SKIP() << "running as root and there is no temporary folder that nobody may write";
+    default:
+        EXPECT_EQ(exitCode, Passed) << "the case failed as nobody: see its messages above";
+    }
 }
 
 // Binary data ends the reading at its first byte that cannot begin a number; the triples
@@ -100,12 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"ProgramAfterATriple", QByteArray("0 0 0 ") + QByteArray::fromHex("7f454c46020101"), {{0, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Values too large for the screen mapping or for a float end the plot with the documented
-// floating-point error; what was drawn before stays, the record does not change.
+// Values too large for the screen mapping or for a float, and ranges that sizing leaves empty,
+// end the plot with the floating-point error named. What was drawn before stays, so do the
+// ranges that sizing set, and the record does not change.
+using Ranges = std::array<float, 8>;
+
+Ranges RangesOf(const TSurflix& s)
+{
+    return {s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax,
+            s.Fslx_drawzmin, s.Fslx_drawzmax, s.Fslx_realxmin, s.Fslx_realxmax};
+}
+
 struct HugeCase {
     const char* name;
     const char* content;
     bool autosize;
+    const char* error;
+    std::vector<std::array<float, 3>> drawn;
+    std::optional<Ranges> sized; // none: the ranges stay as they were
 };
 
 void PrintTo(const HugeCase& c, std::ostream* out) { *out << c.name; }
@@ -114,10 +178,22 @@ class HugePointValues : public BadPointFiles, public ::testing::WithParamInterfa
 
 TEST_P(HugePointValues, EndThePlotWithAFloatingPointError)
 {
+    const HugeCase& c = GetParam();
     DotsOnly(surflix);
-    surflix.Fslx_pointfun_autosize = GetParam().autosize;
-    const std::string path = Write("huge.txt", GetParam().content);
-    EXPECT_THROW(surflix.slx_drawfrompoints(path.c_str()), EMathError);
+    surflix.Fslx_pointfun_autosize = c.autosize;
+    const Ranges before = RangesOf(surflix);
+    PixelSet expected;
+    for (const auto& [t1, t2, t3] : c.drawn)
+        expected.insert(DotOf(surflix, t1, t2, t3));
+    const std::string path = Write("huge.txt", c.content);
+    try {
+        surflix.slx_drawfrompoints(path.c_str());
+        ADD_FAILURE() << "the plot ended without an error";
+    } catch (const EMathError& e) {
+        EXPECT_STREQ(e.what(), c.error);
+    }
+    EXPECT_EQ(DrawnPixels(), expected);
+    EXPECT_EQ(RangesOf(surflix), c.sized.value_or(before));
     EXPECT_EQ(surflix.Flastdrawn, 1);
     EXPECT_EQ(surflix.Flastsource, "x");
     EXPECT_EQ(Screen->Cursor(), crDefault);
@@ -127,7 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, HugePointValues,
     ::testing::Values(
         // 1e30 world units are far beyond the 64-bit pixel positions.
-        HugeCase{"BeyondSixtyFourBitPixels", "0 0 0\n0 1e30 0\n", false},
+        HugeCase{"BeyondSixtyFourBitPixels", "0 0 0\n0 1e30 0\n", false, "Invalid floating point operation",
+                 {{0, 0, 0}}, std::nullopt},
         // Sizing lowers the bottom of the range by half the largest depth, beyond the float range.
-        HugeCase{"SizingBeyondTheFloatRange", "3e38 0 -3e38\n-3e38 1 3e38\n", true}),
+        HugeCase{"SizingBeyondTheFloatRange", "3e38 0 -3e38\n-3e38 1 3e38\n", true, "Floating point overflow", {},
+                 Ranges{0, 1, -3e38f, 3e38f, -3e38f, 3e38f, -5, 5}},
+        // Depth 0 gives no room below or beside the one point: both ranges are empty.
+        HugeCase{"SingleTripleAtDepthZero", "0 1 1", true, "Floating point division by zero", {},
+                 Ranges{1, 1, 1, 1, 0, 0, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -16,16 +16,25 @@ TEST_P(FarPointValues, DrawNothingAndFinishThePlot)
     surflix.Fslx_pointtype = GetParam();
     // 8.1 pixels to the unit across and 10.125 up: 1e17 units lie about 1e18 pixels away,
     // to the right, the left, the top and the bottom, each in a row or column of the picture.
+    // The last triple lies inside: the reading goes on past the far ones.
     QTemporaryDir dir;
-    const QString path = dir.filePath("far.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 1e17 0\n0 -1e17 0\n0 0 1e17\n0 0 -1e17\n");
-    file.close();
+    const auto write = [&](const char* name, const char* content) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path.toStdString();
+    };
+    const std::string far = write("far.txt", "0 1e17 0\n0 -1e17 0\n0 0 1e17\n0 0 -1e17\n0 1 1\n");
+    const std::string near = write("near.txt", "0 1 1\n");
 
-    ASSERT_EQ(surflix.slx_drawfrompoints(path.toUtf8().constData()), 0);
-    EXPECT_TRUE(DrawnPixels().empty());
+    ASSERT_EQ(surflix.slx_drawfrompoints(far.c_str()), 0);
+    const PixelSet drawn = DrawnPixels();
     EXPECT_EQ(surflix.Flastdrawn, 2);
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfrompoints(near.c_str()), 0);
+    ASSERT_FALSE(DrawnPixels().empty());
+    EXPECT_EQ(drawn, DrawnPixels());
 }
 
 INSTANTIATE_TEST_SUITE_P(MarkerTypes, FarPointValues, ::testing::Range(0, 7));

@@ -6,8 +6,10 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
@@ -76,7 +78,8 @@ TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
     DotsOnly(surflix);
     QTemporaryDir dir;
     const std::string fifo = dir.filePath("points.fifo").toStdString();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (::mkfifo(fifo.c_str(), 0600) != 0)
+        GTEST_SKIP() << "cannot make a named pipe in " << dir.path().toStdString() << ": " << std::strerror(errno);
 
     // Rows and columns of the usual triples, the long number's triple, and the last one.
     PixelSet expected{DotOf(surflix, 1, 2, 3), DotOf(surflix, 0, -4, -3)};
@@ -119,5 +122,5 @@ TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
     EXPECT_EQ(written, streamBlocks * mebibyte) << "the reading stopped before the end";
     EXPECT_EQ(DrawnPixels(), expected);
     RecordProperty("PeakGrowthKiB", std::to_string(peak - residentBefore));
-    EXPECT_LT(peak - residentBefore, 64 * 1024) << "kilobytes of growth while one gigabyte streamed";
+    EXPECT_LT(peak - residentBefore, 1024) << "kilobytes of growth while one gigabyte streamed";
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace {
@@ -54,6 +55,8 @@ TEST(Canvas, OnChangeFollowsEachDrawingOperation)
 
 TEST(Canvas, DefaultFontIsDejaVuSansOfElevenPixelsUnantialiasedWithFixedHinting)
 {
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "the font DejaVu Sans is not installed (Debian package fonts-dejavu-core)";
     TBitmap bitmap(1, 1);
     const QFont& font = bitmap.Canvas()->TextFont();
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
