@@ -9,6 +9,7 @@ packages=(
   libgl-dev libglx-dev libxkbcommon-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+  libasmjit-dev
   clang libclang-rt-dev llvm
   xvfb xauth
   locales
