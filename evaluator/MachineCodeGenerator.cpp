@@ -2,10 +2,10 @@
 
 #include "FormulaOperations.h"
 #include "LibrarySquare.h"
+#include "MachineConstantPool.h"
 
 #include <asmjit/x86.h>
 
-#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -123,40 +123,6 @@ void operateAndPop(x86::Assembler& a, int op, bool reversed)
         reversed ? a.fdivrp(x86::st1) : a.fdivp(x86::st1);
     }
 }
-
-// Constants placed after the code, 16 bytes each, read relative to the instruction pointer.
-class ConstantPool {
-public:
-    Label entry(x86::Assembler& a, const void* bytes, std::size_t size)
-    {
-        Bytes entry{};
-        std::memcpy(entry.data(), bytes, size);
-        for (const Entry& e : entries_) {
-            if (e.bytes == entry)
-                return e.label;
-        }
-        entries_.push_back({entry, a.newLabel()});
-        return entries_.back().label;
-    }
-
-    void place(x86::Assembler& a) const
-    {
-        a.align(asmjit::AlignMode::kData, entrySize);
-        for (const Entry& e : entries_) {
-            a.bind(e.label);
-            a.embed(e.bytes.data(), e.bytes.size());
-        }
-    }
-
-private:
-    static constexpr std::size_t entrySize = 16;
-    using Bytes = std::array<std::uint8_t, entrySize>;
-    struct Entry {
-        Bytes bytes;
-        Label label;
-    };
-    std::vector<Entry> entries_;
-};
 
 // Remembers that the assembler refused something, so that no code is made of it.
 class RefusalRecorder : public asmjit::ErrorHandler {
