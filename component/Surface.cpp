@@ -18,8 +18,6 @@ namespace {
 // The longest formula a plot accepts. It bounds the evaluator's cost, which grows with the
 // square of the length.
 constexpr std::size_t maxFormulaLength = 1023;
-constexpr int codeUnknownError = 7;
-constexpr int firstValueCode = 12;
 // The widest plot area a formula plot accepts: as wide as a widget can be. Each pass holds
 // two horizon entries per column, so a margin far below zero must not be allowed to ask for
 // gigabytes of them.
@@ -101,12 +99,12 @@ int TSurflix::slx_drawfromfunction(const char* formula)
     Ferrorcode = 0;
     const std::size_t length = std::strlen(formula);
     if (length > maxFormulaLength)
-        return rejectformula(codeUnknownError, static_cast<int>(maxFormulaLength));
+        return rejectformula(surflix::evaluation::unknownError, static_cast<int>(maxFormulaLength));
     Fexpr = copyformula(formula, length);
     const ReleaseWorkingCopy releaseWorkingCopy{Fexpr, compiledexpr_};
 
     evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
-    if (Ferrorcode > 0 && Ferrorcode < firstValueCode)
+    if (Ferrorcode > 0 && Ferrorcode < surflix::evaluation::firstValueFault)
         return rejectformula(Ferrorcode, Ferrorpos);
     checkmeshsettings();
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+// call = FUNCTION "(" ...: whether `text` opens with this function name and its "(".
 int isfunction(const char* name, const char* text)
 {
     std::size_t i = 0;

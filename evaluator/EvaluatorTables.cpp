@@ -1,5 +1,10 @@
 #include "evaluate.h"
 
+#include <iterator>
+
+static_assert(std::size(errormessages) == surflix::evaluation::undefinedFunction + 1,
+              "one message for every result code");
+
 // Each text fits its 45-byte slot with the terminator both in UTF-8 and in Windows-1250.
 const char errormessages[16][45] = {
     "Surflix evaluator 1.0",

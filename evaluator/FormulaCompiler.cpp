@@ -98,6 +98,7 @@ private:
         return {Source::Slot, slot, 0};
     }
 
+    // text = split | parentheses | call | CONSTANT | VARIABLE | NUMBER, operands compiled recursively.
     std::optional<Operand> compileStep(std::string_view text, int start, int depth, int freeSlot)
     {
         if (depth > maxCallDepth)

@@ -41,11 +41,6 @@ long double truncatedFactorial(long double argument);
 
 namespace operations {
 
-inline constexpr int divisionByZero = 12;
-inline constexpr int undetermined = 13;
-inline constexpr int negativeArgument = 14;
-inline constexpr int undefinedFunction = 15;
-
 // A value that is not a number fails the zero and sign tests: it counts both as zero and as
 // below zero, so NaN is refused wherever zero or a negative value is.
 inline bool countsAsZero(long double v)

@@ -11,17 +11,6 @@
 namespace surflix::evaluation {
 namespace {
 
-constexpr int unclosedParenthesis = 1;
-constexpr int surplusClosingParenthesis = 2;
-constexpr int syntaxError = 3;
-constexpr int operatorBeforeParenthesis = 4;
-constexpr int missingLeftOperand = 5;
-constexpr int unknownFunctionName = 6;
-constexpr int secondSeparator = 8;
-constexpr int missingRightOperand = 9;
-constexpr int emptyText = 10;
-constexpr int operatorAfterParenthesis = 11;
-
 constexpr int noSplit = -1;
 constexpr int notAnOperator = -1;
 
@@ -70,6 +59,7 @@ int length(std::string_view text)
     return static_cast<int>(text.size());
 }
 
+// text = left OP right | SIGN right, OP the loosest operator outside parentheses, at its last place.
 // The split search, which also finds unbalanced parentheses. One pass records each operator's
 // last occurrence outside parentheses; the loosest operator that occurs splits, as if the
 // operators were tried one by one. Nothing when no operator stands outside parentheses.
@@ -121,7 +111,7 @@ int matchingName(std::string_view text, const Variables& variables)
     return -1;
 }
 
-// A text without operators and parentheses.
+// text = CONSTANT | VARIABLE | NUMBER, NUMBER = { DIGIT | SEP } with at most one SEP.
 Step nameOrNumber(std::string_view text, char separator, const Variables& variables)
 {
     for (int c = 0; c < static_cast<int>(std::size(evalconstants)); ++c) {
@@ -154,6 +144,7 @@ Step nameOrNumber(std::string_view text, char separator, const Variables& variab
     return number;
 }
 
+// text = "(" text ")" | FUNCTION "(" text ")", nothing after the ")" that closes the first "(".
 // A text whose first "(" stands at `open`, with no operator outside parentheses.
 Step parenthesesOrCall(std::string_view text, int open, char separator)
 {
@@ -191,6 +182,7 @@ Step parenthesesOrCall(std::string_view text, int open, char separator)
 
 } // namespace
 
+// text = split | parentheses | call | CONSTANT | VARIABLE | NUMBER, the first form that fits.
 Step classify(std::string_view text, char separator, const Variables& variables)
 {
     if (text.empty())

@@ -3,15 +3,17 @@
 // must take the same steps to give the same values, codes and positions.
 #pragma once
 
+#include "evaluate.h"
+
 #include <string_view>
 
 namespace surflix::evaluation {
 
-// Calls nested deeper than this are refused with code 7 at the start of the refused text. A
-// formula of 1023 characters nests at most about 770 calls, and 1000 frames stay far below a
-// 1 MiB stack even with sanitizers.
+// Calls nested deeper than this are refused with depthExceeded at the start of the refused
+// text. A formula of 1023 characters nests at most about 770 calls, and 1000 frames stay far
+// below a 1 MiB stack even with sanitizers.
 inline constexpr int maxCallDepth = 1000;
-inline constexpr int depthExceeded = 7;
+inline constexpr int depthExceeded = unknownError;
 
 struct Variables {
     int count = 0;

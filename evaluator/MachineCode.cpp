@@ -16,6 +16,8 @@ namespace surflix::evaluation {
 std::unique_ptr<MachineCode> MachineCode::create(const Program& program)
 {
     const std::vector<std::uint8_t> code = generateMachineCode(program);
+    if (code.empty())
+        return nullptr;
     // Written while writable, then only executable: never both at once.
     void* memory = mmap(nullptr, code.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)

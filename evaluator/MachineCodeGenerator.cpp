@@ -2,7 +2,9 @@
 
 #include "FormulaOperations.h"
 #include "LibrarySquare.h"
-#include "X86Assembler.h"
+#include "MachineConstantPool.h"
+
+#include <asmjit/x86.h>
 
 #include <bit>
 #include <cassert>
@@ -14,17 +16,24 @@
 namespace surflix::evaluation {
 namespace {
 
-using namespace x86;
+using asmjit::Label;
+using asmjit::x86::Gp;
+using asmjit::x86::Mem;
+namespace x86 = asmjit::x86;
 
 // Registers that live through the whole loop (all callee-saved, so calls keep them).
-constexpr Register sample = rbx;      // i
-constexpr Register temporaries = r12; // MachineArguments::temporaries
-constexpr Register variables = r13;   // MachineArguments::variables
-constexpr Register valueOut = r14;    // &values[i]
-constexpr Register codes = r15;       // MachineArguments::codes
-constexpr Register positions = rbp;   // MachineArguments::positions
+const Gp sample = x86::rbx;      // i
+const Gp temporaries = x86::r12; // MachineArguments::temporaries
+const Gp variables = x86::r13;   // MachineArguments::variables
+const Gp valueOut = x86::r14;    // &values[i]
+const Gp codes = x86::r15;       // MachineArguments::codes
+const Gp positions = x86::rbp;   // MachineArguments::positions
 // The count stays in the only slot of the stack frame.
-constexpr Memory count = at(rsp);
+const Mem count = x86::qword_ptr(x86::rsp);
+
+// The code and position of sample i.
+const Mem sampleCode = x86::dword_ptr(codes, sample, 2);
+const Mem samplePosition = x86::dword_ptr(positions, sample, 2);
 
 // Each instruction owns three extended temporaries: its result and two scratch values.
 constexpr int temporariesPerInstruction = 3;
@@ -79,19 +88,48 @@ bool libraryFunction(int function, LibraryFunction& library)
     }
 }
 
-X87Operation x87Operation(int op)
+// st(0) op a double in memory, or that double op st(0) when reversed, into st(0).
+void operateWithDouble(x86::Assembler& a, int op, bool reversed, const Mem& operand)
 {
     switch (op) {
     case Add:
-        return X87Operation::add;
+        a.fadd(operand);
+        return;
     case Subtract:
-        return X87Operation::subtract;
+        reversed ? a.fsubr(operand) : a.fsub(operand);
+        return;
     case Multiply:
-        return X87Operation::multiply;
+        a.fmul(operand);
+        return;
     default:
-        return X87Operation::divide;
+        reversed ? a.fdivr(operand) : a.fdiv(operand);
     }
 }
+
+// st(1) op st(0), or st(0) op st(1) when reversed, into st(1), then pops.
+void operateAndPop(x86::Assembler& a, int op, bool reversed)
+{
+    switch (op) {
+    case Add:
+        a.faddp(x86::st1);
+        return;
+    case Subtract:
+        reversed ? a.fsubrp(x86::st1) : a.fsubp(x86::st1);
+        return;
+    case Multiply:
+        a.fmulp(x86::st1);
+        return;
+    default:
+        reversed ? a.fdivrp(x86::st1) : a.fdivp(x86::st1);
+    }
+}
+
+// Remembers that the assembler refused something, so that no code is made of it.
+class RefusalRecorder : public asmjit::ErrorHandler {
+public:
+    void handleError(asmjit::Error, const char*, asmjit::BaseEmitter*) override { refused = true; }
+    bool refused = false;
+};
 
 bool exactDouble(long double v)
 {
@@ -111,7 +149,12 @@ struct Value {
 
 class Generator {
 public:
-    explicit Generator(const Program& program) : program_(program), slots_(static_cast<std::size_t>(program.slotCount)) {}
+    explicit Generator(const Program& program) : program_(program), slots_(static_cast<std::size_t>(program.slotCount))
+    {
+        code_.init(asmjit::Environment(asmjit::Arch::kX64));
+        code_.setErrorHandler(&refusals_);
+        code_.attach(&a_);
+    }
 
     std::vector<std::uint8_t> generate()
     {
@@ -121,8 +164,8 @@ public:
         failed_ = a_.newLabel();
         next_ = a_.newLabel();
 
-        a_.compare(sample, count);
-        a_.jumpIf(greaterOrEqual, done);
+        a_.cmp(sample, count);
+        a_.jge(done);
         a_.bind(loop);
         for (std::size_t k = 0; k < program_.instructions.size(); ++k) {
             const Instruction& instruction = program_.instructions[k];
@@ -132,56 +175,91 @@ public:
         }
         if (program_.result) {
             push(*program_.result);
-            a_.fstpExtended(at(valueOut));
+            a_.fstp(x86::tword_ptr(valueOut));
             drop(1);
-            a_.storeImmediate32(at(codes, sample, 4), 0);
+            a_.mov(sampleCode, 0);
         }
         assert(x87_.empty());
         a_.bind(next_);
-        a_.addImmediate(valueOut, temporarySize);
-        a_.increment(sample);
-        a_.compare(sample, count);
-        a_.jumpIf(less, loop);
+        a_.add(valueOut, temporarySize);
+        a_.inc(sample);
+        a_.cmp(sample, count);
+        a_.jl(loop);
         a_.bind(done);
         epilogue();
 
         // A failed sample is worth 0, as evaluate returns it.
         a_.bind(failed_);
         a_.fldz();
-        a_.fstpExtended(at(valueOut));
-        a_.jump(next_);
+        a_.fstp(x86::tword_ptr(valueOut));
+        a_.jmp(next_);
         for (const auto& outOfLine : outOfLine_)
             outOfLine();
-        return a_.finish();
+        pool_.place(a_);
+        return finished();
     }
 
 private:
+    // The code runs wherever it is copied: jumps and constants are addressed relative to the
+    // instruction pointer, functions by their absolute addresses.
+    std::vector<std::uint8_t> finished() const
+    {
+        if (refusals_.refused || code_.hasUnresolvedLinks() || !code_.relocEntries().empty())
+            return {};
+        const asmjit::CodeBuffer& buffer = code_.textSection()->buffer();
+        return {buffer.data(), buffer.data() + buffer.size()};
+    }
+
     void prologue()
     {
-        for (Register r : {rbx, rbp, r12, r13, r14, r15})
+        for (const Gp& r : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15})
             a_.push(r);
-        a_.subtractImmediate(rsp, 8); // the count's slot, which also aligns calls to 16 bytes
-        a_.load(rax, at(rdi, offsetof(MachineArguments, count)));
-        a_.store(count, rax);
-        a_.load(variables, at(rdi, offsetof(MachineArguments, variables)));
-        a_.load(valueOut, at(rdi, offsetof(MachineArguments, values)));
-        a_.load(codes, at(rdi, offsetof(MachineArguments, codes)));
-        a_.load(positions, at(rdi, offsetof(MachineArguments, positions)));
-        a_.load(temporaries, at(rdi, offsetof(MachineArguments, temporaries)));
-        a_.zero32(sample);
+        a_.sub(x86::rsp, 8); // the count's slot, which also aligns calls to 16 bytes
+        const auto argument = [](std::size_t offset) {
+            return x86::qword_ptr(x86::rdi, static_cast<std::int32_t>(offset));
+        };
+        a_.mov(x86::rax, argument(offsetof(MachineArguments, count)));
+        a_.mov(count, x86::rax);
+        a_.mov(variables, argument(offsetof(MachineArguments, variables)));
+        a_.mov(valueOut, argument(offsetof(MachineArguments, values)));
+        a_.mov(codes, argument(offsetof(MachineArguments, codes)));
+        a_.mov(positions, argument(offsetof(MachineArguments, positions)));
+        a_.mov(temporaries, argument(offsetof(MachineArguments, temporaries)));
+        a_.xor_(sample.r32(), sample.r32());
     }
 
     void epilogue()
     {
-        a_.addImmediate(rsp, 8);
-        for (Register r : {r15, r14, r13, r12, rbp, rbx})
+        a_.add(x86::rsp, 8);
+        for (const Gp& r : {x86::r15, x86::r14, x86::r13, x86::r12, x86::rbp, x86::rbx})
             a_.pop(r);
         a_.ret();
     }
 
-    static Memory temporary(int instruction, int which)
+    // The offset of a temporary of instruction `k` within the temporaries.
+    static int temporary(int k, int which)
     {
-        return at(temporaries, (instruction * temporariesPerInstruction + which) * temporarySize);
+        return (k * temporariesPerInstruction + which) * temporarySize;
+    }
+
+    static Mem extendedAt(int offset)
+    {
+        return x86::tword_ptr(temporaries, offset);
+    }
+
+    static Mem doubleAt(int offset)
+    {
+        return x86::qword_ptr(temporaries, offset);
+    }
+
+    Mem extendedConstant(long double value)
+    {
+        return x86::tword_ptr(pool_.entry(a_, &value, 10));
+    }
+
+    Mem doubleConstant(double value)
+    {
+        return x86::qword_ptr(pool_.entry(a_, &value, sizeof value));
     }
 
     // The current place of an operand: slots move when the x87 registers are spilled.
@@ -210,16 +288,16 @@ private:
     }
 
     // The double operand of an instruction that follows at once (a variable needs rax).
-    Memory doubleOperand(const Value& v)
+    Mem doubleOperand(const Value& v)
     {
         switch (v.where) {
         case Where::variable:
-            a_.load(rax, at(variables, v.variable * 8));
-            return at(rax, sample, 8);
+            a_.mov(x86::rax, x86::qword_ptr(variables, v.variable * 8));
+            return x86::qword_ptr(x86::rax, sample, 3);
         case Where::doubleValue:
-            return at(temporaries, v.offset);
+            return doubleAt(v.offset);
         default:
-            return a_.doubleConstant(static_cast<double>(v.value));
+            return doubleConstant(static_cast<double>(v.value));
         }
     }
 
@@ -230,7 +308,7 @@ private:
             const int slot = x87_.back();
             assert(slot >= 0);
             Value& value = slots_[static_cast<std::size_t>(slot)];
-            a_.fstpExtended(at(temporaries, value.offset));
+            a_.fstp(extendedAt(value.offset));
             value.where = Where::extended;
             x87_.pop_back();
         }
@@ -247,16 +325,16 @@ private:
     {
         switch (v.where) {
         case Where::extended:
-            a_.fldExtended(at(temporaries, v.offset));
+            a_.fld(extendedAt(v.offset));
             break;
         case Where::constant:
             if (exactDouble(v.value))
-                a_.fldDouble(a_.doubleConstant(static_cast<double>(v.value)));
+                a_.fld(doubleConstant(static_cast<double>(v.value)));
             else
-                a_.fldExtended(a_.extendedConstant(v.value));
+                a_.fld(extendedConstant(v.value));
             break;
         default:
-            a_.fldDouble(doubleOperand(v));
+            a_.fld(doubleOperand(v));
         }
         x87_.push_back(-1);
     }
@@ -286,12 +364,12 @@ private:
     void resultOnTop(int k, int slot)
     {
         x87_.back() = slot;
-        slots_[static_cast<std::size_t>(slot)] = {Where::x87, temporary(k, 0).displacement, 0, 0};
+        slots_[static_cast<std::size_t>(slot)] = {Where::x87, temporary(k, 0), 0, 0};
     }
 
     void resultInMemory(int k, int slot, Where where)
     {
-        slots_[static_cast<std::size_t>(slot)] = {where, temporary(k, 0).displacement, 0, 0};
+        slots_[static_cast<std::size_t>(slot)] = {where, temporary(k, 0), 0, 0};
     }
 
     // Both operands in the x87 registers, the left one in st(1) unless `reversed`.
@@ -326,10 +404,10 @@ private:
         outOfLine_.push_back([this, label, entries, code, position] {
             a_.bind(label);
             for (int k = 0; k < entries; ++k)
-                a_.fstpRegister(0);
-            a_.storeImmediate32(at(codes, sample, 4), code);
-            a_.storeImmediate32(at(positions, sample, 4), position);
-            a_.jump(failed_);
+                a_.fstp(x86::st0);
+            a_.mov(sampleCode, code);
+            a_.mov(samplePosition, position);
+            a_.jmp(failed_);
         });
         return label;
     }
@@ -341,9 +419,9 @@ private:
         const Label label = a_.newLabel();
         outOfLine_.push_back([this, label, position] {
             a_.bind(label);
-            a_.store32(at(codes, sample, 4), rax);
-            a_.storeImmediate32(at(positions, sample, 4), position);
-            a_.jump(failed_);
+            a_.mov(sampleCode, x86::eax);
+            a_.mov(samplePosition, position);
+            a_.jmp(failed_);
         });
         return label;
     }
@@ -352,17 +430,17 @@ private:
     void jumpIfZero(int fromTop, Label target)
     {
         a_.fldz();
-        a_.fucomip(fromTop + 1);
-        a_.jumpIf(equal, target);
+        a_.fucomip(x86::st(fromTop + 1));
+        a_.je(target);
     }
 
     // Jumps to `target` when the top entry counts as negative (below 0 or NaN).
     void jumpIfNegative(Label target)
     {
         a_.fldz();
-        a_.fucomip(1);
-        a_.jumpIf(above, target);
-        a_.jumpIf(parity, target);
+        a_.fucomip(x86::st1);
+        a_.ja(target);
+        a_.jp(target);
     }
 
     void translate(const Instruction& instruction, int k)
@@ -382,7 +460,7 @@ private:
             return;
         case Operation::fault:
             // Always the last instruction: nothing after it runs.
-            a_.jump(fault(instruction.code, instruction.position));
+            a_.jmp(fault(instruction.code, instruction.position));
             x87_.clear();
             return;
         }
@@ -393,8 +471,8 @@ private:
     {
         Value value = slots_[static_cast<std::size_t>(instruction.result)];
         if (value.where == Where::x87) {
-            a_.fldRegister(0);
-            a_.fstpExtended(at(temporaries, value.offset));
+            a_.fld(x86::st0);
+            a_.fstp(extendedAt(value.offset));
             value.where = Where::extended;
         }
         slots_[static_cast<std::size_t>(instruction.kept)] = value;
@@ -404,9 +482,9 @@ private:
     {
         const Operand& left = instruction.left;
         const Operand& right = instruction.right;
-        const X87Operation op = x87Operation(instruction.index);
+        const int op = instruction.index;
         // A division is tested unless its divisor is a constant that is not zero.
-        const bool tested = instruction.index == Divide
+        const bool tested = op == Divide
                             && !(right.source == Source::Constant && !operations::countsAsZero(right.value));
         // With one operand a double in memory, the other goes to the top of the x87 registers
         // and the operation reads the double from memory. Not a variable: the operation would
@@ -414,13 +492,13 @@ private:
         if (!tested) {
             if (operandInMemory(current(right))) {
                 push(left);
-                a_.operateWithDouble(op, false, doubleOperand(current(right)));
+                operateWithDouble(a_, op, false, doubleOperand(current(right)));
                 resultOnTop(k, instruction.result);
                 return;
             }
             if (operandInMemory(current(left))) {
                 push(right);
-                a_.operateWithDouble(op, true, doubleOperand(current(left)));
+                operateWithDouble(a_, op, true, doubleOperand(current(left)));
                 resultOnTop(k, instruction.result);
                 return;
             }
@@ -433,44 +511,42 @@ private:
             const int leftFromTop = reversed ? 0 : 1;
             const Label divisorIsZero = a_.newLabel();
             jumpIfZero(rightFromTop, divisorIsZero);
-            const Label undetermined = fault(operations::undetermined, instruction.position);
-            const Label byZero = fault(operations::divisionByZero, instruction.position + 1);
-            outOfLine_.push_back([this, divisorIsZero, leftFromTop, undetermined, byZero] {
+            const Label bothZero = fault(undetermined, instruction.position);
+            const Label byZero = fault(divisionByZero, instruction.position + 1);
+            outOfLine_.push_back([this, divisorIsZero, leftFromTop, bothZero, byZero] {
                 a_.bind(divisorIsZero);
-                a_.fldz();
-                a_.fucomip(leftFromTop + 1);
-                a_.jumpIf(equal, undetermined);
-                a_.jump(byZero);
+                jumpIfZero(leftFromTop, bothZero);
+                a_.jmp(byZero);
             });
         }
-        a_.operateAndPop(op, reversed);
+        operateAndPop(a_, op, reversed);
         drop(1);
         resultOnTop(k, instruction.result);
     }
 
-    // An operand as an extended value in memory, for a C++ operation: the address in `target`.
-    void extendedAddress(const Operand& operand, Memory scratch, Register target)
+    // An operand as an extended value in memory, for a C++ operation: its address in `target`.
+    void extendedAddress(const Operand& operand, int scratch, const Gp& target)
     {
         const Value v = current(operand);
         switch (v.where) {
         case Where::x87:
             assert(isTop(operand));
-            a_.fstpExtended(scratch);
+            a_.fstp(extendedAt(scratch));
             drop(1);
-            a_.loadAddress(target, scratch);
+            a_.lea(target, extendedAt(scratch));
             return;
         case Where::extended:
-            a_.loadAddress(target, at(temporaries, v.offset));
+            a_.lea(target, extendedAt(v.offset));
             return;
         case Where::constant:
-            a_.loadAddress(target, a_.extendedConstant(v.value));
+            a_.lea(target, extendedConstant(v.value));
             return;
         default:
             reserve(1);
             pushValue(v);
-            a_.fstpExtended(scratch);
+            a_.fstp(extendedAt(scratch));
             drop(1);
-            a_.loadAddress(target, scratch);
+            a_.lea(target, extendedAt(scratch));
         }
     }
 
@@ -483,44 +559,49 @@ private:
         const auto mayBeZero = [](const Operand& o) {
             return o.source != Source::Constant || operations::countsAsZero(o.value);
         };
-        const Memory base = temporary(k, 1);
-        const Memory exponent = temporary(k, 2);
+        const int base = temporary(k, 1);
+        const int exponent = temporary(k, 2);
         if (mayBeZero(left) && mayBeZero(right)) {
             const bool reversed = placeBoth(left, right);
             const Label exponentIsZero = a_.newLabel();
             const Label tested = a_.newLabel();
             jumpIfZero(reversed ? 1 : 0, exponentIsZero);
-            const Label undetermined = fault(operations::undetermined, instruction.position);
-            outOfLine_.push_back([this, exponentIsZero, tested, undetermined, leftFromTop = reversed ? 0 : 1] {
+            const Label bothZero = fault(undetermined, instruction.position);
+            outOfLine_.push_back([this, exponentIsZero, tested, bothZero, leftFromTop = reversed ? 0 : 1] {
                 a_.bind(exponentIsZero);
-                jumpIfZero(leftFromTop, undetermined);
-                a_.jump(tested);
+                jumpIfZero(leftFromTop, bothZero);
+                a_.jmp(tested);
             });
             a_.bind(tested);
-            a_.fstpDouble(reversed ? base : exponent);
-            a_.fstpDouble(reversed ? exponent : base);
+            a_.fstp(doubleAt(reversed ? base : exponent));
+            a_.fstp(doubleAt(reversed ? exponent : base));
             drop(2);
-            a_.loadDouble(0, base);
-            a_.loadDouble(1, exponent);
+            a_.movsd(x86::xmm0, doubleAt(base));
+            a_.movsd(x86::xmm1, doubleAt(exponent));
         } else if (isTop(left)) {
-            toXmm(left, 0, base);
-            toXmm(right, 1, exponent);
+            toXmm(left, x86::xmm0, base);
+            toXmm(right, x86::xmm1, exponent);
         } else {
-            toXmm(right, 1, exponent);
-            toXmm(left, 0, base);
+            toXmm(right, x86::xmm1, exponent);
+            toXmm(left, x86::xmm0, base);
         }
         spillAll();
-        a_.moveImmediate(rax, address(static_cast<double (*)(double, double)>(std::pow)));
-        a_.call(rax);
-        a_.storeDouble(temporary(k, 0), 0);
+        callFunction(address(static_cast<double (*)(double, double)>(std::pow)));
+        a_.movsd(doubleAt(temporary(k, 0)), x86::xmm0);
         resultInMemory(k, instruction.result, Where::doubleValue);
+    }
+
+    void callFunction(std::uint64_t function)
+    {
+        a_.mov(x86::rax, function);
+        a_.call(x86::rax);
     }
 
     // librarySquare: the product of doubles, unless the library's pow must decide.
     void square(const Instruction& instruction, int k)
     {
-        const Memory scratch = temporary(k, 1);
-        toXmm(instruction.left, 0, scratch);
+        const int scratch = temporary(k, 1);
+        toXmm(instruction.left, x86::xmm0, scratch);
         const Label libraryDecides = a_.newLabel();
         const Label squared = a_.newLabel();
 
@@ -528,85 +609,84 @@ private:
         // above them, zero below.
         const std::uint64_t smallest = std::bit_cast<std::uint64_t>(square::smallestBase) << 1;
         const std::uint64_t largest = std::bit_cast<std::uint64_t>(square::largestBase) << 1;
-        a_.moveFromDouble(rax, 0);
-        a_.shiftLeftOne(rax);
-        a_.moveImmediate(rcx, smallest + 1);
-        a_.subtract(rax, rcx);
-        a_.moveImmediate(rcx, largest - smallest - 1);
-        a_.compare(rax, rcx);
-        a_.jumpIf(aboveOrEqual, libraryDecides);
+        a_.movq(x86::rax, x86::xmm0);
+        a_.shl(x86::rax, 1);
+        a_.mov(x86::rcx, smallest + 1);
+        a_.sub(x86::rax, x86::rcx);
+        a_.mov(x86::rcx, largest - smallest - 1);
+        a_.cmp(x86::rax, x86::rcx);
+        a_.jae(libraryDecides);
 
         // The lowest 11 bits of the extended product, too close to the midpoint?
-        a_.storeDouble(scratch, 0);
-        a_.fldDouble(scratch);
-        a_.fmulSquare();
-        a_.fstpExtended(scratch);
-        a_.load32(rax, scratch);
-        a_.andImmediate32(rax, 0x7FF);
-        a_.subtractImmediate32(rax, square::midpoint - square::undecided);
-        a_.compareImmediate32(rax, 2 * square::undecided);
-        a_.jumpIf(belowOrEqual, libraryDecides);
-        a_.multiplyDoubles(0, 0);
+        a_.movsd(doubleAt(scratch), x86::xmm0);
+        a_.fld(doubleAt(scratch));
+        a_.fmul(x86::st0, x86::st0);
+        a_.fstp(extendedAt(scratch));
+        a_.mov(x86::eax, x86::dword_ptr(temporaries, scratch));
+        a_.and_(x86::eax, 0x7FF);
+        a_.sub(x86::eax, square::midpoint - square::undecided);
+        a_.cmp(x86::eax, 2 * square::undecided);
+        a_.jbe(libraryDecides);
+        a_.mulsd(x86::xmm0, x86::xmm0);
         a_.bind(squared);
-        a_.storeDouble(temporary(k, 0), 0);
+        a_.movsd(doubleAt(temporary(k, 0)), x86::xmm0);
         resultInMemory(k, instruction.result, Where::doubleValue);
 
         // The call keeps the x87 registers in use aside meanwhile.
         outOfLine_.push_back([this, libraryDecides, squared, entries = static_cast<int>(x87_.size())] {
             a_.bind(libraryDecides);
             for (int e = 0; e < entries; ++e)
-                a_.fstpExtended(saved(e));
-            a_.moveImmediate(rax, address(&square::libraryPow));
-            a_.call(rax);
+                a_.fstp(extendedAt(saved(e)));
+            callFunction(address(&square::libraryPow));
             for (int e = entries - 1; e >= 0; --e)
-                a_.fldExtended(saved(e));
-            a_.jump(squared);
+                a_.fld(extendedAt(saved(e)));
+            a_.jmp(squared);
         });
     }
 
     // Where a call out of line keeps the x87 registers, after the instructions' temporaries.
-    Memory saved(int entry) const
+    int saved(int entry) const
     {
-        return at(temporaries, static_cast<std::int32_t>((program_.instructions.size() * temporariesPerInstruction + entry) * temporarySize));
+        return static_cast<int>((program_.instructions.size() * temporariesPerInstruction + entry) * temporarySize);
     }
 
-    // An operand rounded to double in register xmm; one in the x87 registers must be on top.
-    void toXmm(const Operand& operand, int xmm, Memory scratch)
+    // An operand rounded to double in register `xmm`; one in the x87 registers must be on top.
+    void toXmm(const Operand& operand, const x86::Xmm& xmm, int scratch)
     {
         const Value v = current(operand);
         if (inMemoryAsDouble(v)) {
-            a_.loadDouble(xmm, doubleOperand(v));
+            a_.movsd(xmm, doubleOperand(v));
             // A variable is read as widened: the product with 1 quiets a signaling NaN the same
             // way and leaves every other double as it is.
             if (v.where == Where::variable)
-                a_.multiplyDouble(xmm, a_.doubleConstant(1));
+                a_.mulsd(xmm, doubleConstant(1));
             return;
         }
         push(operand);
-        a_.fstpDouble(scratch);
+        a_.fstp(doubleAt(scratch));
         drop(1);
-        a_.loadDouble(xmm, scratch);
+        a_.movsd(xmm, doubleAt(scratch));
     }
 
     // The argument of a function rounded to double in xmm0; refused with code 14 at `position`
     // first when it counts as negative as an extended value, if `refuseNegative`.
-    void argumentToXmm0(const Operand& argument, Memory scratch, bool refuseNegative, int position)
+    void argumentToXmm0(const Operand& argument, int scratch, bool refuseNegative, int position)
     {
         const Value v = current(argument);
         if (!refuseNegative || inMemoryAsDouble(v)) {
-            toXmm(argument, 0, scratch);
+            toXmm(argument, x86::xmm0, scratch);
             if (refuseNegative) {
-                a_.zeroDouble(1);
-                a_.compareDoubles(0, 1);
-                a_.jumpIf(below, fault(operations::negativeArgument, position));
+                a_.xorpd(x86::xmm1, x86::xmm1);
+                a_.ucomisd(x86::xmm0, x86::xmm1);
+                a_.jb(fault(negativeArgument, position));
             }
             return;
         }
         push(argument);
-        jumpIfNegative(fault(operations::negativeArgument, position));
-        a_.fstpDouble(scratch);
+        jumpIfNegative(fault(negativeArgument, position));
+        a_.fstp(doubleAt(scratch));
         drop(1);
-        a_.loadDouble(0, scratch);
+        a_.movsd(x86::xmm0, doubleAt(scratch));
     }
 
     void apply(const Instruction& instruction, int k)
@@ -617,14 +697,13 @@ private:
         if (libraryFunction(instruction.index, library)) {
             argumentToXmm0(argument, temporary(k, 1), library.testsSign, position);
             spillAll();
-            a_.moveImmediate(rax, address(library.function));
-            a_.call(rax);
-            a_.storeDouble(temporary(k, 0), 0);
+            callFunction(address(library.function));
+            a_.movsd(doubleAt(temporary(k, 0)), x86::xmm0);
             resultInMemory(k, instruction.result, Where::doubleValue);
         } else if (instruction.index == Sqrt) {
             argumentToXmm0(argument, temporary(k, 1), true, position);
-            a_.squareRootDouble(0);
-            a_.storeDouble(temporary(k, 0), 0);
+            a_.sqrtsd(x86::xmm0, x86::xmm0);
+            a_.movsd(doubleAt(temporary(k, 0)), x86::xmm0);
             resultInMemory(k, instruction.result, Where::doubleValue);
         } else if (instruction.index == Abs) {
             const Value v = current(argument);
@@ -633,27 +712,29 @@ private:
                 pushValue(v);
             } else {
                 push(argument);
-                a_.fstpDouble(temporary(k, 1));
-                a_.fldDouble(temporary(k, 1));
+                a_.fstp(doubleAt(temporary(k, 1)));
+                a_.fld(doubleAt(temporary(k, 1)));
             }
             a_.fabs();
             resultOnTop(k, instruction.result);
         } else {
             // "!", "tg" and "ctg" run the shared C++ arithmetic.
-            extendedAddress(argument, temporary(k, 1), rsi);
+            extendedAddress(argument, temporary(k, 1), x86::rsi);
             spillAll();
-            a_.moveImmediate32(rdi, instruction.index);
-            a_.loadAddress(rdx, temporary(k, 0));
-            a_.moveImmediate(rax, address(&functionInto));
-            a_.call(rax);
-            a_.test32(rax, rax);
-            a_.jumpIf(notEqual, faultInEax(position));
+            a_.mov(x86::edi, instruction.index);
+            a_.lea(x86::rdx, extendedAt(temporary(k, 0)));
+            callFunction(address(&functionInto));
+            a_.test(x86::eax, x86::eax);
+            a_.jne(faultInEax(position));
             resultInMemory(k, instruction.result, Where::extended);
         }
     }
 
     const Program& program_;
-    Assembler a_;
+    RefusalRecorder refusals_;
+    asmjit::CodeHolder code_;
+    x86::Assembler a_;
+    ConstantPool pool_;
     std::vector<Value> slots_;
     std::vector<int> x87_; // the slot of each x87 register in use, bottom first; -1 for an operand
     std::vector<std::function<void()>> outOfLine_;

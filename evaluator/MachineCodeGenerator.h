@@ -26,7 +26,7 @@ using MachineFunction = void (*)(const MachineArguments*);
 std::size_t machineTemporaries(const Program& program);
 
 // The code of a MachineFunction, to be placed anywhere in executable memory: it refers only to
-// itself and to absolute addresses of functions.
+// itself and to absolute addresses of functions. Empty where the assembler refuses the program.
 std::vector<std::uint8_t> generateMachineCode(const Program& program);
 
 } // namespace surflix::evaluation

@@ -25,6 +25,7 @@ long double fail(Context& context, int code, int position)
     return 0;
 }
 
+// text = split | parentheses | call | CONSTANT | VARIABLE | NUMBER, operands read recursively.
 long double evaluateText(std::string_view text, int start, int depth, Context& context)
 {
     if (depth > maxCallDepth)

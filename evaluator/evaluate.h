@@ -15,6 +15,32 @@ extern char evalseparator;
 // Slot n holds the zero-terminated message of result code n; slot 0 holds a banner line.
 extern const char errormessages[16][45];
 
+namespace surflix::evaluation {
+
+// The result codes, each the index of its message in errormessages. Codes 1 to 11 are faults of
+// the formula text; codes from firstValueFault on are faults of a value computed at one point.
+enum ResultCode : int {
+    noFault = 0,
+    unclosedParenthesis = 1,
+    surplusClosingParenthesis = 2,
+    syntaxError = 3,
+    operatorBeforeParenthesis = 4,
+    missingLeftOperand = 5,
+    unknownFunctionName = 6,
+    unknownError = 7, // no formula fault: a limit of the program was reached
+    secondSeparator = 8,
+    missingRightOperand = 9,
+    emptyText = 10,
+    operatorAfterParenthesis = 11,
+    divisionByZero = 12,
+    undetermined = 13,
+    negativeArgument = 14,
+    undefinedFunction = 15,
+    firstValueFault = divisionByZero,
+};
+
+} // namespace surflix::evaluation
+
 struct TEvalConstant {
     char name[3];
     double value;

@@ -11,6 +11,7 @@ packages=(
   libgl-dev libglx-dev libegl-dev libglu1-mesa-dev libxkbcommon-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+  libasmjit-dev
   clang libclang-rt-dev llvm
   xvfb xauth
   locales
