@@ -120,6 +120,9 @@ public:
     // Repeats the last completed plot on a new bitmap of the current size.
     void slx_redrawlast();
 
+protected:
+    void RedrawAtDeviceResolution() override;
+
 private:
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
