@@ -14,13 +14,14 @@ void CanvasRecord::AddLine(QPoint from, QPoint to, const LineRun& run, TColor co
 {
     if (!Keeps())
         return;
-    if (run.count == 1) {
+    const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y();
+    if (std::abs(dx) == 1 && std::abs(dy) == 1) {
+        // One diagonal step is how a single pixel is set: it stays a square.
         AddFill(QRect(run.first, QSize(1, 1)), color);
         return;
     }
     // The run holds steps lo .. lo + count - 1 of the line's `major` steps, each pixel
     // reaching half a step either side of its centre along the line.
-    const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y();
     const double major = std::max(std::abs(dx), std::abs(dy));
     const double lo = std::max(std::abs(double(run.first.x()) - from.x()), std::abs(double(run.first.y()) - from.y()));
     const auto at = [&](double step) {
@@ -56,8 +57,8 @@ bool CanvasRecord::Keeps()
     if (complete_ && shapes_.size() >= Capacity) {
         // Too many shapes: the raster alone has to serve this picture.
         complete_ = false;
-        shapes_ = {};
-        texts_ = {};
+        std::vector<Shape>().swap(shapes_);
+        std::vector<QString>().swap(texts_);
     }
     return complete_;
 }

@@ -3,7 +3,7 @@
 // painter can draw the same picture again at another resolution or into a vector file.
 //
 // The record describes the pixels the raster set: a line is the segment that covers its
-// run of pixels edge to edge, a one-pixel run is that pixel's square. It starts at the
+// run of pixels edge to edge, a single pixel (one diagonal step) is that pixel's square. It starts at the
 // next fill of the whole surface (everything earlier is hidden by it), and it gives up,
 // freeing its memory, when a picture has more than `Capacity` shapes; it is complete
 // again from the next whole-surface fill on.

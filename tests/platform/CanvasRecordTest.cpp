@@ -78,7 +78,7 @@ TEST_P(RecordedLines, CoverTheirRunOfPixelsEdgeToEdge)
     recorded.canvas->MoveTo(GetParam().from.x(), GetParam().from.y());
     recorded.canvas->LineTo(GetParam().to.x(), GetParam().to.y());
     const PixelSet pixels = PixelsOf(recorded.bitmap, clRed);
-    ASSERT_GE(pixels.size(), 2u);
+    ASSERT_FALSE(pixels.empty());
     ASSERT_EQ(recorded.record().Shapes().size(), 2u);
     const Shape segment = recorded.record().Shapes()[1];
     ASSERT_EQ(segment.kind, Shape::Segment);
@@ -109,10 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Diagonal", {1, 1}, {8, 8}}, LineCase{"ShallowLeftward", {17, 2}, {3, 7}},
                       LineCase{"SteepDownward", {6, 0}, {9, 11}},
                       LineCase{"ClippedAtBothEnds", {-30, -4}, {45, 16}},
-                      LineCase{"FarAwayStart", {-2000000000, 6}, {10, 6}}),
+                      LineCase{"FarAwayStart", {-2000000000, 6}, {10, 6}},
+                      LineCase{"OnePixelOfALongLine", {19, 3}, {40, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CanvasRecord, AOnePixelRunIsThatPixelsSquareAndAnEmptyOneNothing)
+TEST(CanvasRecord, ASinglePixelIsItsSquareAndAnEmptyLineNothing)
 {
     RecordedBitmap recorded(QSize(10, 8));
     TCanvas* canvas = recorded.canvas;
@@ -122,11 +123,16 @@ TEST(CanvasRecord, AOnePixelRunIsThatPixelsSquareAndAnEmptyOneNothing)
     canvas->LineTo(4, 5); // nothing
     canvas->MoveTo(-5, -5);
     canvas->LineTo(-1, 9); // wholly outside
-    ASSERT_EQ(recorded.record().Shapes().size(), 2u);
+    canvas->MoveTo(9, 2);
+    canvas->LineTo(8, 2); // one step to the left: the pixel (9, 2), a short stroke
+    ASSERT_EQ(recorded.record().Shapes().size(), 3u);
     const Shape pixel = recorded.record().Shapes()[1];
     EXPECT_EQ(pixel.kind, Shape::Fill);
     EXPECT_EQ(pixel.color, clGreen);
     EXPECT_EQ(QRectF(QPointF(pixel.x1, pixel.y1), QPointF(pixel.x2, pixel.y2)), QRectF(3, 4, 1, 1));
+    const Shape step = recorded.record().Shapes()[2];
+    EXPECT_EQ(step.kind, Shape::Segment);
+    EXPECT_EQ(QLineF(step.x1, step.y1, step.x2, step.y2), QLineF(10, 2.5, 9, 2.5));
 }
 
 TEST(CanvasRecord, KeepsTextsWithTheirColourAndASolidBackgroundBeforeThem)
