@@ -44,7 +44,8 @@ QByteArray SvgPicture(TBitmap& bitmap)
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(size);
+    // The view box alone, without a size in millimetres, makes the document's size its
+    // size in pixels for every viewer.
     svg.setViewBox(QRect(QPoint(), size));
     svg.setTitle("Surflix plot");
     QPainter painter(&svg);

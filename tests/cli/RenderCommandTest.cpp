@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -422,6 +423,9 @@ TEST_F(Renderer, PdfIsOnePageOfThePlotsSize)
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 1) << "one page";
-    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 300 200]")) << "one point a pixel";
+    static const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
+    const auto page = mediaBox.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(page.hasMatch());
+    EXPECT_EQ(QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), QSizeF(300, 200)) << "one point a pixel";
     EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no embedded raster";
 }
