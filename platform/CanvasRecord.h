@@ -22,8 +22,8 @@ struct LineRun;
 
 class CanvasRecord {
 public:
-    // About 28 bytes a shape: some 30 MB at most.
-    static constexpr std::size_t Capacity = std::size_t(1) << 20;
+    // About 28 bytes a shape, some 7 MB at most; a formula plot draws some 10 000 shapes.
+    static constexpr std::size_t Capacity = std::size_t(1) << 18;
 
     struct Shape {
         enum Kind : std::uint8_t { Segment, Fill, Text };

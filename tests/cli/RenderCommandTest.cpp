@@ -429,3 +429,31 @@ TEST_F(Renderer, PdfIsOnePageOfThePlotsSize)
     EXPECT_EQ(QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), QSizeF(300, 200)) << "one point a pixel";
     EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no embedded raster";
 }
+
+// A plot of more shapes than the record keeps is made from its pixels, and says so.
+TEST_F(Renderer, TooManyShapesToRecordFallBackToThePixels)
+{
+    // Two strokes a plus marker: half as many again as the record keeps.
+    const int points = int(CanvasRecord::Capacity * 3 / 4);
+    QByteArray content;
+    content.reserve(points * 16);
+    for (int i = 0; i < points; ++i)
+        content += QByteArray::number(i % 97 / 20.0 - 2.4) + ' ' + QByteArray::number(i % 89 / 18.0 - 2.4) + ' '
+            + QByteArray::number(i % 83 / 30.0) + '\n';
+    WriteFile(Path("many.txt"), content);
+    const QSize size(160, 120);
+    const QImage logical = DirectPlot(size, [&](TSurflix& surflix) {
+        return surflix.slx_drawfrompoints(Path("many.txt").toLocal8Bit().constData());
+    });
+
+    const RenderResult png = Render({"-p", Path("many.txt"), "--size", "160x120", "--scale", "2", "-o", Path("many.png")});
+    ASSERT_EQ(png.status, 0) << png.errors.toStdString();
+    EXPECT_TRUE(png.errors.contains("note")) << png.errors.toStdString();
+    EXPECT_EQ(QImage(Path("many.png")).convertToFormat(QImage::Format_RGB32), logical.scaled(size * 2))
+        << "the pixels, each blown up to a 2x2 block";
+
+    const RenderResult svg = Render({"-p", Path("many.txt"), "--size", "160x120", "-o", Path("many.svg")});
+    ASSERT_EQ(svg.status, 0) << svg.errors.toStdString();
+    EXPECT_TRUE(svg.errors.contains("note")) << svg.errors.toStdString();
+    EXPECT_TRUE(ReadFile(Path("many.svg")).contains("<image"));
+}
