@@ -411,8 +411,11 @@ TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
                                     ToRgb(colours.Fslx_cl_bottomcolor), ToRgb(colours.Fslx_cl_axisescolor),
                                     ToRgb(colours.Fslx_cl_grtextcolor)};
     const QImage raster = DirectPlot("sin(x)*sin(y)", size);
-    for (const TColor colour : {colours.Fslx_cl_topcolor, colours.Fslx_cl_bottomcolor})
-        EXPECT_GE(ShareMatchedNearby(raster, NearestPlotColours(drawn, palette), ToRgb(colour)), 0.9) << colour;
+    const QImage nearest = NearestPlotColours(drawn, palette);
+    for (const TColor colour : {colours.Fslx_cl_topcolor, colours.Fslx_cl_bottomcolor}) {
+        EXPECT_GE(ShareMatchedNearby(raster, nearest, ToRgb(colour)), 0.9) << colour;
+        EXPECT_GE(ShareMatchedNearby(nearest, raster, ToRgb(colour)), 0.9) << colour << ": nothing the raster lacks";
+    }
 }
 
 TEST_F(Renderer, PdfIsOnePageOfThePlotsSize)
