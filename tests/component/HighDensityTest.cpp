@@ -2,10 +2,12 @@
 // device resolution, keeps its bitmap at the logical size, and draws again at device
 // resolution when the ratio rises over a plot drawn without a record.
 #include "CanvasRecord.h"
+#include "CanvasReplay.h"
 #include "FlatBlocks.h"
 #include "SurflixFixture.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -68,5 +70,35 @@ TEST_F(HighDensity, WithoutALastPlotTheRatioRiseKeepsThePicture)
     QApplication::processEvents();
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
     EXPECT_EQ(FlatBlockShare(Shown(), Background()), 1.0);
+}
+} // namespace
+
+namespace {
+// Drawn again at one device pixel a pixel, the record puts nearly every drawn pixel where
+// the raster has it: the shapes are in the right places, in the right colours.
+TEST_F(HighDensity, TheRecordAtOnePixelAPixelMatchesTheRaster)
+{
+    Prepare(400, 300);
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    TBitmap& bitmap = *surflix.Picture()->Bitmap();
+    ASSERT_TRUE(HasCompleteRecord(bitmap));
+    QImage replayed(bitmap.Image().size(), QImage::Format_RGB32);
+    QPainter painter(&replayed);
+    ReplayRecord(*bitmap.Canvas()->Record(), bitmap.Canvas()->TextFont(), painter);
+    painter.end();
+    const QImage raster = bitmap.Image();
+    int drawn = 0, same = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            if (raster.pixel(x, y) == Background())
+                continue;
+            ++drawn;
+            same += replayed.pixel(x, y) == raster.pixel(x, y);
+        }
+    }
+    ASSERT_GT(drawn, 1000);
+    // Not all: the replay smooths the labels' glyphs, and the painter may take a sloping
+    // line's step a pixel apart from the raster. A shift by one pixel drops this to 2/3.
+    EXPECT_GE(double(same) / drawn, 0.85);
 }
 } // namespace
