@@ -1,5 +1,6 @@
 // Whole plots with the demonstration's property values on a control of the size the
 // demonstration window gives it: formula surfaces and point files.
+#include "CanvasRecord.h"
 #include "DemonstrationFormulas.h"
 #include "Presets.h"
 #include "RandomPointFile.h"
@@ -27,6 +28,23 @@ void BM_Plot(benchmark::State& state)
     state.SetLabel(formula);
 }
 BENCHMARK(BM_Plot)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// The same plots while the canvas keeps a record of its shapes, as on a high-density
+// screen or for SVG, PDF and scaled pictures.
+void BM_PlotRecorded(benchmark::State& state)
+{
+    TSurflix surflix;
+    prepare(surflix);
+    surflix.Canvas()->StartRecording();
+    const char* formula = demonstrationFormulas[state.range(0)];
+    for (auto _ : state) {
+        surflix.slx_cleargraph();
+        benchmark::DoNotOptimize(surflix.slx_drawfromfunction(formula));
+    }
+    state.counters["shapes"] = double(surflix.Canvas()->Record()->Shapes().size());
+    state.SetLabel(formula);
+}
+BENCHMARK(BM_PlotRecorded)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 void BM_PointFile(benchmark::State& state)
 {

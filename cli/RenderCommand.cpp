@@ -1,9 +1,12 @@
 #include "RenderCommand.h"
 
+#include "CanvasReplay.h"
 #include "FormulaDiagnostic.h"
 #include "MathErrors.h"
+#include "PictureFormats.h"
 #include "Presets.h"
 #include "PropertyAssignment.h"
+#include "SafeFile.h"
 #include "Surflix.h"
 #include "SurflixVersion.h"
 
@@ -24,6 +27,7 @@ struct RenderJob {
     bool plotsFormula = true;
     QString output;
     QSize size{defaultWidth, defaultHeight};
+    int scale = 1;
     bool designDefaults = false;
     QStringList assignments;
 };
@@ -39,8 +43,9 @@ void declareOptions(QCommandLineParser& parser)
     parser.addOptions({
         {{"f", "formula"}, "The formula in x and y to plot.", "text"},
         {{"p", "points"}, "The point data file to plot.", "file"},
-        {{"o", "output"}, "The picture to write: PNG for a name ending in .png, else a 24-bit BMP.", "file"},
+        {{"o", "output"}, "The picture to write, by the name's ending: .png PNG, .svg SVG, .pdf PDF, else a 24-bit BMP.", "file"},
         {"size", "The picture's size, WxH (default " + defaultSizeText + ").", "WxH", defaultSizeText},
+        {"scale", "Draws a BMP or PNG at N times the size, N from 1 to 8 (default 1).", "N", "1"},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
     });
@@ -70,6 +75,12 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     if (!fits(job.size.width()) || !fits(job.size.height()))
         throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. %3")
                              .arg(parser.value("size"), QString::number(largestSide), defaultSizeText)};
+    static const QRegularExpression scalePattern("^[1-8]$");
+    if (!scalePattern.match(parser.value("scale")).hasMatch())
+        throw UsageError{QString("bad --scale '%1': expected a whole number from 1 to 8").arg(parser.value("scale"))};
+    job.scale = parser.value("scale").toInt();
+    if (job.scale != 1 && IsVectorFormat(PictureFormatOf(job.output)))
+        throw UsageError{"--scale applies to BMP and PNG pictures; SVG and PDF have no pixels"};
     job.designDefaults = parser.isSet("design-defaults");
     job.assignments = parser.values("set");
     return job;
@@ -93,13 +104,19 @@ void configure(TSurflix& surflix, const RenderJob& job)
 
 // Writes the picture so that a failure never leaves a truncated file in place of an
 // existing one. Returns an error message, empty on success.
-QString writePicture(TSurflix& surflix, const QString& fileName)
+QString writePicture(TBitmap* bitmap, const QString& fileName)
 {
-    TBitmap* bitmap = surflix.Picture()->Bitmap();
-    if (!fileName.endsWith(".png", Qt::CaseInsensitive)) {
+    const PictureFormat format = PictureFormatOf(fileName);
+    if (format != PictureFormat::Png) {
         try {
-            bitmap->SetPixelFormat(pf24bit);
-            bitmap->SaveToFile(fileName);
+            if (format == PictureFormat::Svg)
+                WriteWholeFile(fileName, SvgPicture(*bitmap));
+            else if (format == PictureFormat::Pdf)
+                WriteWholeFile(fileName, PdfPicture(*bitmap));
+            else {
+                bitmap->SetPixelFormat(pf24bit);
+                bitmap->SaveToFile(fileName);
+            }
         } catch (const Exception& e) {
             return QString::fromUtf8(e.what());
         }
@@ -141,6 +158,10 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
 
     TSurflix surflix;
     surflix.resize(job.size);
+    // Pictures at another resolution are drawn again from the record of the plot's shapes.
+    const bool redrawn = job.scale != 1 || IsVectorFormat(PictureFormatOf(job.output));
+    if (redrawn)
+        surflix.Canvas()->StartRecording();
     try {
         configure(surflix, job);
         surflix.slx_cleargraph();
@@ -168,7 +189,15 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
         return RenderUsageError;
     }
 
-    if (const QString error = writePicture(surflix, job.output); !error.isEmpty()) {
+    TBitmap* picture = surflix.Picture()->Bitmap();
+    if (redrawn && !HasCompleteRecord(*picture))
+        errors << program << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
+    std::unique_ptr<TBitmap> scaled;
+    if (job.scale != 1) {
+        scaled = ScaledBitmap(*picture, job.scale);
+        picture = scaled.get();
+    }
+    if (const QString error = writePicture(picture, job.output); !error.isEmpty()) {
         errors << program << ": " << error << "\n";
         return RenderOutputFailed;
     }

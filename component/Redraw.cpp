@@ -21,3 +21,10 @@ void TSurflix::slx_redrawlast()
         slx_drawfrompoints(Flastsource.c_str());
     }
 }
+
+void TSurflix::RedrawAtDeviceResolution()
+{
+    // Without a last plot the picture cannot be drawn again; the control shows it scaled.
+    if (Flastdrawn != 0)
+        slx_redrawlast();
+}

@@ -123,6 +123,9 @@ public:
     // Repeats the last completed plot on a new bitmap of the current size.
     void slx_redrawlast();
 
+protected:
+    void RedrawAtDeviceResolution() override;
+
 private:
     // The steps of a formula plot.
     int rejectformula(int code, int position);

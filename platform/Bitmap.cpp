@@ -1,9 +1,7 @@
 #include "Bitmap.h"
 
 #include "BmpWriter.h"
-#include "Exceptions.h"
-
-#include <QSaveFile>
+#include "SafeFile.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,11 +13,6 @@ QImage::Format StorageFormat(TPixelFormat format)
     return format == pf24bit ? QImage::Format_RGB888 : QImage::Format_RGB32;
 }
 
-std::string Describe(const char* what, const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), fileName, reason).toStdString();
-}
-
 } // namespace
 
 TBitmap::TBitmap(int width, int height)
@@ -28,6 +21,12 @@ TBitmap::TBitmap(int width, int height)
 {
     // A new bitmap is white, like a freshly created device bitmap.
     image_.fill(Qt::white);
+}
+
+TBitmap::TBitmap(const QImage& image)
+    : image_(image.convertToFormat(StorageFormat(pfDevice)))
+    , canvas_(std::make_unique<TCanvas>(image_))
+{
 }
 
 TBitmap::~TBitmap() = default;
@@ -49,26 +48,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     pixelFormat_ = format;
 }
 
-void TBitmap::SaveToFile(const QString& fileName) const
-{
-    const QByteArray bytes = EncodeBmp24(image_);
-    // The data goes to a temporary file that replaces the target only when complete.
-    // Unbuffered, so a short write is reported here: a buffered QSaveFile can commit a
-    // truncated file when the final flush fails part-way.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(Describe("Cannot create file", fileName, file.errorString()));
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        // A short write leaves no error code behind; say how far it got instead.
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : QStringLiteral("Only %1 of %2 bytes were written.").arg(std::max<qint64>(written, 0)).arg(bytes.size());
-        throw EWriteError(Describe("Error writing file", fileName, reason));
-    }
-    if (!file.commit())
-        throw EWriteError(Describe("Error writing file", fileName, file.errorString()));
-}
+void TBitmap::SaveToFile(const QString& fileName) const { WriteWholeFile(fileName, EncodeBmp24(image_)); }
 
 const QImage& TBitmap::Image() const { return image_; }
 

@@ -16,6 +16,8 @@ public:
     // Negative sizes count as 0, and a bitmap without pixels is 0 x 0; it is valid
     // and draws nothing.
     TBitmap(int width, int height);
+    // A bitmap holding `image`'s pixels.
+    explicit TBitmap(const QImage& image);
     ~TBitmap();
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;

@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include "CanvasRecord.h"
 #include "LineRaster.h"
 
 #include <QFontMetrics>
@@ -66,11 +67,15 @@ TCanvas::TCanvas(QImage& surface)
 {
 }
 
+TCanvas::~TCanvas() = default;
+
 void TCanvas::MoveTo(int X, int Y) { penPos_ = QPoint(X, Y); }
 
 void TCanvas::LineTo(int X, int Y)
 {
     const LineRun run = ClipLine(penPos_, QPoint(X, Y), surface_.size());
+    if (record_ && run.count != 0)
+        record_->AddLine(penPos_, QPoint(X, Y), run, Pen.Color);
     penPos_ = QPoint(X, Y);
     if (run.count == 0)
         return;
@@ -95,6 +100,8 @@ void TCanvas::FillRect(const TRect& rect)
     const int bottom = std::clamp(rect.Bottom, 0, surface_.height());
     if (left >= right || top >= bottom)
         return;
+    if (record_)
+        record_->AddFill(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), Brush.Color);
     uchar* bits = surface_.bits();
     const qsizetype stride = surface_.bytesPerLine();
     WithPixelWriter(surface_, Brush.Color, [&](auto put) {
@@ -127,6 +134,11 @@ void TCanvas::TextOut(int X, int Y, const char* text)
     painter.setPen(ToQColor(Font.Color));
     painter.drawText(X, Y + metrics.ascent(), string);
     painter.end();
+    if (record_) {
+        if (Brush.Style == bsSolid)
+            record_->AddFill(QRect(X, Y, static_cast<int>(width), static_cast<int>(height)).intersected(surface_.rect()), Brush.Color);
+        record_->AddText(QPoint(X, Y), string, Font.Color);
+    }
     Changed();
 }
 
@@ -139,6 +151,16 @@ QSize TCanvas::TextExtent(const char* text) const
 QPoint TCanvas::PenPos() const { return penPos_; }
 
 const QFont& TCanvas::TextFont() const { return textFont_; }
+
+void TCanvas::StartRecording()
+{
+    if (!record_)
+        record_ = std::make_unique<CanvasRecord>(surface_.size());
+}
+
+void TCanvas::StopRecording() { record_.reset(); }
+
+const CanvasRecord* TCanvas::Record() const { return record_.get(); }
 
 void TCanvas::Changed() const
 {

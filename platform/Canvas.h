@@ -9,6 +9,9 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
+
+class CanvasRecord;
 
 class QImage;
 
@@ -39,6 +42,7 @@ class TCanvas {
 public:
     // Draws on `surface` (Format_RGB32 or Format_RGB888), which must outlive the canvas.
     explicit TCanvas(QImage& surface);
+    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -59,10 +63,19 @@ public:
     // The face every TextOut uses: "DejaVu Sans", 11 pixels, no antialiasing.
     const QFont& TextFont() const;
 
+    // Keeps a record of the shapes drawn from now on (see CanvasRecord.h), for pictures at
+    // another resolution; drawing without one costs nothing extra.
+    void StartRecording();
+    // Drops the record.
+    void StopRecording();
+    // nullptr unless recording.
+    const CanvasRecord* Record() const;
+
 private:
     void Changed() const;
 
     QImage& surface_;
     QPoint penPos_;
     QFont textFont_;
+    std::unique_ptr<CanvasRecord> record_;
 };

@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "CanvasReplay.h"
 #include "Component.h"
 
 #include <QPainter>
@@ -25,13 +26,19 @@ TCanvas* TImage::Canvas()
 void TImage::paintEvent(QPaintEvent*)
 {
     repaintPending_ = false;
-    if (const TBitmap* bitmap = picture_.Bitmap()) {
-        QPainter painter(this);
-        painter.drawImage(0, 0, bitmap->Image());
-    } else if (IsDesigning(this)) {
-        QPainter painter(this);
-        PaintDesignOutline(painter);
+    TBitmap* bitmap = picture_.Bitmap();
+    if (!bitmap) {
+        if (IsDesigning(this)) {
+            QPainter painter(this);
+            PaintDesignOutline(painter);
+        }
+        return;
     }
+    TCanvas& canvas = *bitmap->Canvas();
+    if (FollowDevicePixelRatio(canvas)) // the ratio has changed since the bitmap was drawn
+        QMetaObject::invokeMethod(this, [this] { RedrawAtDeviceResolution(); }, Qt::QueuedConnection);
+    QPainter painter(this);
+    DrawPicture(*bitmap, painter);
 }
 
 void TImage::PaintDesignOutline(QPainter& painter) const
@@ -45,9 +52,24 @@ void TImage::PaintDesignOutline(QPainter& painter) const
 
 void TImage::AttachBitmap()
 {
-    if (TBitmap* bitmap = picture_.Bitmap())
+    if (TBitmap* bitmap = picture_.Bitmap()) {
         bitmap->Canvas()->OnChange = [this] { ScheduleRepaint(); };
+        FollowDevicePixelRatio(*bitmap->Canvas());
+    }
     ScheduleRepaint();
+}
+
+bool TImage::FollowDevicePixelRatio(TCanvas& canvas)
+{
+    const bool wanted = devicePixelRatioF() > 1;
+    if (wanted == (canvas.Record() != nullptr))
+        return false;
+    if (!wanted) {
+        canvas.StopRecording();
+        return false;
+    }
+    canvas.StartRecording();
+    return true;
 }
 
 void TImage::ScheduleRepaint()

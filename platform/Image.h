@@ -1,5 +1,7 @@
 #pragma once
-// The picture control: shows its picture's bitmap unscaled at the top-left corner.
+// The picture control: shows its picture's bitmap unscaled at the top-left corner. On a
+// screen of more than one device pixel per pixel it shows the canvas's record instead,
+// drawn at device resolution, and falls back to the bitmap when there is no complete record.
 
 #include "Canvas.h"
 #include "Picture.h"
@@ -29,11 +31,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Called after the device pixel ratio has risen above 1 over a bitmap drawn without a
+    // record; a control that can repeat its drawing does so here.
+    virtual void RedrawAtDeviceResolution() {}
 
 private:
     void PaintDesignOutline(QPainter& painter) const;
     void AttachBitmap();
     void ScheduleRepaint();
+    // Starts or drops the canvas's record to suit the current device pixel ratio; true
+    // when a record has just been started.
+    bool FollowDevicePixelRatio(TCanvas& canvas);
 
     TPicture picture_;
     bool repaintPending_ = false;

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-svg-dev
   libgl-dev libglx-dev libegl-dev libglu1-mesa-dev libxkbcommon-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev

@@ -1,5 +1,7 @@
 // The command-line renderer, run in-process: statuses, messages and written pictures.
 #include "Presets.h"
+#include "CanvasRecord.h"
+#include "FlatBlocks.h"
 #include "RenderCommand.h"
 #include "Surflix.h"
 
@@ -10,6 +12,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtEndian>
@@ -175,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_drawaxises=yes"}, "true or false"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_cl_topcolor=clFoo"}, "colour"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin"}, "name=value"},
-                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_fun_step=0"}, "slx_fun_step"}));
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_fun_step=0"}, "slx_fun_step"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--scale", "0"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--scale", "9"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--scale", "x"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--scale", "2.5"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT.svg", "--scale", "2"}, "--scale"}));
 
 TEST_F(Renderer, SetsPropertiesByNameFromTheStartingValues)
 {
@@ -303,6 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedOutput{"LongBmpName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".bmp"); }},
         FailedOutput{"LongPngName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".png"); }},
+        FailedOutput{"LongSvgName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".svg"); }},
+        FailedOutput{"LongPdfName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".PDF"); }},
+        FailedOutput{"MissingDirectorySvg", [](const QTemporaryDir& dir) { return dir.filePath("no/such/dir/x.svg"); }},
         FailedOutput{"MissingDirectory", [](const QTemporaryDir& dir) { return dir.filePath("no/such/dir/x.bmp"); }},
         FailedOutput{"Directory", [](const QTemporaryDir& dir) { return dir.path(); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -331,4 +344,152 @@ TEST_F(Renderer, HelpAndVersion)
     const RenderResult version = Render({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.output.contains("1.0.0.19")) << version.output.toStdString();
+}
+
+// Raster pictures at N times the size, drawn at that resolution.
+TEST_F(Renderer, ScaledPicturesAreDrawnAtTheirResolution)
+{
+    const QImage logical = DirectPlot("sin(x)*sin(y)", {200, 150});
+    const QRgb background = logical.pixel(0, 0);
+    for (const auto& [name, scale] : {std::pair{"plot.png", 2}, std::pair{"plot.bmp", 3}}) {
+        const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "200x150", "--scale", QString::number(scale), "-o", Path(name)});
+        ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.isEmpty()) << r.errors.toStdString();
+        const QImage scaled(Path(name));
+        ASSERT_EQ(scaled.size(), QSize(200, 150) * scale) << name;
+        EXPECT_LT(FlatBlockShare(scaled, background), 0.5) << name;
+    }
+    const RenderResult one = Render({"-f", "sin(x)*sin(y)", "--size", "200x150", "--scale", "1", "-o", Path("one.png")});
+    ASSERT_EQ(one.status, 0);
+    EXPECT_EQ(QImage(Path("one.png")).convertToFormat(QImage::Format_RGB32), logical);
+}
+
+namespace {
+// The control's label texts for a formula plot, as its canvas records them.
+QStringList LabelTexts(const char* formula, QSize size)
+{
+    TSurflix surflix;
+    surflix.resize(size);
+    ApplyDemonstrationValues(surflix);
+    surflix.Canvas()->StartRecording();
+    surflix.slx_cleargraph();
+    EXPECT_EQ(surflix.slx_drawfromfunction(formula), 0);
+    const std::vector<QString>& texts = surflix.Canvas()->Record()->Texts();
+    return QStringList(texts.begin(), texts.end());
+}
+
+// Each pixel as the plot colour nearest to it, so that smoothed edges count as the line.
+QImage NearestPlotColours(const QImage& image, const std::vector<QRgb>& palette)
+{
+    QImage nearest = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < nearest.height(); ++y) {
+        for (int x = 0; x < nearest.width(); ++x) {
+            const QRgb pixel = nearest.pixel(x, y);
+            const auto distance = [pixel](QRgb c) {
+                return std::abs(qRed(c) - qRed(pixel)) + std::abs(qGreen(c) - qGreen(pixel)) + std::abs(qBlue(c) - qBlue(pixel));
+            };
+            nearest.setPixel(x, y, *std::min_element(palette.begin(), palette.end(), [&](QRgb a, QRgb b) { return distance(a) < distance(b); }));
+        }
+    }
+    return nearest;
+}
+
+// The share of `reference`'s pixels of `colour` that have a pixel of that colour in
+// `candidate` within one pixel.
+double ShareMatchedNearby(const QImage& reference, const QImage& candidate, QRgb colour)
+{
+    int total = 0, matched = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            if (reference.pixel(x, y) != colour)
+                continue;
+            ++total;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = candidate.valid(x + dx, y + dy) && candidate.pixel(x + dx, y + dy) == colour;
+            matched += found;
+        }
+    }
+    return total == 0 ? 0.0 : double(matched) / total;
+}
+} // namespace
+
+// The SVG holds the labels as text and shows the upper side where the raster does.
+TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
+{
+    const QSize size(559, 340);
+    const RenderResult r = Render({"-f", "sin(x)*sin(y)", "-o", Path("plot.SVG")});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QByteArray svg = ReadFile(Path("plot.SVG"));
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    EXPECT_FALSE(svg.contains("<image")) << "no embedded raster";
+    const QStringList labels = LabelTexts("sin(x)*sin(y)", size);
+    ASSERT_EQ(labels.size(), 7);
+    for (const QString& label : labels)
+        EXPECT_TRUE(svg.contains(">" + label.toUtf8() + "</text>")) << label.toStdString();
+
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.defaultSize(), size);
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
+    painter.end();
+
+    TSurflix colours;
+    ApplyDemonstrationValues(colours);
+    const std::vector<QRgb> palette{ToRgb(colours.Fslx_cl_canvascolor), ToRgb(colours.Fslx_cl_topcolor),
+                                    ToRgb(colours.Fslx_cl_bottomcolor), ToRgb(colours.Fslx_cl_axisescolor),
+                                    ToRgb(colours.Fslx_cl_grtextcolor)};
+    const QImage raster = DirectPlot("sin(x)*sin(y)", size);
+    const QImage nearest = NearestPlotColours(drawn, palette);
+    for (const TColor colour : {colours.Fslx_cl_topcolor, colours.Fslx_cl_bottomcolor}) {
+        EXPECT_GE(ShareMatchedNearby(raster, nearest, ToRgb(colour)), 0.9) << colour;
+        EXPECT_GE(ShareMatchedNearby(nearest, raster, ToRgb(colour)), 0.9) << colour << ": nothing the raster lacks";
+    }
+}
+
+TEST_F(Renderer, PdfIsOnePageOfThePlotsSize)
+{
+    const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "300x200", "-o", Path("plot.pdf")});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QByteArray pdf = ReadFile(Path("plot.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 1) << "one page";
+    static const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
+    const auto page = mediaBox.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(page.hasMatch());
+    EXPECT_EQ(QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), QSizeF(300, 200)) << "one point a pixel";
+    EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no embedded raster";
+}
+
+// A plot of more shapes than the record keeps is made from its pixels, and says so.
+TEST_F(Renderer, TooManyShapesToRecordFallBackToThePixels)
+{
+    // Two strokes a plus marker: half as many again as the record keeps.
+    const int points = int(CanvasRecord::Capacity * 3 / 4);
+    QByteArray content;
+    content.reserve(points * 16);
+    for (int i = 0; i < points; ++i)
+        content += QByteArray::number(i % 97 / 20.0 - 2.4) + ' ' + QByteArray::number(i % 89 / 18.0 - 2.4) + ' '
+            + QByteArray::number(i % 83 / 30.0) + '\n';
+    WriteFile(Path("many.txt"), content);
+    const QSize size(160, 120);
+    const QImage logical = DirectPlot(size, [&](TSurflix& surflix) {
+        return surflix.slx_drawfrompoints(Path("many.txt").toLocal8Bit().constData());
+    });
+
+    const RenderResult png = Render({"-p", Path("many.txt"), "--size", "160x120", "--scale", "2", "-o", Path("many.png")});
+    ASSERT_EQ(png.status, 0) << png.errors.toStdString();
+    EXPECT_TRUE(png.errors.contains("note")) << png.errors.toStdString();
+    EXPECT_EQ(QImage(Path("many.png")).convertToFormat(QImage::Format_RGB32), logical.scaled(size * 2))
+        << "the pixels, each blown up to a 2x2 block";
+
+    const RenderResult svg = Render({"-p", Path("many.txt"), "--size", "160x120", "-o", Path("many.svg")});
+    ASSERT_EQ(svg.status, 0) << svg.errors.toStdString();
+    EXPECT_TRUE(svg.errors.contains("note")) << svg.errors.toStdString();
+    EXPECT_TRUE(ReadFile(Path("many.svg")).contains("<image"));
 }

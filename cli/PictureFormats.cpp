@@ -1,0 +1,72 @@
+#include "PictureFormats.h"
+
+#include "Bitmap.h"
+#include "CanvasReplay.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+PictureFormat PictureFormatOf(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == "png")
+        return PictureFormat::Png;
+    if (suffix == "svg")
+        return PictureFormat::Svg;
+    if (suffix == "pdf")
+        return PictureFormat::Pdf;
+    return PictureFormat::Bmp;
+}
+
+bool IsVectorFormat(PictureFormat format) { return format == PictureFormat::Svg || format == PictureFormat::Pdf; }
+
+std::unique_ptr<TBitmap> ScaledBitmap(TBitmap& bitmap, int scale)
+{
+    QImage image(bitmap.Image().size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    // Pixels, when they must serve, are blown up, not blurred.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    DrawPicture(bitmap, painter);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return std::make_unique<TBitmap>(image);
+}
+
+QByteArray SvgPicture(TBitmap& bitmap)
+{
+    const QSize size = bitmap.Image().size();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    // The view box alone, without a size in millimetres, makes the document's size its
+    // size in pixels for every viewer.
+    svg.setViewBox(QRect(QPoint(), size));
+    svg.setTitle("Surflix plot");
+    QPainter painter(&svg);
+    DrawPicture(bitmap, painter);
+    painter.end();
+    return buffer.data();
+}
+
+QByteArray PdfPicture(TBitmap& bitmap)
+{
+    const QSize size = bitmap.Image().size();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setCreator("surflix-render");
+    // One point a pixel, on a page of the picture's size.
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF());
+    QPainter painter(&pdf);
+    DrawPicture(bitmap, painter);
+    painter.end();
+    return buffer.data();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The picture files the renderer writes, chosen by the name's ending, and the pictures
+// drawn at another resolution than the control's pixels.
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class TBitmap;
+
+enum class PictureFormat { Bmp, Png, Svg, Pdf };
+
+// .png, .svg and .pdf in any case; every other name is a BMP.
+PictureFormat PictureFormatOf(const QString& fileName);
+bool IsVectorFormat(PictureFormat format);
+
+// The picture at `scale` times its size, drawn at that resolution.
+std::unique_ptr<TBitmap> ScaledBitmap(TBitmap& bitmap, int scale);
+
+// The file's content: lines, shapes and texts at the picture's size.
+QByteArray SvgPicture(TBitmap& bitmap);
+QByteArray PdfPicture(TBitmap& bitmap);

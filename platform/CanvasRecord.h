@@ -1,0 +1,59 @@
+#pragma once
+// What a canvas has drawn, kept as shapes in the canvas's pixel coordinates, so that any
+// painter can draw the same picture again at another resolution or into a vector file.
+//
+// The record describes the pixels the raster set: a line is the segment that covers its
+// run of pixels edge to edge, a single pixel (one diagonal step) is that pixel's square. It starts at the
+// next fill of the whole surface (everything earlier is hidden by it), and it gives up,
+// freeing its memory, when a picture has more than `Capacity` shapes; it is complete
+// again from the next whole-surface fill on.
+
+#include "Colors.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct LineRun;
+
+class CanvasRecord {
+public:
+    // About 28 bytes a shape, some 7 MB at most; a formula plot draws some 10 000 shapes.
+    static constexpr std::size_t Capacity = std::size_t(1) << 18;
+
+    struct Shape {
+        enum Kind : std::uint8_t { Segment, Fill, Text };
+        Kind kind;
+        TColor color;  // pen, brush or font colour
+        float x1, y1;  // segment start, fill top-left, text top-left
+        float x2, y2;  // segment end, fill bottom-right (exclusive)
+        std::uint32_t text = 0; // index into Texts() for a text
+    };
+
+    explicit CanvasRecord(QSize surface);
+
+    // A LineTo from `from` to `to` that set the pixels of `run` (count > 0).
+    void AddLine(QPoint from, QPoint to, const LineRun& run, TColor color);
+    // A fill of `rect`, already clipped to the surface.
+    void AddFill(const QRect& rect, TColor color);
+    void AddText(QPoint topLeft, const QString& text, TColor color);
+
+    // True when the shapes draw the whole picture since the last whole-surface fill.
+    bool Complete() const { return complete_; }
+    QSize Surface() const { return surface_; }
+    const std::vector<Shape>& Shapes() const { return shapes_; }
+    const std::vector<QString>& Texts() const { return texts_; }
+
+private:
+    // False once the record has given up or before it has started.
+    bool Keeps();
+
+    QSize surface_;
+    bool complete_ = false;
+    std::vector<Shape> shapes_;
+    std::vector<QString> texts_;
+};

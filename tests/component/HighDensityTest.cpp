@@ -1,0 +1,104 @@
+// The control on a screen with two device pixels per pixel: it shows its plot drawn at
+// device resolution, keeps its bitmap at the logical size, and draws again at device
+// resolution when the ratio rises over a plot drawn without a record.
+#include "CanvasRecord.h"
+#include "CanvasReplay.h"
+#include "FlatBlocks.h"
+#include "SurflixFixture.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+// Before the QApplication exists: this executable's screens have a device pixel ratio of 2.
+const bool twiceTheDensity = qputenv("QT_SCALE_FACTOR", "2");
+
+class HighDensity : public SurflixFixture {
+protected:
+    QImage Shown()
+    {
+        surflix.show();
+        QApplication::processEvents();
+        return surflix.grab().toImage();
+    }
+    QRgb Background() const { return ToRgb(surflix.Fslx_cl_canvascolor); }
+};
+
+TEST_F(HighDensity, ThePlotIsDrawnAtDeviceResolutionAndTheBitmapStaysLogical)
+{
+    ASSERT_TRUE(twiceTheDensity);
+    ASSERT_EQ(surflix.devicePixelRatioF(), 2.0);
+    Prepare(280, 200);
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const QImage shown = Shown();
+    ASSERT_EQ(shown.size(), QSize(560, 400));
+    EXPECT_LT(FlatBlockShare(shown, Background()), 0.5);
+    // The saved picture is the logical one, pixel for pixel as at a ratio of 1.
+    const TBitmap* bitmap = surflix.Picture()->Bitmap();
+    EXPECT_EQ(QSize(bitmap->Width(), bitmap->Height()), QSize(280, 200));
+    TSurflix plain;
+    plain.resize(280, 200);
+    ApplyDemonstrationValues(plain);
+    plain.Canvas()->StopRecording();
+    plain.slx_cleargraph();
+    ASSERT_EQ(plain.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    EXPECT_EQ(bitmap->Image(), plain.Picture()->Bitmap()->Image());
+}
+
+TEST_F(HighDensity, ARatioRiseOverAPlotWithoutARecordDrawsItAgain)
+{
+    Prepare(200, 160);
+    // As if drawn on a screen of ratio 1 before the window moved.
+    surflix.Canvas()->StopRecording();
+    ASSERT_EQ(surflix.slx_drawfromfunction("x*y"), 0);
+    EXPECT_EQ(FlatBlockShare(Shown(), Background()), 1.0) << "the first paint can only blow up the pixels";
+    QApplication::processEvents(); // the redraw that the paint asked for
+    const CanvasRecord* record = surflix.Picture()->Bitmap()->Canvas()->Record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->Complete());
+    EXPECT_LT(FlatBlockShare(Shown(), Background()), 0.5);
+}
+
+TEST_F(HighDensity, WithoutALastPlotTheRatioRiseKeepsThePicture)
+{
+    Prepare(120, 90);
+    surflix.Canvas()->StopRecording();
+    surflix.slx_line(-10, -10, 10, 10, clWhite); // drawn directly: nothing to repeat
+    const QImage before = surflix.Picture()->Bitmap()->Image();
+    Shown();
+    QApplication::processEvents();
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
+    EXPECT_EQ(FlatBlockShare(Shown(), Background()), 1.0);
+}
+} // namespace
+
+namespace {
+// Drawn again at one device pixel a pixel, the record puts nearly every drawn pixel where
+// the raster has it: the shapes are in the right places, in the right colours.
+TEST_F(HighDensity, TheRecordAtOnePixelAPixelMatchesTheRaster)
+{
+    Prepare(400, 300);
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    TBitmap& bitmap = *surflix.Picture()->Bitmap();
+    ASSERT_TRUE(HasCompleteRecord(bitmap));
+    QImage replayed(bitmap.Image().size(), QImage::Format_RGB32);
+    QPainter painter(&replayed);
+    ReplayRecord(*bitmap.Canvas()->Record(), bitmap.Canvas()->TextFont(), painter);
+    painter.end();
+    const QImage raster = bitmap.Image();
+    int drawn = 0, same = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            if (raster.pixel(x, y) == Background())
+                continue;
+            ++drawn;
+            same += replayed.pixel(x, y) == raster.pixel(x, y);
+        }
+    }
+    ASSERT_GT(drawn, 1000);
+    // Not all: the replay smooths the labels' glyphs, and the painter may take a sloping
+    // line's step a pixel apart from the raster. A shift by one pixel drops this to 2/3.
+    EXPECT_GE(double(same) / drawn, 0.85);
+}
+} // namespace
