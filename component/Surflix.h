@@ -7,6 +7,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
+
+class PlaneProjection;
+struct PointTriple;
 
 namespace surflix::evaluation {
 class CompiledFormula;
@@ -121,6 +125,17 @@ public:
     void slx_redrawlast();
 
 private:
+    // The projection constants of slx_angleofview, for one drawing operation.
+    PlaneProjection projection();
+    // slx_drawpoint with the constants already taken.
+    void drawpoint(const PlaneProjection& projection, float x, float y, float z);
+    // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
+    // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
+    int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
+
+    // test, once the sample's pixel is known.
+    int testpixel(int column, int row, TColor& colour, int* lowerhorizon, int* upperhorizon);
+
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
 
