@@ -46,6 +46,32 @@ void BM_PlotRecorded(benchmark::State& state)
 }
 BENCHMARK(BM_PlotRecorded)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
+// How the cost grows with the picture and with the mesh: the first formula on a control of
+// width x height, with every step of the mesh divided by `finer` (finer^2 times the samples).
+void BM_PlotScaled(benchmark::State& state)
+{
+    TSurflix surflix;
+    surflix.resize(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    ApplyDemonstrationValues(surflix);
+    const auto finer = static_cast<float>(state.range(3));
+    surflix.Fslx_fun_xlinestep /= finer;
+    surflix.Fslx_fun_zlinestep /= finer;
+    surflix.Fslx_fun_step /= finer;
+    const char* formula = demonstrationFormulas[state.range(0)];
+    for (auto _ : state) {
+        surflix.slx_cleargraph();
+        benchmark::DoNotOptimize(surflix.slx_drawfromfunction(formula));
+    }
+    state.SetLabel(formula);
+}
+BENCHMARK(BM_PlotScaled)
+    ->ArgNames({"formula", "width", "height", "finer"})
+    ->Args({0, 559, 340, 1})
+    ->Args({0, 1920, 1080, 1})
+    ->Args({0, 559, 340, 4})
+    ->Args({0, 1920, 1080, 4})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_PointFile(benchmark::State& state)
 {
     static const QTemporaryDir dir;
@@ -59,5 +85,7 @@ void BM_PointFile(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PointFile)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Ten million triples (about 300 MB of text) are more than automatic sizing keeps in memory,
+// so that case reads the file twice.
+BENCHMARK(BM_PointFile)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -32,9 +32,13 @@ PointReader::PointReader(const char* fileName, std::size_t chunkSize)
     , next_(chunk_.get())
     , end_(chunk_.get())
 {
+    if (!file_)
+        return;
     // The chunks are the only buffer.
-    if (file_)
-        std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    struct stat status;
+    if (fstat(fileno(file_.get()), &status) == 0 && S_ISREG(status.st_mode))
+        regularFileSize_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 bool PointReader::IsOpen() const
@@ -53,6 +57,11 @@ bool PointReader::Next(PointTriple& triple)
     }
     triple = read;
     return true;
+}
+
+std::optional<std::uint64_t> PointReader::RegularFileSize() const
+{
+    return regularFileSize_;
 }
 
 std::uint64_t PointReader::Position() const

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 struct PointTriple {
     float t1, t2, t3;
@@ -20,6 +21,8 @@ public:
 
     explicit PointReader(const char* fileName, std::size_t chunkSize = defaultChunkSize);
     bool IsOpen() const;
+    // The size of a regular file, which can be read again; nothing for a pipe or a device.
+    std::optional<std::uint64_t> RegularFileSize() const;
     // False when the data has ended; the triple is then unchanged.
     bool Next(PointTriple& triple);
     // Bytes of the file taken so far; once the data has ended, where the reading stopped.
@@ -40,4 +43,5 @@ private:
     const char* end_;
     std::uint64_t chunkOffset_ = 0; // position of the chunk in the file
     bool ended_ = false;
+    std::optional<std::uint64_t> regularFileSize_;
 };

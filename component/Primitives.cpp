@@ -1,7 +1,11 @@
 // Lines, pixels, point markers and texts, placed through the screen mapping.
 #include "Surflix.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace {
@@ -11,37 +15,25 @@ int near(int v, int d)
 {
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + d, INT_MIN, INT_MAX));
 }
-} // namespace
 
-void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor colour)
+// The pixel (X, Y): a one-pixel line in the pen colour.
+void pixel(TCanvas* canvas, int X, int Y)
 {
-    TCanvas* canvas = Canvas();
-    canvas->Pen.Color = colour;
-    canvas->MoveTo(slx_convertxvaluetoscreen(x1), slx_convertyvaluetoscreen(y1));
-    canvas->LineTo(slx_convertxvaluetoscreen(x2), slx_convertyvaluetoscreen(y2));
-}
-
-void TSurflix::putpixel(int X, int Y)
-{
-    TCanvas* canvas = Canvas();
     canvas->MoveTo(X, Y);
     canvas->LineTo(near(X, 1), near(Y, 1));
 }
 
-void TSurflix::slx_putpixel(float x, float y, TColor colour)
+// The strokes of the marker shape that `pointtype` selects, centred on (X, Y).
+void markerStrokes(TCanvas* canvas, int pointtype, int X, int Y)
 {
-    TCanvas* canvas = Canvas();
-    canvas->Pen.Color = colour;
-    const int X = slx_convertxvaluetoscreen(x);
-    const int Y = slx_convertyvaluetoscreen(y);
     // A stroke from (X + fromDX, Y + fromDY) to (X + toDX, Y + toDY).
     const auto stroke = [canvas, X, Y](int fromDX, int fromDY, int toDX, int toDY) {
         canvas->MoveTo(near(X, fromDX), near(Y, fromDY));
         canvas->LineTo(near(X, toDX), near(Y, toDY));
     };
-    const auto dot = [this, X, Y](int dx, int dy) { putpixel(near(X, dx), near(Y, dy)); };
+    const auto dot = [canvas, X, Y](int dx, int dy) { pixel(canvas, near(X, dx), near(Y, dy)); };
 
-    switch (Fslx_pointtype) {
+    switch (pointtype) {
     case 1: // square
         stroke(-2, -2, 3, -2);
         stroke(-2, 2, 2, 2);
@@ -80,6 +72,75 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
         dot(0, 0);
         break;
     }
+}
+
+// A marker shape as the pixels its strokes set and where they leave the pen, both relative to
+// the centre.
+struct MarkerStamp {
+    PixelStamp pixels;
+    QPoint penEnd;
+};
+
+constexpr int shapeCount = 7; // the dot, then shapes 1 to 6
+
+int shapeOf(int pointtype)
+{
+    return pointtype >= 1 && pointtype < shapeCount ? pointtype : 0;
+}
+
+// Taken once from the strokes themselves, drawn on a scratch surface with room all round.
+const MarkerStamp& stampOf(int pointtype)
+{
+    static const std::array<MarkerStamp, shapeCount> stamps = [] {
+        constexpr int centre = 8;
+        std::array<MarkerStamp, shapeCount> made;
+        for (int shape = 0; shape < shapeCount; ++shape) {
+            QImage scratch(2 * centre + 1, 2 * centre + 1, QImage::Format_RGB32);
+            scratch.fill(Qt::black);
+            TCanvas canvas(scratch);
+            canvas.Pen.Color = clWhite;
+            markerStrokes(&canvas, shape, centre, centre);
+            MarkerStamp& stamp = made[shape];
+            for (int y = 0; y < scratch.height(); ++y)
+                for (int x = 0; x < scratch.width(); ++x)
+                    if (scratch.pixel(x, y) != QColor(Qt::black).rgb()) {
+                        stamp.pixels.offsets.push_back(QPoint(x - centre, y - centre));
+                        stamp.pixels.bounds |= QRect(x - centre, y - centre, 1, 1);
+                    }
+            stamp.penEnd = canvas.PenPos() - QPoint(centre, centre);
+        }
+        return made;
+    }();
+    return stamps[shapeOf(pointtype)];
+}
+} // namespace
+
+void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor colour)
+{
+    TCanvas* canvas = Canvas();
+    canvas->Pen.Color = colour;
+    canvas->MoveTo(slx_convertxvaluetoscreen(x1), slx_convertyvaluetoscreen(y1));
+    canvas->LineTo(slx_convertxvaluetoscreen(x2), slx_convertyvaluetoscreen(y2));
+}
+
+void TSurflix::putpixel(int X, int Y)
+{
+    pixel(Canvas(), X, Y);
+}
+
+void TSurflix::slx_putpixel(float x, float y, TColor colour)
+{
+    TCanvas* canvas = Canvas();
+    canvas->Pen.Color = colour;
+    const int X = slx_convertxvaluetoscreen(x);
+    const int Y = slx_convertyvaluetoscreen(y);
+    // A marker wholly inside the picture needs no clipping: its pixels are set directly, and the
+    // pen is left where the strokes would leave it.
+    const MarkerStamp& stamp = stampOf(Fslx_pointtype);
+    if (canvas->StampInside(X, Y, stamp.pixels))
+        canvas->MoveTo(X + stamp.penEnd.x(), Y + stamp.penEnd.y());
+    else
+        markerStrokes(canvas, shapeOf(Fslx_pointtype), X, Y);
 }
 
 void TSurflix::slx_textxy(float x, float y, const char* text, TColor colour)

@@ -5,6 +5,7 @@
 #include "Surflix.h"
 
 #include "MathErrors.h"
+#include "PlaneProjection.h"
 
 #include <cmath>
 
@@ -24,10 +25,14 @@ void TSurflix::slx_angleofview(float& viewtan, float& viewangle, float& slant, i
 
 void TSurflix::slx_convertcoordinateto2D(float x, float y, float z, float viewtan, float slant, float& planex, float& planey)
 {
-    // The depth term moves a point along the diagonal: the same amount on both axes.
-    const long double depth = (static_cast<long double>(z) * viewtan) * std::cos(static_cast<double>(slant));
-    planex = ToSingle(depth + x);
-    planey = ToSingle(depth + y);
+    PlaneProjection(viewtan, slant).project(x, y, z, planex, planey);
+}
+
+PlaneProjection TSurflix::projection()
+{
+    float viewtan, viewangle, slant;
+    slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    return PlaneProjection(viewtan, slant);
 }
 
 int TSurflix::slx_convertxvaluetoscreen(float planex)

@@ -5,6 +5,7 @@
 #include "CompiledFormula.h"
 #include "HourGlass.h"
 #include "MathErrors.h"
+#include "PlaneProjection.h"
 #include "evaluate.h"
 
 #include <algorithm>
@@ -179,6 +180,11 @@ int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon
 {
     const int row = slx_convertyvaluetoscreen(planey);
     const int column = slx_convertxvaluetoscreen(planex);
+    return testpixel(column, row, colour, lowerhorizon, upperhorizon);
+}
+
+int TSurflix::testpixel(int column, int row, TColor& colour, int* lowerhorizon, int* upperhorizon)
+{
     if (column < 1 || column > Fright)
         return 0;
     const int c = column - 1;
@@ -217,11 +223,13 @@ void TSurflix::drawmesh(const MeshPass& pass)
     std::vector<int> lowerhorizon(columns), upperhorizon(columns);
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
+    const PlaneProjection projection(viewtan, slant);
 
     // Until a test chooses a colour, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
     struct Sample {
         float planex, planey;
+        int column, row; // the screen pixel, kept for the segment to the next sample
         int visible;
     };
     // A line's samples are evaluated together, a batch at a time, before any of them is drawn.
@@ -242,9 +250,12 @@ void TSurflix::drawmesh(const MeshPass& pass)
         Fvarvalues[1] = formulaY[i];
         const float value = ToSingle(values[i]);
         Sample s;
-        slx_convertcoordinateto2D(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), viewtan,
-                                  slant, s.planex, s.planey);
-        s.visible = test(s.planex, s.planey, colour, lowerhorizon.data(), upperhorizon.data());
+        projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), s.planex,
+                           s.planey);
+        // test, with the pixel kept.
+        s.row = slx_convertyvaluetoscreen(s.planey);
+        s.column = slx_convertxvaluetoscreen(s.planex);
+        s.visible = testpixel(s.column, s.row, colour, lowerhorizon.data(), upperhorizon.data());
         return s;
     };
 
@@ -265,10 +276,15 @@ void TSurflix::drawmesh(const MeshPass& pass)
             for (int i = 0; i < count; ++i) {
                 const Sample current = sampleAt(i);
                 if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
-                    if (Fslx_fun_linedraw)
-                        slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);
-                    else
+                    // slx_line between the two samples, whose pixels are known.
+                    if (Fslx_fun_linedraw) {
+                        TCanvas* canvas = Canvas();
+                        canvas->Pen.Color = colour;
+                        canvas->MoveTo(previous.column, previous.row);
+                        canvas->LineTo(current.column, current.row);
+                    } else {
                         slx_putpixel(previous.planex, previous.planey, colour);
+                    }
                 }
                 previous = current;
             }

@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
+
+class PlaneProjection;
+struct PointTriple;
 
 namespace surflix::evaluation {
 class CompiledFormula;
@@ -132,6 +136,16 @@ private:
     static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
     void checkmeshsettings() const;
     void drawsurface();
+    // The projection constants of slx_angleofview, for one drawing operation.
+    PlaneProjection projection();
+    // slx_drawpoint with the constants already taken.
+    void drawpoint(const PlaneProjection& projection, float x, float y, float z);
+    // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
+    // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
+    int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
+
+    // test, once the sample's pixel is known.
+    int testpixel(int column, int row, TColor& colour, int* lowerhorizon, int* upperhorizon);
 
     struct MeshPass;
     void drawmesh(const MeshPass& pass);

@@ -90,6 +90,29 @@ void TCanvas::LineTo(int X, int Y)
     Changed();
 }
 
+bool TCanvas::StampInside(int X, int Y, const PixelStamp& stamp)
+{
+    // A canvas that keeps its record draws markers stroke by stroke, so that the record
+    // holds each of them.
+    if (record_)
+        return false;
+    const QRect& b = stamp.bounds;
+    if (static_cast<long long>(X) + b.left() < 0 || static_cast<long long>(Y) + b.top() < 0
+        || static_cast<long long>(X) + b.right() >= surface_.width()
+        || static_cast<long long>(Y) + b.bottom() >= surface_.height())
+        return false;
+    uchar* bits = surface_.bits();
+    const qsizetype stride = surface_.bytesPerLine();
+    WithPixelWriter(surface_, Pen.Color, [&](auto put) {
+        constexpr int bytes = decltype(put)::Bytes;
+        uchar* centre = bits + Y * stride + X * qsizetype(bytes);
+        for (const QPoint& o : stamp.offsets)
+            put(centre + o.y() * stride + o.x() * qsizetype(bytes));
+    });
+    Changed();
+    return true;
+}
+
 void TCanvas::FillRect(const TRect& rect)
 {
     if (Brush.Style == bsClear)

@@ -6,12 +6,14 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
 #include <memory>
 
 class CanvasRecord;
+#include <vector>
 
 class QImage;
 
@@ -38,6 +40,12 @@ struct TFont {
     TColor Color = clBlack;
 };
 
+// A shape of pixels, as offsets from its centre, with the rectangle that holds them all.
+struct PixelStamp {
+    std::vector<QPoint> offsets;
+    QRect bounds;
+};
+
 class TCanvas {
 public:
     // Draws on `surface` (Format_RGB32 or Format_RGB888), which must outlive the canvas.
@@ -55,6 +63,10 @@ public:
     void MoveTo(int X, int Y);
     // One-pixel line in Pen.Color from PenPos() to (X, Y), the end pixel excluded.
     void LineTo(int X, int Y);
+    // Sets the stamp's pixels around (X, Y) in Pen.Color if every one of them lies inside the
+    // surface; otherwise sets nothing and returns false, and the caller draws the shape with
+    // strokes, which clip. The pen does not move.
+    bool StampInside(int X, int Y, const PixelStamp& stamp);
     void FillRect(const TRect& rect);
     // UTF-8 text in Font.Color, unantialiased; bsSolid fills its box with Brush.Color first.
     void TextOut(int X, int Y, const char* text);

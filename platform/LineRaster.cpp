@@ -48,6 +48,22 @@ LineRun ClipLine(QPoint from, QPoint to, QSize raster)
         return run;
     const int sa = da < 0 ? -1 : 1;
     const int sb = db < 0 ? -1 : 1;
+    run.majorStep = xMajor ? QPoint(sa, 0) : QPoint(0, sa);
+    run.minorStep = xMajor ? QPoint(0, sb) : QPoint(sb, 0);
+    run.errorStep = 2 * minor;
+    run.errorWrap = 2 * major;
+
+    // Both ends inside: so is every pixel between them, and the run is the whole line.
+    const auto inside = [raster](QPoint p) {
+        return unsigned(p.x()) < unsigned(raster.width()) && unsigned(p.y()) < unsigned(raster.height());
+    };
+    if (inside(from) && inside(to)) {
+        run.first = from;
+        run.count = int(major);
+        run.error = major; // the remainder below at step 0
+        return run;
+    }
+
     const std::int64_t a0 = xMajor ? from.x() : from.y();
     const std::int64_t b0 = xMajor ? from.y() : from.x();
     const std::int64_t aLimit = xMajor ? raster.width() : raster.height();
@@ -79,10 +95,6 @@ LineRun ClipLine(QPoint from, QPoint to, QSize raster)
     const std::int64_t b = b0 + sb * std::int64_t(FloorDiv(numerator, wrap));
     run.first = xMajor ? QPoint(int(a), int(b)) : QPoint(int(b), int(a));
     run.count = int(hi - lo + 1);
-    run.majorStep = xMajor ? QPoint(sa, 0) : QPoint(0, sa);
-    run.minorStep = xMajor ? QPoint(0, sb) : QPoint(sb, 0);
     run.error = std::int64_t(numerator - FloorDiv(numerator, wrap) * wrap);
-    run.errorStep = 2 * minor;
-    run.errorWrap = 2 * major;
     return run;
 }

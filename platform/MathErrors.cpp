@@ -18,7 +18,7 @@ EOverflow::EOverflow()
 {
 }
 
-long double CheckedDivide(long double a, long double b)
+long double DivideToNonFinite(long double a, long double b)
 {
     if (std::isnan(a) || std::isnan(b) || (std::isinf(a) && std::isinf(b)))
         throw EInvalidOp();
@@ -33,7 +33,7 @@ long double CheckedDivide(long double a, long double b)
     return quotient;
 }
 
-float ToSingle(long double v)
+float StoreNonFinite(long double v)
 {
     const float stored = static_cast<float>(v);
     if (std::isinf(stored) && std::isfinite(v))
@@ -41,7 +41,7 @@ float ToSingle(long double v)
     return stored;
 }
 
-int TruncToInt(long double v)
+int TruncBeyondInt(long double v)
 {
     // The hardware truncates into a 64-bit integer; outside its range the operation is invalid.
     constexpr long double twoTo63 = 9223372036854775808.0L;

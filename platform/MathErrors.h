@@ -5,6 +5,8 @@
 
 #include "Exceptions.h"
 
+#include <cmath>
+
 class EMathError : public Exception {
 public:
     using Exception::Exception;
@@ -25,15 +27,37 @@ public:
     EOverflow();
 };
 
+// The out-of-line halves of the checks below, for the results that are not ordinary.
+long double DivideToNonFinite(long double a, long double b);
+float StoreNonFinite(long double v);
+int TruncBeyondInt(long double v);
+
+// The checks are inline because drawing makes several for every pixel position; only the
+// rare faults and clamps leave the caller.
+
 // a / b. NaN operands, 0/0 and inf/inf: EInvalidOp; x/0 otherwise: EZeroDivide;
 // finite operands whose quotient exceeds the extended range: EOverflow.
-long double CheckedDivide(long double a, long double b);
+inline long double CheckedDivide(long double a, long double b)
+{
+    // A finite quotient comes from none of the faulting operand pairs.
+    const long double quotient = a / b;
+    return std::isfinite(quotient) ? quotient : DivideToNonFinite(a, b);
+}
 
 // Stores v as a float. A finite v that rounds beyond the float range: EOverflow.
 // NaN and infinities pass through unchanged.
-float ToSingle(long double v);
+inline float ToSingle(long double v)
+{
+    const float stored = static_cast<float>(v);
+    return std::isfinite(stored) ? stored : StoreNonFinite(v);
+}
 
 // Truncates toward zero. NaN or a value whose truncation lies outside the 64-bit
 // integer range: EInvalidOp; a value between the int and the 64-bit range is
 // clamped to INT_MIN / INT_MAX.
-int TruncToInt(long double v);
+inline int TruncToInt(long double v)
+{
+    // Inside this open interval the hardware conversion truncates to an int exactly; NaN
+    // fails both comparisons.
+    return v > -2147483649.0L && v < 2147483648.0L ? static_cast<int>(v) : TruncBeyondInt(v);
+}

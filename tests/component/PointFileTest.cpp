@@ -7,9 +7,11 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 class PointFiles : public SurflixFixture {
 protected:
@@ -201,4 +203,78 @@ TEST_F(PointFiles, SingleTripleAtDepthZeroEmptiesTheRangesAndFails)
     EXPECT_THROW(surflix.slx_drawfrompoints(Write("one.txt", "0 1 1").c_str()), EMathError);
     EXPECT_EQ(surflix.Flastdrawn, 0);
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+namespace {
+// Bytes this process has read from files and pipes so far.
+long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    long long value = -1;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    return -1;
+}
+
+// Every range the automatic sizing sets.
+std::array<float, 8> Ranges(const TSurflix& s)
+{
+    return {s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax,
+            s.Fslx_drawzmin, s.Fslx_drawzmax, s.Fslx_realxmin,  s.Fslx_realxmax};
+}
+} // namespace
+
+// An automatically sized plot draws from the triples its sizing pass read: the same picture and
+// ranges as sizing first and then plotting the file without sizing, which reads it again.
+TEST_F(PointFiles, AutosizedPlotDrawsWhatSizingAndASecondReadDraw)
+{
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"one triple", "4 1 2"},
+        {"incomplete last triple", "0 0 0\n4 1 2\n-3 2"},
+        {"stops at a word", "1 1 1  -2 0.5 3 stop 2 2 2"},
+        {"trailing white space", "-1 -2 -3\n2 3 4\n\n\t "},
+        {"no triple", "1 2"},
+        {"empty", ""},
+        {"many", [] {
+             std::string many;
+             for (int i = 0; i < 3000; ++i)
+                 many += std::to_string(i % 7 - 3) + ' ' + std::to_string(i % 11 * 0.5) + ' ' + std::to_string(i % 5) + '\n';
+             return many;
+         }()},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("cloud.txt", c.content);
+        Prepare(105, 105);
+        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0) << c.name;
+        const QImage once = surflix.Picture()->Bitmap()->Image();
+        const std::array<float, 8> rangesOnce = Ranges(surflix);
+
+        Prepare(105, 105);
+        ASSERT_EQ(surflix.setminmaxfrompoints(path.c_str()), 0) << c.name;
+        surflix.Fslx_pointfun_autosize = false;
+        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0) << c.name;
+        EXPECT_EQ(Ranges(surflix), rangesOnce) << c.name;
+        EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), once) << c.name;
+    }
+}
+
+TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnce)
+{
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += "1.25 -2.5 " + std::to_string(i % 9) + '\n';
+    const std::string path = Write("once.txt", content);
+    Prepare(105, 105);
+    surflix.Fslx_drawnumbers = false; // the first labels may read font files
+    const long long before = BytesRead();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    const long long read = BytesRead() - before;
+    EXPECT_GE(read, static_cast<long long>(content.size()));
+    EXPECT_LT(read, static_cast<long long>(content.size()) * 3 / 2);
 }

@@ -19,18 +19,19 @@ PixelSet Shape(std::initializer_list<const char*> rows, int cx, int cy, int cent
 struct MarkerCase {
     int pointtype;
     std::initializer_list<const char*> rows; // 7 columns x 5 rows around the centre (3, 2)
+    QPoint penEnd; // where the last stroke leaves the pen, from the centre
 };
 
 const MarkerCase markerCases[] = {
-    {0, {".......", ".......", "...X...", ".......", "......."}},
-    {7, {".......", ".......", "...X...", ".......", "......."}},
-    {-1, {".......", ".......", "...X...", ".......", "......."}},
-    {1, {".XXXXX.", ".X...X.", ".X...X.", ".X...X.", ".XXXXX."}},
-    {2, {"...X...", "..X.X..", ".X...X.", "..X.X..", "...X..."}},
-    {3, {"...X...", "...X...", ".XXXXX.", "...X...", "...X..."}},
-    {4, {".X...X.", "..X.X..", "...X...", "..X.X..", ".X...X."}},
-    {5, {"...X...", "..X.X..", ".X...X.", "XXXXXXX", "......."}},
-    {6, {".......", "XXXXXXX", ".X...X.", "..X.X..", "...X..."}},
+    {0, {".......", ".......", "...X...", ".......", "......."}, {1, 1}},
+    {7, {".......", ".......", "...X...", ".......", "......."}, {1, 1}},
+    {-1, {".......", ".......", "...X...", ".......", "......."}, {1, 1}},
+    {1, {".XXXXX.", ".X...X.", ".X...X.", ".X...X.", ".XXXXX."}, {2, -2}},
+    {2, {"...X...", "..X.X..", ".X...X.", "..X.X..", "...X..."}, {2, 2}},
+    {3, {"...X...", "...X...", ".XXXXX.", "...X...", "...X..."}, {0, 3}},
+    {4, {".X...X.", "..X.X..", "...X...", "..X.X..", ".X...X."}, {-3, 3}},
+    {5, {"...X...", "..X.X..", ".X...X.", "XXXXXXX", "......."}, {3, 1}},
+    {6, {".......", "XXXXXXX", ".X...X.", "..X.X..", "...X..."}, {3, -1}},
 };
 } // namespace
 
@@ -43,6 +44,34 @@ TEST_P(Markers, SetExactlyTheShapesPixels)
     surflix.Fslx_pointtype = c.pointtype;
     surflix.slx_putpixel(0, 0, clLime); // the centre of the worked example: (52, 52)
     EXPECT_EQ(PixelsOf(clLime), Shape(c.rows, 52, 52, 3, 2)) << "pointtype " << c.pointtype;
+}
+
+// Inside the picture a marker's pixels are set at once, across an edge its strokes are clipped:
+// either way the pixels are the shape's own that fall inside, and the pen ends where the last
+// stroke ends.
+TEST_P(Markers, AreTheShapeCutByThePictureWhereverTheCentreIs)
+{
+    const int width = 32, height = 30; // the plot area keeps a few pixels inside the margin
+    Prepare(width, height);
+    const MarkerCase& c = GetParam();
+    surflix.Fslx_pointtype = c.pointtype;
+    // One plot-plane unit per pixel: column = planex, row = Fbottom + Ftop - planey.
+    surflix.Fslx_realxmin = static_cast<float>(surflix.Fleft);
+    surflix.Fslx_realxmax = static_cast<float>(surflix.Fright);
+    surflix.Fslx_drawymin = static_cast<float>(surflix.Ftop);
+    surflix.Fslx_drawymax = static_cast<float>(surflix.Fbottom);
+    for (int Y = -4; Y < height + 4; ++Y) {
+        for (int X = -5; X < width + 5; ++X) {
+            surflix.slx_cleargraph();
+            surflix.slx_putpixel(static_cast<float>(X), static_cast<float>(surflix.Fbottom + surflix.Ftop - Y), clLime);
+            PixelSet expected;
+            for (const auto& [x, y] : Shape(c.rows, X, Y, 3, 2))
+                if (x >= 0 && x < width && y >= 0 && y < height)
+                    expected.insert({x, y});
+            ASSERT_EQ(PixelsOf(clLime), expected) << "pointtype " << c.pointtype << " at " << X << "," << Y;
+            ASSERT_EQ(surflix.Canvas()->PenPos(), QPoint(X, Y) + c.penEnd) << "pointtype " << c.pointtype;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, Markers, ::testing::ValuesIn(markerCases));

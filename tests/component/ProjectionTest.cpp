@@ -177,3 +177,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadRange{"InfiniteScreenEnd", &TSurflix::Fslx_realxmin, -std::numeric_limits<float>::infinity(),
                  "Invalid floating point operation"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each mapping uses the plot area and ranges as they are at the call, whatever the calls before
+// it used, and an empty range faults at every call, also after good ones and before any.
+TEST_F(SurflixFixture, ScreenMappingFollowsEveryChangeOfAreaAndRange)
+{
+    Prepare(105, 105);
+    const struct {
+        const char* name;
+        int left, right, top, bottom;
+        float xmin, xmax, ymin, ymax;
+        int column, row; // of the plot-plane point (1, 1); -1 when the mapping faults
+    } steps[] = {
+        {"first mapping, no plot area, empty ranges", 0, 0, 0, 0, 0, 0, 0, 0, -1, -1},
+        {"worked example", 12, 93, 12, 93, -5, 5, -4, 4, 60, 42},
+        {"again", 12, 93, 12, 93, -5, 5, -4, 4, 60, 42},
+        {"twice the ranges", 12, 93, 12, 93, -10, 10, -8, 8, 56, 47},
+        {"empty ranges", 12, 93, 12, 93, 3, 3, 2, 2, -1, -1},
+        {"empty ranges again", 12, 93, 12, 93, 3, 3, 2, 2, -1, -1},
+        {"back to the worked example", 12, 93, 12, 93, -5, 5, -4, 4, 60, 42},
+        {"a narrower plot area", 12, 81, 12, 81, -5, 5, -4, 4, 53, 37},
+        {"no plot area", 0, 0, 0, 0, -5, 5, -4, 4, 0, 0},
+        {"no plot area, empty ranges", 0, 0, 0, 0, 3, 3, 2, 2, -1, -1},
+    };
+    for (const auto& s : steps) {
+        surflix.Fleft = s.left;
+        surflix.Fright = s.right;
+        surflix.Ftop = s.top;
+        surflix.Fbottom = s.bottom;
+        surflix.Fslx_realxmin = s.xmin;
+        surflix.Fslx_realxmax = s.xmax;
+        surflix.Fslx_drawymin = s.ymin;
+        surflix.Fslx_drawymax = s.ymax;
+        if (s.column < 0) {
+            EXPECT_THROW(surflix.slx_convertxvaluetoscreen(1), EMathError) << s.name;
+            EXPECT_THROW(surflix.slx_convertyvaluetoscreen(1), EMathError) << s.name;
+        } else {
+            EXPECT_EQ(surflix.slx_convertxvaluetoscreen(1), s.column) << s.name;
+            EXPECT_EQ(surflix.slx_convertyvaluetoscreen(1), s.row) << s.name;
+        }
+    }
+}

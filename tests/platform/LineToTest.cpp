@@ -191,6 +191,40 @@ TEST(LineTo, ClippedLinesSetThePixelsOfTheUnclippedLine)
     EXPECT_GT(linesThroughThePicture, 150); // the sample really exercises clipping
 }
 
+// A line with both ends inside the picture is drawn whole, without the clipping arithmetic; one
+// end a pixel further, just outside, must change nothing, since the end pixel is left out.
+TEST(LineTo, LinesEndingAtTheEdgeSetThePixelsOfTheSameLinesInALargerPicture)
+{
+    const QSize size(12, 9);
+    const QPoint offset(30, 30); // where the picture sits inside the larger one
+    const struct {
+        const char* name;
+        QPoint from, to;
+    } cases[] = {
+        {"to the last column", {1, 2}, {11, 7}},
+        {"past the last column", {1, 2}, {12, 7}},
+        {"to the last row", {10, 0}, {3, 8}},
+        {"past the last row", {10, 0}, {3, 9}},
+        {"to the first column", {11, 8}, {0, 3}},
+        {"past the first column", {11, 8}, {-1, 3}},
+        {"to the first row", {2, 8}, {9, 0}},
+        {"past the first row", {2, 8}, {9, -1}},
+        {"corner to corner", {0, 0}, {11, 8}},
+        {"past the far corner", {0, 0}, {12, 9}},
+        {"from the far corner", {11, 8}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const PixelSet drawn = DrawLine(c.from, c.to, size);
+        PixelSet expected;
+        for (const auto& [x, y] : DrawLine(c.from + offset, c.to + offset, size + QSize(60, 60)))
+            if (x - offset.x() >= 0 && x - offset.x() < size.width() && y - offset.y() >= 0
+                && y - offset.y() < size.height())
+                expected.insert({x - offset.x(), y - offset.y()});
+        EXPECT_FALSE(drawn.empty()) << c.name;
+        EXPECT_EQ(drawn, expected) << c.name;
+    }
+}
+
 PixelSet Row(int y, int width)
 {
     PixelSet row;

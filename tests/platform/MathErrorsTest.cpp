@@ -64,6 +64,10 @@ TEST(CheckedDivide, FaultsLikeTheHardware)
         {1, nan, Outcome::InvalidOp, 0},
         {inf, -inf, Outcome::InvalidOp, 0},
         {LDBL_MAX, 0.5L, Outcome::Overflow, 0},
+        {-LDBL_MAX, 0.5L, Outcome::Overflow, 0},
+        {LDBL_MAX, 2, Outcome::Value, LDBL_MAX / 2},
+        {-inf, 4, Outcome::Value, -inf},
+        {-1, inf, Outcome::Value, 0},
     };
     for (const Case& c : cases) {
         long double q = 0;
@@ -85,6 +89,7 @@ TEST(ToSingle, OverflowsOnlyForFiniteValuesBeyondTheFloatRange)
         {1e-50L, Outcome::Value}, // underflow passes silently
         {inf, Outcome::Value},    {-inf, Outcome::Value},    {nan, Outcome::Value},
         {3.5e38L, Outcome::Overflow}, {-1e300L, Outcome::Overflow}, {1e4000L, Outcome::Overflow},
+        {-3.5e38L, Outcome::Overflow},
     };
     for (const Case& c : cases) {
         float f = 0;
@@ -111,7 +116,13 @@ TEST(TruncToInt, TruncatesTowardZeroClampsToIntAndFaultsBeyond64Bits)
         {52.999L, Outcome::Value, 52},
         {-0.5L, Outcome::Value, 0},
         {-7.9L, Outcome::Value, -7},
+        {0.999L, Outcome::Value, 0},
+        {-0.999L, Outcome::Value, 0},
         {2147483647.9L, Outcome::Value, INT_MAX},
+        {2147483647.99999999L, Outcome::Value, INT_MAX},
+        {2147483648.0L, Outcome::Value, INT_MAX},
+        {-2147483648.99999999L, Outcome::Value, INT_MIN},
+        {-2147483649.0L, Outcome::Value, INT_MIN},
         {-2147483648.9L, Outcome::Value, INT_MIN},
         {3e9L, Outcome::Value, INT_MAX},
         {-3e9L, Outcome::Value, INT_MIN},
