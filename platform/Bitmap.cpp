@@ -2,8 +2,9 @@
 
 #include "BmpWriter.h"
 #include "Exceptions.h"
+#include "OutputFile.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,11 +14,6 @@ namespace {
 QImage::Format StorageFormat(TPixelFormat format)
 {
     return format == pf24bit ? QImage::Format_RGB888 : QImage::Format_RGB32;
-}
-
-std::string Describe(const char* what, const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), fileName, reason).toStdString();
 }
 
 } // namespace
@@ -44,30 +40,18 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     if (format == pixelFormat_)
         return;
+    QImage converted = image_.convertToFormat(StorageFormat(format));
+    // A conversion that cannot be allocated gives an empty image: the picture stays as it was.
+    if (converted.isNull() && !image_.isNull())
+        throw EOutOfMemory();
     // Assigning in place keeps the canvas's reference to image_ valid.
-    image_ = image_.convertToFormat(StorageFormat(format));
+    image_ = std::move(converted);
     pixelFormat_ = format;
 }
 
 void TBitmap::SaveToFile(const QString& fileName) const
 {
-    const QByteArray bytes = EncodeBmp24(image_);
-    // The data goes to a temporary file that replaces the target only when complete.
-    // Unbuffered, so a short write is reported here: a buffered QSaveFile can commit a
-    // truncated file when the final flush fails part-way.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(Describe("Cannot create file", fileName, file.errorString()));
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        // A short write leaves no error code behind; say how far it got instead.
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : QStringLiteral("Only %1 of %2 bytes were written.").arg(std::max<qint64>(written, 0)).arg(bytes.size());
-        throw EWriteError(Describe("Error writing file", fileName, reason));
-    }
-    if (!file.commit())
-        throw EWriteError(Describe("Error writing file", fileName, file.errorString()));
+    WriteFileSafely(QFile::encodeName(fileName), EncodeBmp24(image_));
 }
 
 const QImage& TBitmap::Image() const { return image_; }
