@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +151,9 @@ void TForm1::Button2Click()
     Application->CallHandler([this] {
         Surflix1->slx_cleargraph();
         const std::optional<QString> file = ExecuteDialog(*OpenDialog1);
-        if (!file)
+        // Only regular files: opening a FIFO would wait for a writer with the window frozen,
+        // and a device may never end. Anything else counts as a file that cannot be opened.
+        if (!file || !QFileInfo(*file).isFile())
             return;
         Surflix1->slx_drawfrompoints(QFile::encodeName(*file).constData());
     });
@@ -170,7 +173,15 @@ void TForm1::Timer1Timer()
     Application->CallHandler([this] {
         // Off first, so that a redraw that fails is not tried again every interval.
         Timer1->stop();
-        Surflix1->slx_redrawlast();
+        try {
+            Surflix1->slx_redrawlast();
+        } catch (...) {
+            // Nor at the next size change: a plot that ended with an error is forgotten, as
+            // after a first plot, and later redraws show only the background. Forgotten
+            // before its error box opens, so size changes while it is open add no more boxes.
+            Surflix1->Flastdrawn = 0;
+            throw;
+        }
     });
 }
 

@@ -11,6 +11,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ReadAll(const QString& path)
@@ -169,6 +175,36 @@ TEST_F(FileCommands, FileThatDoesNotExistDrawsNothingAndSaysNothing)
     Click(form.Button2);
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Opening a FIFO would wait for a writer with the window frozen, and a device may never end:
+// point files that are not regular files count as files that cannot be opened.
+TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
+{
+    const QByteArray fifo = QFile::encodeName(dir.filePath("points.fifo"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    // Should the window open the FIFO, it gets points, once for the sizing and once to plot.
+    std::atomic<bool> released = false;
+    std::thread writer([&] {
+        for (int pass = 0; pass < 2 && !released; ++pass) {
+            QFile file(QFile::decodeName(fifo));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("0 0 0\n4 1 2\n");
+        }
+    });
+    for (const QString& name : {QFile::decodeName(fifo), QStringLiteral("/dev/zero")}) {
+        dialogAnswers = {name};
+        Click(form.Button2);
+        EXPECT_EQ(DrawnPixelCount(), 0) << name.toStdString();
+        EXPECT_EQ(form.Surflix1->Flastdrawn, 0) << name.toStdString();
+    }
+    // A writer still waiting for a reader goes now.
+    released = true;
+    const int release = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0)
+        close(release);
     EXPECT_TRUE(messages.empty());
 }
 
