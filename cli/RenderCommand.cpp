@@ -2,23 +2,45 @@
 
 #include "FormulaDiagnostic.h"
 #include "MathErrors.h"
+#include "OutputFile.h"
+#include "PictureOutput.h"
 #include "Presets.h"
 #include "PropertyAssignment.h"
 #include "Surflix.h"
 #include "SurflixVersion.h"
 
 #include <QCommandLineParser>
-#include <QImage>
+#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
+#include <new>
+#include <optional>
+#include <unistd.h>
+
 namespace {
+// The arguments reach the parser one byte to a character (Latin-1), so that every value
+// comes back as the bytes the user gave: file names need not be UTF-8.
+QByteArray BytesOf(const QString& argument)
+{
+    return argument.toLatin1();
+}
+
+// A value as the user reads it, for messages and property values.
+QString TextOf(const QString& argument)
+{
+    return QString::fromUtf8(BytesOf(argument));
+}
+
+// The output name that stands for standard output.
+const QByteArray standardOutputName = "-";
+
 struct RenderJob {
     QByteArray formula;
-    QString pointFile;
+    QByteArray pointFile;
     bool plotsFormula = true;
-    QString output;
+    QByteArray output;
+    PictureFormat format = PictureFormat::Bmp;
     QSize size{559, 340};
     bool designDefaults = false;
     QStringList assignments;
@@ -35,7 +57,8 @@ void declareOptions(QCommandLineParser& parser)
     parser.addOptions({
         {{"f", "formula"}, "The formula in x and y to plot.", "text"},
         {{"p", "points"}, "The point data file to plot.", "file"},
-        {{"o", "output"}, "The picture to write: PNG for a name ending in .png, else a 24-bit BMP.", "file"},
+        {{"o", "output"}, "The picture to write: PNG for a name ending in .png, else a 24-bit BMP; - for standard output.", "file"},
+        {"format", "The picture's format whatever the name: png or bmp (BMP for standard output).", "png|bmp"},
         {"size", "The picture's size, WxH (default 559x340).", "WxH", "559x340"},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
@@ -48,13 +71,20 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     if (parser.isSet("formula") == parser.isSet("points"))
         throw UsageError{"give exactly one of --formula and --points"};
     job.plotsFormula = parser.isSet("formula");
-    job.formula = parser.value("formula").toUtf8();
-    job.pointFile = parser.value("points");
+    job.formula = BytesOf(parser.value("formula"));
+    job.pointFile = BytesOf(parser.value("points"));
     if (!parser.isSet("output"))
         throw UsageError{"--output is required"};
-    job.output = parser.value("output");
+    job.output = BytesOf(parser.value("output"));
+    job.format = PictureFormatOfName(job.output);
+    if (parser.isSet("format")) {
+        const QString format = parser.value("format");
+        if (format != "png" && format != "bmp")
+            throw UsageError{"bad --format '" + TextOf(format) + "': expected png or bmp"};
+        job.format = format == "png" ? PictureFormat::Png : PictureFormat::Bmp;
+    }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError{"unexpected argument '" + parser.positionalArguments().first() + "'"};
+        throw UsageError{"unexpected argument '" + TextOf(parser.positionalArguments().first()) + "'"};
 
     // Up to 16384 pixels a side: at most a gigabyte of picture.
     constexpr int largestSide = 16384;
@@ -65,9 +95,10 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     const auto fits = [](int side) { return side >= 1 && side <= largestSide; };
     if (!fits(job.size.width()) || !fits(job.size.height()))
         throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. 559x340")
-                             .arg(parser.value("size"), QString::number(largestSide))};
+                             .arg(TextOf(parser.value("size")), QString::number(largestSide))};
     job.designDefaults = parser.isSet("design-defaults");
-    job.assignments = parser.values("set");
+    for (const QString& assignment : parser.values("set"))
+        job.assignments << TextOf(assignment);
     return job;
 }
 
@@ -87,41 +118,35 @@ void configure(TSurflix& surflix, const RenderJob& job)
     }
 }
 
-// Writes the picture so that a failure never leaves a truncated file in place of an
-// existing one. Returns an error message, empty on success.
-QString writePicture(TSurflix& surflix, const QString& fileName)
+// Writes the picture to its file or to standard output; an existing file is never damaged
+// by a failure.
+void writePicture(TSurflix& surflix, const RenderJob& job)
 {
-    TBitmap* bitmap = surflix.Picture()->Bitmap();
-    if (!fileName.endsWith(".png", Qt::CaseInsensitive)) {
-        try {
-            bitmap->SetPixelFormat(pf24bit);
-            bitmap->SaveToFile(fileName);
-        } catch (const Exception& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return {};
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString("cannot create %1: %2").arg(fileName, file.errorString());
-    if (!bitmap->Image().save(&file, "PNG") || !file.commit())
-        return QString("cannot write %1: %2").arg(fileName, file.errorString());
-    return {};
+    std::optional<OutputFile> file;
+    if (job.output == standardOutputName)
+        file.emplace(STDOUT_FILENO, "standard output");
+    else
+        file.emplace(job.output);
+    WritePicture(*surflix.Picture()->Bitmap(), job.format, *file);
 }
 } // namespace
 
-int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& errors)
+int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStream& errors)
 {
     const QString program = "surflix-render";
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     declareOptions(parser);
+    QStringList argumentTexts;
+    for (const QByteArray& argument : arguments)
+        argumentTexts << QString::fromLatin1(argument);
     RenderJob job;
     try {
-        if (!parser.parse(arguments))
-            throw UsageError{parser.errorText()};
-        if (parser.isSet(help)) {
+        if (!parser.parse(argumentTexts))
+            throw UsageError{TextOf(parser.errorText())};
+        // --help lists --help-all too; the renderer has no further options to show with it.
+        if (parser.isSet(help) || parser.isSet("help-all")) {
             output << parser.helpText();
             return RenderPlotted;
         }
@@ -135,6 +160,8 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
         return RenderUsageError;
     }
 
+    const QString allocationFailure
+        = QString("cannot allocate a picture of %1x%2 pixels").arg(job.size.width()).arg(job.size.height());
     TSurflix surflix;
     surflix.resize(job.size);
     try {
@@ -142,31 +169,36 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
         surflix.slx_cleargraph();
         // A picture too large for memory comes out empty: say so rather than write nothing.
         if (surflix.Picture()->Bitmap()->Width() != job.size.width())
-            throw UsageError{QString("cannot allocate a picture of %1x%2 pixels").arg(job.size.width()).arg(job.size.height())};
+            throw EOutOfMemory();
         if (job.plotsFormula) {
             if (const int code = surflix.slx_drawfromfunction(job.formula.constData())) {
                 errors << program << ": error: "
                        << FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext);
                 return RenderFormulaRejected;
             }
-        } else if (surflix.slx_drawfrompoints(job.pointFile.toLocal8Bit().constData()) != 0) {
-            errors << program << ": cannot open the point file " << job.pointFile << "\n";
+        } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
+            errors << program << ": cannot open the point file " << QFile::decodeName(job.pointFile) << "\n";
             return RenderPointFileUnreadable;
         }
+        writePicture(surflix, job);
     } catch (const UsageError& e) {
         errors << program << ": " << e.message << "\n";
         return RenderUsageError;
     } catch (const EMathError& e) {
         errors << program << ": the plot ended with a floating-point error: " << e.what() << "\n";
         return RenderMathError;
+    } catch (const EStreamError& e) {
+        errors << program << ": " << e.what() << "\n";
+        return RenderOutputFailed;
+    } catch (const EOutOfMemory&) {
+        errors << program << ": " << allocationFailure << "\n";
+        return RenderUsageError;
+    } catch (const std::bad_alloc&) {
+        errors << program << ": " << allocationFailure << "\n";
+        return RenderUsageError;
     } catch (const Exception& e) { // a property value that the plot refuses
         errors << program << ": " << e.what() << "\n";
         return RenderUsageError;
-    }
-
-    if (const QString error = writePicture(surflix, job.output); !error.isEmpty()) {
-        errors << program << ": " << error << "\n";
-        return RenderOutputFailed;
     }
     return RenderPlotted;
 }

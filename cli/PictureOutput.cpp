@@ -1,0 +1,79 @@
+#include "PictureOutput.h"
+
+#include "Bitmap.h"
+#include "BmpWriter.h"
+#include "Exceptions.h"
+#include "OutputFile.h"
+
+#include <QIODevice>
+#include <QImageWriter>
+
+#include <exception>
+
+namespace {
+
+// Passes the encoder's bytes to the file as they come, keeping the first failure to
+// raise once the encoder has stopped: nothing may be thrown through it.
+class OutputFileDevice : public QIODevice {
+public:
+    explicit OutputFileDevice(OutputFile& file)
+        : file_(file)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    void RethrowFailure() const
+    {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        try {
+            file_.Write(data, size);
+            return size;
+        } catch (...) {
+            failure_ = std::current_exception();
+            return -1;
+        }
+    }
+
+    qint64 readData(char*, qint64) override { return -1; }
+
+private:
+    OutputFile& file_;
+    std::exception_ptr failure_;
+};
+
+void WritePng(const QImage& image, OutputFile& file)
+{
+    OutputFileDevice device(file);
+    QImageWriter writer(&device, "png");
+    if (writer.write(image))
+        return;
+    device.RethrowFailure();
+    // Every write went through, so the encoder failed by itself: libpng fails only when it
+    // cannot allocate its buffers.
+    throw EOutOfMemory();
+}
+
+} // namespace
+
+PictureFormat PictureFormatOfName(const QByteArray& name)
+{
+    return name.toLower().endsWith(".png") ? PictureFormat::Png : PictureFormat::Bmp;
+}
+
+void WritePicture(TBitmap& bitmap, PictureFormat format, OutputFile& file)
+{
+    if (format == PictureFormat::Png) {
+        WritePng(bitmap.Image(), file);
+    } else {
+        bitmap.SetPixelFormat(pf24bit);
+        const QByteArray bytes = EncodeBmp24(bitmap.Image());
+        file.Write(bytes.constData(), bytes.size());
+    }
+    file.Commit();
+}
