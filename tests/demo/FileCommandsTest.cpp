@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -184,14 +183,12 @@ TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
 {
     const QByteArray fifo = QFile::encodeName(dir.filePath("points.fifo"));
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    // Should the window open the FIFO, it gets points, once for the sizing and once to plot.
-    std::atomic<bool> released = false;
+    // Should the window open the FIFO, it gets points to plot; without sizing it reads once.
+    form.Surflix1->Fslx_pointfun_autosize = false;
     std::thread writer([&] {
-        for (int pass = 0; pass < 2 && !released; ++pass) {
-            QFile file(QFile::decodeName(fifo));
-            if (file.open(QIODevice::WriteOnly))
-                file.write("0 0 0\n4 1 2\n");
-        }
+        QFile file(QFile::decodeName(fifo));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("0 0 0\n4 1 2\n");
     });
     for (const QString& name : {QFile::decodeName(fifo), QStringLiteral("/dev/zero")}) {
         dialogAnswers = {name};
@@ -200,7 +197,6 @@ TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
         EXPECT_EQ(form.Surflix1->Flastdrawn, 0) << name.toStdString();
     }
     // A writer still waiting for a reader goes now.
-    released = true;
     const int release = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
     writer.join();
     if (release >= 0)
