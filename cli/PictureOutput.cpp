@@ -12,8 +12,9 @@
 
 namespace {
 
-// Passes the encoder's bytes to the file as they come, keeping the first failure to
-// raise once the encoder has stopped: nothing may be thrown through it.
+// Passes the encoder's bytes to the file as they come. A failed write is kept to be raised
+// once the encoder has finished, and the encoder is told every write succeeded: told of a
+// failure, Qt's PNG writer jumps out of libpng and leaks its row buffer (and prints a note).
 class OutputFileDevice : public QIODevice {
 public:
     explicit OutputFileDevice(OutputFile& file)
@@ -31,13 +32,14 @@ public:
 protected:
     qint64 writeData(const char* data, qint64 size) override
     {
+        if (failure_)
+            return size; // the output is lost already; the rest is dropped
         try {
             file_.Write(data, size);
-            return size;
         } catch (...) {
             failure_ = std::current_exception();
-            return -1;
         }
+        return size;
     }
 
     qint64 readData(char*, qint64) override { return -1; }
@@ -51,12 +53,12 @@ void WritePng(const QImage& image, OutputFile& file)
 {
     OutputFileDevice device(file);
     QImageWriter writer(&device, "png");
-    if (writer.write(image))
-        return;
+    const bool encoded = writer.write(image);
     device.RethrowFailure();
     // Every write went through, so the encoder failed by itself: libpng fails only when it
     // cannot allocate its buffers.
-    throw EOutOfMemory();
+    if (!encoded)
+        throw EOutOfMemory();
 }
 
 } // namespace
