@@ -80,6 +80,8 @@ OutputFile::OutputFile(const QByteArray& path, WriteFunction write)
     : path_(path)
     , write_(std::move(write))
 {
+    if (path.isEmpty())
+        FailCreating(path_, ENOENT);
     const Destination destination = Resolve(path);
     if (destination.direct) {
         // Appending leaves a file that the shell opened for appending as it was.

@@ -215,6 +215,16 @@ TEST_F(OutputFileTest, DevStdoutWritesIntoTheFileTheShellOpened)
     EXPECT_EQ(Entries(), QStringList{"log"});
 }
 
+TEST_F(OutputFileTest, NamesThatNameNoFileCannotBeCreated)
+{
+    ASSERT_EQ(mkdir(Path("folder").constData(), 0700), 0);
+    for (const QByteArray& name : {QByteArray(), Path("folder"), Path("missing/p.bmp")}) {
+        EXPECT_THROW(WriteFileSafely(name, "data"), EFCreateError) << name.constData();
+    }
+    EXPECT_EQ(Entries(), QStringList{"folder"});
+    EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+}
+
 TEST_F(OutputFileTest, NamesAreTheBytesGiven)
 {
     const QByteArray name = Path("a") + "\xff.bin";
