@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 TForm1* Form1 = nullptr;
 
@@ -50,6 +51,14 @@ QFileDialog* createOpenDialog(QWidget* owner)
     dialog->setNameFilters({QStringLiteral("Pliki tekstowe (*.txt)"), QStringLiteral("Wszystkie pliki (*.*)")});
     dialog->setDefaultSuffix(QStringLiteral("txt"));
     return dialog;
+}
+
+// Point files are read only when they are regular files: opening a FIFO would wait for a
+// writer with the window frozen, and a device may never end.
+bool isRegularFile(const char* name)
+{
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -151,11 +160,12 @@ void TForm1::Button2Click()
     Application->CallHandler([this] {
         Surflix1->slx_cleargraph();
         const std::optional<QString> file = ExecuteDialog(*OpenDialog1);
-        // Only regular files: opening a FIFO would wait for a writer with the window frozen,
-        // and a device may never end. Anything else counts as a file that cannot be opened.
-        if (!file || !QFileInfo(*file).isFile())
+        if (!file)
             return;
-        Surflix1->slx_drawfrompoints(QFile::encodeName(*file).constData());
+        // Anything but a regular file counts as a file that cannot be opened.
+        const QByteArray name = QFile::encodeName(*file);
+        if (isRegularFile(name.constData()))
+            Surflix1->slx_drawfrompoints(name.constData());
     });
 }
 
@@ -173,8 +183,15 @@ void TForm1::Timer1Timer()
     Application->CallHandler([this] {
         // Off first, so that a redraw that fails is not tried again every interval.
         Timer1->stop();
+        // A remembered point file that has since become a FIFO or a device is redrawn as one
+        // that is gone: the background only, the file still remembered.
+        const bool pointFileGone = Surflix1->Flastdrawn == 2 && !isRegularFile(Surflix1->Flastsource.c_str());
+        if (pointFileGone)
+            Surflix1->Flastdrawn = 0;
         try {
             Surflix1->slx_redrawlast();
+            if (pointFileGone)
+                Surflix1->Flastdrawn = 2;
         } catch (...) {
             // Nor at the next size change: a plot that ended with an error is forgotten, as
             // after a first plot, and later redraws show only the background. Forgotten

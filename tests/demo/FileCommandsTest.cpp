@@ -204,6 +204,38 @@ TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
     EXPECT_TRUE(messages.empty());
 }
 
+// A plotted file that has become a FIFO since is redrawn as a file that is gone.
+TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
+{
+    const QString path = dir.filePath("points.txt");
+    Write(path, "0 0 0\n4 1 2\n-1 -2 -3\n");
+    dialogAnswers = {path};
+    Click(form.Button2);
+    ASSERT_TRUE(HasPixelOf(clRed));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(unlink(name.constData()), 0);
+    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+    // Should the redraw open the FIFO, it gets the points again.
+    std::thread writer([&] {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("0 0 0\n4 1 2\n-1 -2 -3\n");
+    });
+
+    form.resize(form.width() + 60, form.height() + 40);
+    const bool redrawn = WaitForRedraw();
+    const int release = open(name.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0)
+        close(release);
+    ASSERT_TRUE(redrawn);
+    EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+    EXPECT_EQ(DrawnPixelCount(), 0);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 2);
+    EXPECT_EQ(form.Surflix1->Flastsource, name.toStdString());
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(FileCommands, PointFileIsRedrawnAfterAResizeWithTheRangesOfTheFirstPlot)
 {
     const QString path = dir.filePath("points.txt");
