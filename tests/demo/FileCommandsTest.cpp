@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -155,6 +157,27 @@ INSTANTIATE_TEST_SUITE_P(
                        return path;
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Devices are written where they are: replacing one with a regular file would break it.
+TEST_F(FileCommands, SaveToADeviceWritesIntoItAndReportsItsErrors)
+{
+    struct stat null {}, full {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    ASSERT_EQ(stat("/dev/full", &full), 0);
+    dialogAnswers = {QStringLiteral("/dev/null"), QStringLiteral("/dev/full")};
+    Click(form.Button4);
+    EXPECT_TRUE(messages.empty());
+    Click(form.Button4);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString("Error writing file \"/dev/full\". %1.").arg(std::strerror(ENOSPC)));
+
+    for (const auto& [name, before] : {std::pair{"/dev/null", null}, std::pair{"/dev/full", full}}) {
+        struct stat after {};
+        ASSERT_EQ(stat(name, &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode)) << name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    }
+}
 
 TEST_F(FileCommands, CancelledOpenDialogLeavesTheControlCleared)
 {
