@@ -5,5 +5,6 @@
 #include <QString>
 
 // `position` counts bytes of the UTF-8 formula; the caret stands under the character
-// that begins there.
+// that begins there. Control characters are shown escaped as \xHH, so that they cannot act
+// on the terminal.
 QString FormulaDiagnostic(const QByteArray& formula, int code, int position, const char* message);

@@ -2,24 +2,44 @@
 
 #include "Bitmap.h"
 #include "CanvasReplay.h"
+#include "Exceptions.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-PictureFormat PictureFormatOf(const QString& fileName)
+namespace {
+
+struct NamedFormat {
+    const char* word;
+    PictureFormat format;
+};
+constexpr NamedFormat namedFormats[] = {
+    {"bmp", PictureFormat::Bmp},
+    {"png", PictureFormat::Png},
+    {"svg", PictureFormat::Svg},
+    {"pdf", PictureFormat::Pdf},
+};
+
+} // namespace
+
+PictureFormat PictureFormatOf(const QByteArray& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == "png")
-        return PictureFormat::Png;
-    if (suffix == "svg")
-        return PictureFormat::Svg;
-    if (suffix == "pdf")
-        return PictureFormat::Pdf;
+    const QByteArray name = fileName.toLower();
+    for (const NamedFormat& named : namedFormats)
+        if (name.endsWith('.' + QByteArray(named.word)))
+            return named.format;
     return PictureFormat::Bmp;
+}
+
+std::optional<PictureFormat> PictureFormatNamed(const QByteArray& word)
+{
+    for (const NamedFormat& named : namedFormats)
+        if (word == named.word)
+            return named.format;
+    return std::nullopt;
 }
 
 bool IsVectorFormat(PictureFormat format) { return format == PictureFormat::Svg || format == PictureFormat::Pdf; }
@@ -27,6 +47,8 @@ bool IsVectorFormat(PictureFormat format) { return format == PictureFormat::Svg 
 std::unique_ptr<TBitmap> ScaledBitmap(TBitmap& bitmap, int scale)
 {
     QImage image(bitmap.Image().size() * scale, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EOutOfMemory();
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     // Pixels, when they must serve, are blown up, not blurred.

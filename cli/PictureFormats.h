@@ -5,16 +5,20 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TBitmap;
 
 enum class PictureFormat { Bmp, Png, Svg, Pdf };
 
-// .png, .svg and .pdf in any case; every other name is a BMP.
-PictureFormat PictureFormatOf(const QString& fileName);
+// By the name's ending: .png, .svg and .pdf in any case; every other name is a BMP.
+PictureFormat PictureFormatOf(const QByteArray& fileName);
+// The format called "bmp", "png", "svg" or "pdf"; nothing for any other word.
+std::optional<PictureFormat> PictureFormatNamed(const QByteArray& word);
 bool IsVectorFormat(PictureFormat format);
 
-// The picture at `scale` times its size, drawn at that resolution.
+// The picture at `scale` times its size, drawn at that resolution. Throws EOutOfMemory
+// when that picture cannot be allocated.
 std::unique_ptr<TBitmap> ScaledBitmap(TBitmap& bitmap, int scale);
 
 // The file's content: lines, shapes and texts at the picture's size.

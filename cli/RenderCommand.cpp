@@ -3,29 +3,50 @@
 #include "CanvasReplay.h"
 #include "FormulaDiagnostic.h"
 #include "MathErrors.h"
+#include "OutputFile.h"
 #include "PictureFormats.h"
+#include "PictureOutput.h"
 #include "Presets.h"
 #include "PropertyAssignment.h"
-#include "SafeFile.h"
 #include "Surflix.h"
 #include "SurflixVersion.h"
 
 #include <QCommandLineParser>
-#include <QImage>
+#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
+
+#include <new>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 // The picture's size when --size is not given.
 constexpr int defaultWidth = 559, defaultHeight = 340;
 const QString defaultSizeText = QString("%1x%2").arg(defaultWidth).arg(defaultHeight);
 
+// The arguments reach the parser one byte to a character (Latin-1), so that every value
+// comes back as the bytes the user gave: file names need not be UTF-8.
+QByteArray BytesOf(const QString& argument)
+{
+    return argument.toLatin1();
+}
+
+// A value as the user reads it, for messages and property values.
+QString TextOf(const QString& argument)
+{
+    return QString::fromUtf8(BytesOf(argument));
+}
+
+// The output name that stands for standard output.
+const QByteArray standardOutputName = "-";
+
 struct RenderJob {
     QByteArray formula;
-    QString pointFile;
+    QByteArray pointFile;
     bool plotsFormula = true;
-    QString output;
+    QByteArray output;
+    PictureFormat format = PictureFormat::Bmp;
     QSize size{defaultWidth, defaultHeight};
     int scale = 1;
     bool designDefaults = false;
@@ -43,7 +64,8 @@ void declareOptions(QCommandLineParser& parser)
     parser.addOptions({
         {{"f", "formula"}, "The formula in x and y to plot.", "text"},
         {{"p", "points"}, "The point data file to plot.", "file"},
-        {{"o", "output"}, "The picture to write, by the name's ending: .png PNG, .svg SVG, .pdf PDF, else a 24-bit BMP.", "file"},
+        {{"o", "output"}, "The picture to write, by the name's ending: .png PNG, .svg SVG, .pdf PDF, else a 24-bit BMP; - for standard output.", "file"},
+        {"format", "The picture's format whatever the name: png, bmp, svg or pdf (BMP for standard output).", "format"},
         {"size", "The picture's size, WxH (default " + defaultSizeText + ").", "WxH", defaultSizeText},
         {"scale", "Draws a BMP or PNG at N times the size, N from 1 to 8 (default 1).", "N", "1"},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
@@ -57,13 +79,20 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     if (parser.isSet("formula") == parser.isSet("points"))
         throw UsageError{"give exactly one of --formula and --points"};
     job.plotsFormula = parser.isSet("formula");
-    job.formula = parser.value("formula").toUtf8();
-    job.pointFile = parser.value("points");
+    job.formula = BytesOf(parser.value("formula"));
+    job.pointFile = BytesOf(parser.value("points"));
     if (!parser.isSet("output"))
         throw UsageError{"--output is required"};
-    job.output = parser.value("output");
+    job.output = BytesOf(parser.value("output"));
+    job.format = PictureFormatOf(job.output);
+    if (parser.isSet("format")) {
+        const std::optional<PictureFormat> format = PictureFormatNamed(BytesOf(parser.value("format")));
+        if (!format)
+            throw UsageError{"bad --format '" + TextOf(parser.value("format")) + "': expected png, bmp, svg or pdf"};
+        job.format = *format;
+    }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError{"unexpected argument '" + parser.positionalArguments().first() + "'"};
+        throw UsageError{"unexpected argument '" + TextOf(parser.positionalArguments().first()) + "'"};
 
     // Up to 16384 pixels a side: at most a gigabyte of picture.
     constexpr int largestSide = 16384;
@@ -74,15 +103,16 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     const auto fits = [](int side) { return side >= 1 && side <= largestSide; };
     if (!fits(job.size.width()) || !fits(job.size.height()))
         throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. %3")
-                             .arg(parser.value("size"), QString::number(largestSide), defaultSizeText)};
+                             .arg(TextOf(parser.value("size")), QString::number(largestSide), defaultSizeText)};
     static const QRegularExpression scalePattern("^[1-8]$");
     if (!scalePattern.match(parser.value("scale")).hasMatch())
-        throw UsageError{QString("bad --scale '%1': expected a whole number from 1 to 8").arg(parser.value("scale"))};
+        throw UsageError{QString("bad --scale '%1': expected a whole number from 1 to 8").arg(TextOf(parser.value("scale")))};
     job.scale = parser.value("scale").toInt();
-    if (job.scale != 1 && IsVectorFormat(PictureFormatOf(job.output)))
+    if (job.scale != 1 && IsVectorFormat(job.format))
         throw UsageError{"--scale applies to BMP and PNG pictures; SVG and PDF have no pixels"};
     job.designDefaults = parser.isSet("design-defaults");
-    job.assignments = parser.values("set");
+    for (const QString& assignment : parser.values("set"))
+        job.assignments << TextOf(assignment);
     return job;
 }
 
@@ -102,47 +132,35 @@ void configure(TSurflix& surflix, const RenderJob& job)
     }
 }
 
-// Writes the picture so that a failure never leaves a truncated file in place of an
-// existing one. Returns an error message, empty on success.
-QString writePicture(TBitmap* bitmap, const QString& fileName)
+// Writes the picture to its file or to standard output; an existing file is never damaged
+// by a failure.
+void writePicture(TBitmap& picture, const RenderJob& job)
 {
-    const PictureFormat format = PictureFormatOf(fileName);
-    if (format != PictureFormat::Png) {
-        try {
-            if (format == PictureFormat::Svg)
-                WriteWholeFile(fileName, SvgPicture(*bitmap));
-            else if (format == PictureFormat::Pdf)
-                WriteWholeFile(fileName, PdfPicture(*bitmap));
-            else {
-                bitmap->SetPixelFormat(pf24bit);
-                bitmap->SaveToFile(fileName);
-            }
-        } catch (const Exception& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return {};
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString("cannot create %1: %2").arg(fileName, file.errorString());
-    if (!bitmap->Image().save(&file, "PNG") || !file.commit())
-        return QString("cannot write %1: %2").arg(fileName, file.errorString());
-    return {};
+    std::optional<OutputFile> file;
+    if (job.output == standardOutputName)
+        file.emplace(STDOUT_FILENO, "standard output");
+    else
+        file.emplace(job.output);
+    WritePicture(picture, job.format, *file);
 }
 } // namespace
 
-int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& errors)
+int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStream& errors)
 {
     const QString program = "surflix-render";
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     declareOptions(parser);
+    QStringList argumentTexts;
+    for (const QByteArray& argument : arguments)
+        argumentTexts << QString::fromLatin1(argument);
     RenderJob job;
     try {
-        if (!parser.parse(arguments))
-            throw UsageError{parser.errorText()};
-        if (parser.isSet(help)) {
+        if (!parser.parse(argumentTexts))
+            throw UsageError{TextOf(parser.errorText())};
+        // --help lists --help-all too; the renderer has no further options to show with it.
+        if (parser.isSet(help) || parser.isSet("help-all")) {
             output << parser.helpText();
             return RenderPlotted;
         }
@@ -156,10 +174,12 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
         return RenderUsageError;
     }
 
+    const QString allocationFailure
+        = QString("cannot allocate a picture of %1x%2 pixels").arg(job.size.width()).arg(job.size.height());
     TSurflix surflix;
     surflix.resize(job.size);
     // Pictures at another resolution are drawn again from the record of the plot's shapes.
-    const bool redrawn = job.scale != 1 || IsVectorFormat(PictureFormatOf(job.output));
+    const bool redrawn = job.scale != 1 || IsVectorFormat(job.format);
     if (redrawn)
         surflix.Canvas()->StartRecording();
     try {
@@ -167,39 +187,44 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
         surflix.slx_cleargraph();
         // A picture too large for memory comes out empty: say so rather than write nothing.
         if (surflix.Picture()->Bitmap()->Width() != job.size.width())
-            throw UsageError{QString("cannot allocate a picture of %1x%2 pixels").arg(job.size.width()).arg(job.size.height())};
+            throw EOutOfMemory();
         if (job.plotsFormula) {
             if (const int code = surflix.slx_drawfromfunction(job.formula.constData())) {
                 errors << program << ": error: "
                        << FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext);
                 return RenderFormulaRejected;
             }
-        } else if (surflix.slx_drawfrompoints(job.pointFile.toLocal8Bit().constData()) != 0) {
-            errors << program << ": cannot open the point file " << job.pointFile << "\n";
+        } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
+            errors << program << ": cannot open the point file " << QFile::decodeName(job.pointFile) << "\n";
             return RenderPointFileUnreadable;
         }
+        TBitmap* picture = surflix.Picture()->Bitmap();
+        if (redrawn && !HasCompleteRecord(*picture))
+            errors << program << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
+        std::unique_ptr<TBitmap> scaled;
+        if (job.scale != 1) {
+            scaled = ScaledBitmap(*picture, job.scale);
+            picture = scaled.get();
+        }
+        writePicture(*picture, job);
     } catch (const UsageError& e) {
         errors << program << ": " << e.message << "\n";
         return RenderUsageError;
     } catch (const EMathError& e) {
         errors << program << ": the plot ended with a floating-point error: " << e.what() << "\n";
         return RenderMathError;
+    } catch (const EStreamError& e) {
+        errors << program << ": " << e.what() << "\n";
+        return RenderOutputFailed;
+    } catch (const EOutOfMemory&) {
+        errors << program << ": " << allocationFailure << "\n";
+        return RenderUsageError;
+    } catch (const std::bad_alloc&) {
+        errors << program << ": " << allocationFailure << "\n";
+        return RenderUsageError;
     } catch (const Exception& e) { // a property value that the plot refuses
         errors << program << ": " << e.what() << "\n";
         return RenderUsageError;
-    }
-
-    TBitmap* picture = surflix.Picture()->Bitmap();
-    if (redrawn && !HasCompleteRecord(*picture))
-        errors << program << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
-    std::unique_ptr<TBitmap> scaled;
-    if (job.scale != 1) {
-        scaled = ScaledBitmap(*picture, job.scale);
-        picture = scaled.get();
-    }
-    if (const QString error = writePicture(picture, job.output); !error.isEmpty()) {
-        errors << program << ": " << error << "\n";
-        return RenderOutputFailed;
     }
     return RenderPlotted;
 }

@@ -1,4 +1,5 @@
 // surflix-render: the Surflix control on the command line, headless when there is no display.
+#include "PlatformChoice.h"
 #include "RenderCommand.h"
 
 #include <QApplication>
@@ -7,12 +8,15 @@
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ChooseRenderPlatform();
+    QuietenPlatformNotes();
     QApplication app(argc, argv);
     QApplication::setApplicationName("surflix-render");
     QTextStream output(stdout);
     QTextStream errors(stderr);
-    return RunRender(QApplication::arguments(), output, errors);
+    // QApplication has taken its own options out of argv.
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return RunRender(arguments, output, errors);
 }

@@ -24,6 +24,37 @@ constexpr std::size_t maxFormulaLength = 1023;
 // gigabytes of them.
 constexpr int maxPlotColumns = (1 << 24) - 1;
 
+// The plot area's right edge as the margin made it, before it was wrapped into an int. The
+// left edge is the margin and the two add up to the control's width, which is never negative:
+// a sum outside 0..INT_MAX shows the wrap.
+long long unwrappedRight(int left, int right)
+{
+    constexpr long long wrap = 1LL << 32;
+    const long long width = static_cast<long long>(left) + right;
+    return right + (width < 0 ? wrap : width > std::numeric_limits<int>::max() ? -wrap : 0);
+}
+
+void requirePlotAreaWithinLimit(int left, int right)
+{
+    const long long unwrapped = unwrappedRight(left, right);
+    if (unwrapped > maxPlotColumns)
+        throw Exception("The margin property slx_graphmargin must not widen the plot area beyond "
+                        + std::to_string(maxPlotColumns) + " pixels");
+    // A margin far beyond half the control turns the area inside out, with nothing left to draw.
+    if (unwrapped - left < -maxPlotColumns)
+        throw Exception("The margin property slx_graphmargin must not overlap the plot area's edges by more than "
+                        + std::to_string(maxPlotColumns) + " pixels");
+}
+
+// A formula value is stored as a float for its sample. Beyond the float range, infinities
+// included, that overflows; a NaN passes on to the horizon test, where it is invalid.
+float storedValue(long double value)
+{
+    if (std::isinf(value))
+        throw EOverflow();
+    return ToSingle(value);
+}
+
 float stepDown(float coordinate, float step)
 {
     return ToSingle(static_cast<long double>(coordinate) - step);
@@ -148,9 +179,8 @@ void TSurflix::checkmeshsettings() const
         requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin);
         requireFiniteLoop(lineStep, xmax, xmin);
     }
-    if ((Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines) && Fright > maxPlotColumns)
-        throw Exception("The margin property slx_graphmargin must not widen the plot area beyond "
-                        + std::to_string(maxPlotColumns) + " pixels");
+    if (Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines)
+        requirePlotAreaWithinLimit(Fleft, Fright);
 }
 
 void TSurflix::drawsurface()
@@ -248,7 +278,7 @@ void TSurflix::drawmesh(const MeshPass& pass)
             Ferrorpos = positions[i];
         Fvarvalues[0] = formulaX[i];
         Fvarvalues[1] = formulaY[i];
-        const float value = ToSingle(values[i]);
+        const float value = storedValue(values[i]);
         Sample s;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), s.planex,
                            s.planey);

@@ -22,6 +22,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -100,6 +102,14 @@ void useNarrowFallbackFont(QWidget& window)
         return;
     narrow.setStretch(QFont::SemiCondensed);
     window.setFont(narrow);
+}
+
+// Point files are read only when they are regular files: opening a FIFO would wait for a
+// writer with the window frozen, and a device may never end.
+bool isRegularFile(const char* name)
+{
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -205,7 +215,10 @@ void TForm1::Button2Click()
         const std::optional<QString> file = ExecuteDialog(*OpenDialog1);
         if (!file)
             return;
-        Surflix1->slx_drawfrompoints(QFile::encodeName(*file).constData());
+        // Anything but a regular file counts as a file that cannot be opened.
+        const QByteArray name = QFile::encodeName(*file);
+        if (isRegularFile(name.constData()))
+            Surflix1->slx_drawfrompoints(name.constData());
     });
 }
 
@@ -223,7 +236,22 @@ void TForm1::Timer1Timer()
     Application->CallHandler([this] {
         // Off first, so that a redraw that fails is not tried again every interval.
         Timer1->stop();
-        Surflix1->slx_redrawlast();
+        // A remembered point file that has since become a FIFO or a device is redrawn as one
+        // that is gone: the background only, the file still remembered.
+        const bool pointFileGone = Surflix1->Flastdrawn == 2 && !isRegularFile(Surflix1->Flastsource.c_str());
+        if (pointFileGone)
+            Surflix1->Flastdrawn = 0;
+        try {
+            Surflix1->slx_redrawlast();
+            if (pointFileGone)
+                Surflix1->Flastdrawn = 2;
+        } catch (...) {
+            // Nor at the next size change: a plot that ended with an error is forgotten, as
+            // after a first plot, and later redraws show only the background. Forgotten
+            // before its error box opens, so size changes while it is open add no more boxes.
+            Surflix1->Flastdrawn = 0;
+            throw;
+        }
     });
 }
 

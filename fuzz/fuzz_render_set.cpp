@@ -115,7 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QFile::remove(workspace.output);
     QString output, errors;
     QTextStream outputStream(&output), errorStream(&errors);
-    const int status = RunRender(arguments, outputStream, errorStream);
+    QList<QByteArray> argumentBytes;
+    for (const QString& argument : arguments)
+        argumentBytes << argument.toUtf8();
+    const int status = RunRender(argumentBytes, outputStream, errorStream);
     errorStream.flush();
 
     require(status >= RenderPlotted && status <= RenderOutputFailed, "unknown status");

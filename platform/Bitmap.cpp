@@ -1,7 +1,10 @@
 #include "Bitmap.h"
 
 #include "BmpWriter.h"
-#include "SafeFile.h"
+#include "Exceptions.h"
+#include "OutputFile.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -43,12 +46,19 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     if (format == pixelFormat_)
         return;
+    QImage converted = image_.convertToFormat(StorageFormat(format));
+    // A conversion that cannot be allocated gives an empty image: the picture stays as it was.
+    if (converted.isNull() && !image_.isNull())
+        throw EOutOfMemory();
     // Assigning in place keeps the canvas's reference to image_ valid.
-    image_ = image_.convertToFormat(StorageFormat(format));
+    image_ = std::move(converted);
     pixelFormat_ = format;
 }
 
-void TBitmap::SaveToFile(const QString& fileName) const { WriteWholeFile(fileName, EncodeBmp24(image_)); }
+void TBitmap::SaveToFile(const QString& fileName) const
+{
+    WriteFileSafely(QFile::encodeName(fileName), EncodeBmp24(image_));
+}
 
 const QImage& TBitmap::Image() const { return image_; }
 

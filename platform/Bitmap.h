@@ -27,11 +27,13 @@ public:
     TCanvas* Canvas();
 
     TPixelFormat PixelFormat() const;
-    // Converts the content; every pixel keeps its colour.
+    // Converts the content; every pixel keeps its colour. Throws EOutOfMemory, leaving the
+    // picture as it was, when the converted copy cannot be allocated.
     void SetPixelFormat(TPixelFormat format);
 
-    // Always a Windows BMP, 24 bits per pixel, whatever the extension. An existing file
-    // is replaced only by a complete new one. Throws EFCreateError / EWriteError.
+    // Always a Windows BMP, 24 bits per pixel, whatever the extension. An existing regular
+    // file is replaced only by a complete new one; a device or FIFO is written directly
+    // (see OutputFile). Throws EFCreateError / EWriteError, or EOutOfMemory.
     void SaveToFile(const QString& fileName) const;
 
     // Format_RGB32 for pfDevice, Format_RGB888 for pf24bit.

@@ -1,8 +1,11 @@
 #include "BmpWriter.h"
 
+#include "Exceptions.h"
+
 #include <QImage>
 
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -27,13 +30,21 @@ void PutU32(char*& out, std::uint32_t v)
 QByteArray EncodeBmp24(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // Without memory for the copy, the conversion comes out empty: not a picture of 0 x 0.
+    if (rgb.isNull() && !image.isNull())
+        throw EOutOfMemory();
     const int width = rgb.width();
     const int height = rgb.height();
     const qsizetype rowSize = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
     const qsizetype pixelBytes = rowSize * height;
     const qsizetype fileSize = FileHeaderSize + InfoHeaderSize + pixelBytes;
 
-    QByteArray file(fileSize, '\0');
+    QByteArray file;
+    try {
+        file = QByteArray(fileSize, '\0');
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
     char* out = file.data();
     // BITMAPFILEHEADER
     *out++ = 'B';

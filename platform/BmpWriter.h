@@ -6,4 +6,5 @@
 
 class QImage;
 
+// Throws EOutOfMemory when the file's bytes cannot be allocated.
 QByteArray EncodeBmp24(const QImage& image);

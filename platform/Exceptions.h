@@ -25,3 +25,12 @@ class EWriteError : public EStreamError {
 public:
     using EStreamError::EStreamError;
 };
+
+// Memory for a picture or its conversion could not be allocated.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory()
+        : Exception("Out of memory")
+    {
+    }
+};

@@ -2,7 +2,7 @@
 #include "Presets.h"
 #include "CanvasRecord.h"
 #include "FlatBlocks.h"
-#include "RenderCommand.h"
+#include "RenderRun.h"
 #include "Surflix.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +23,6 @@
 #include <unistd.h>
 
 namespace {
-struct RenderResult {
-    int status;
-    QString output;
-    QString errors;
-};
-
-RenderResult Render(QStringList arguments)
-{
-    arguments.prepend("surflix-render");
-    RenderResult result;
-    QTextStream output(&result.output), errors(&result.errors);
-    result.status = RunRender(arguments, output, errors);
-    output.flush();
-    errors.flush();
-    return result;
-}
-
 // The same plot drawn by a control directly; `plot` draws on the cleared control.
 QImage DirectPlot(QSize size, const std::function<int(TSurflix&)>& plot)
 {
@@ -56,12 +39,6 @@ QImage DirectPlot(const char* formula, QSize size)
     return DirectPlot(size, [&](TSurflix& surflix) { return surflix.slx_drawfromfunction(formula); });
 }
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file in the directory with its content.
 QMap<QString, QByteArray> DirectoryContents(const QTemporaryDir& dir)
 {
@@ -71,12 +48,6 @@ QMap<QString, QByteArray> DirectoryContents(const QTemporaryDir& dir)
     return contents;
 }
 
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 } // namespace
 
 class Renderer : public ::testing::Test {
@@ -144,6 +115,36 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedFormula{"ą+x+", "Brak wyrażenia po prawej stronie operatora", 9, 5, 4},
                       RejectedFormula{"żółw(x)", "Funkcja nie istnieje", 6, 0, 0}));
 
+struct EscapedFormula {
+    const char* formula;
+    const char* shown;
+    int caretColumn;
+};
+
+class ControlCharacters : public Renderer, public ::testing::WithParamInterface<EscapedFormula> {};
+
+// A formula's control characters would rewrite the terminal's title or line: they are shown
+// escaped, and the caret stays under the fault.
+TEST_P(ControlCharacters, AreShownEscapedWithTheCaretUnderTheFault)
+{
+    const EscapedFormula& c = GetParam();
+    const RenderResult r = Render({"-f", QString::fromUtf8(c.formula), "-o", Path("out.bmp")});
+    EXPECT_EQ(r.status, 1);
+    const QStringList lines = r.errors.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], "  " + QString::fromUtf8(c.shown));
+    EXPECT_EQ(lines[2], "  " + QString(c.caretColumn, ' ') + "^");
+    for (const QChar ch : r.errors)
+        EXPECT_TRUE(ch == '\n' || ch.unicode() >= 0x20) << "control character " << int(ch.unicode());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlCharacters,
+    ::testing::Values(EscapedFormula{"x+\x1b]0;title\a\x1b[2K\rOK", "x+\\x1B]0;title\\x07\\x1B[2K\\x0DOK", 2},
+                      EscapedFormula{"\a\a+", "\\x07\\x07+", 9}, // the fault at the end, byte 3
+                      EscapedFormula{"sin(\x7f", "sin(\\x7F", 8},
+                      EscapedFormula{"ą\u0085x", "ą\\x85x", 0}));
+
 struct UsageCase {
     QStringList arguments;
     const char* mentions;
@@ -185,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x", "-o", "OUT", "--scale", "9"}, "--scale"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--scale", "x"}, "--scale"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--scale", "2.5"}, "--scale"},
-                      UsageCase{{"-f", "x", "-o", "OUT.svg", "--scale", "2"}, "--scale"}));
+                      UsageCase{{"-f", "x", "-o", "OUT.svg", "--scale", "2"}, "--scale"},
+                      // Margins whose plot area wraps around the int range.
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin=2147483647"}, "slx_graphmargin"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin=-2147483647"}, "slx_graphmargin"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--format", "gif"}, "--format"}));
 
 TEST_F(Renderer, SetsPropertiesByNameFromTheStartingValues)
 {
@@ -341,6 +346,11 @@ TEST_F(Renderer, HelpAndVersion)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.output.contains("--formula"));
     EXPECT_TRUE(help.output.contains("--set"));
+    // Listed by --help, so it answers too.
+    EXPECT_TRUE(help.output.contains("--help-all"));
+    const RenderResult helpAll = Render({"--help-all"});
+    EXPECT_EQ(helpAll.status, 0) << helpAll.errors.toStdString();
+    EXPECT_EQ(helpAll.output, help.output);
     const RenderResult version = Render({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.output.contains("1.0.0.19")) << version.output.toStdString();

@@ -333,6 +333,57 @@ TEST_F(Surface, MarginFarBelowZeroIsRefusedBeforeAnythingIsDrawn)
     EXPECT_FALSE(DrawnPixels().empty());
 }
 
+// Margins whose plot area wraps around the int range: the right edge of 559 - 2147483647
+// fits an int but leaves no column, that of 559 + 2147483647 wraps to a negative one.
+class WrappingMargins : public SurflixFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WrappingMargins, AreRefusedBeforeAnythingIsDrawn)
+{
+    surflix.resize(559, 340);
+    ApplyDemonstrationValues(surflix);
+    surflix.Fslx_graphmargin = GetParam();
+    surflix.slx_cleargraph();
+    try {
+        surflix.slx_drawfromfunction("x");
+        FAIL() << "no error for the margin " << GetParam();
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("slx_graphmargin"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(DrawnPixels().empty());
+    EXPECT_EQ(surflix.Flastdrawn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, WrappingMargins,
+                         ::testing::Values(2147483647, -2147483647, 2147483647 - 279, -2147483647 - 1, 8389000));
+
+// Values beyond the float range overflow when stored for their sample, infinite ones too;
+// a value that is not a number is an invalid operation.
+struct ValueFault {
+    const char* formula;
+    const char* message;
+};
+
+class ValueFaults : public SurflixFixture, public ::testing::WithParamInterface<ValueFault> {};
+
+TEST_P(ValueFaults, EndThePlotWithTheErrorOfTheValue)
+{
+    Prepare(105, 105);
+    try {
+        surflix.slx_drawfromfunction(GetParam().formula);
+        FAIL() << GetParam().formula << " was plotted";
+    } catch (const EMathError& e) {
+        EXPECT_STREQ(e.what(), GetParam().message) << GetParam().formula;
+    }
+    EXPECT_EQ(surflix.Flastdrawn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, ValueFaults,
+    ::testing::Values(ValueFault{"exp(x*100)", "Floating point overflow"}, ValueFault{"exp(1000)", "Floating point overflow"},
+                      ValueFault{"10^400", "Floating point overflow"}, ValueFault{"!(2000)", "Floating point overflow"},
+                      ValueFault{"ln(0)", "Floating point overflow"}, ValueFault{"-exp(1000)", "Floating point overflow"},
+                      ValueFault{"ln(0)*0", "Invalid floating point operation"}));
+
 TEST_F(Surface, UnusedStepIsNotChecked)
 {
     Prepare(105, 105);

@@ -11,6 +11,13 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ReadAll(const QString& path)
@@ -151,6 +158,27 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Devices are written where they are: replacing one with a regular file would break it.
+TEST_F(FileCommands, SaveToADeviceWritesIntoItAndReportsItsErrors)
+{
+    struct stat null {}, full {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    ASSERT_EQ(stat("/dev/full", &full), 0);
+    dialogAnswers = {QStringLiteral("/dev/null"), QStringLiteral("/dev/full")};
+    Click(form.Button4);
+    EXPECT_TRUE(messages.empty());
+    Click(form.Button4);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString("Error writing file \"/dev/full\". %1.").arg(std::strerror(ENOSPC)));
+
+    for (const auto& [name, before] : {std::pair{"/dev/null", null}, std::pair{"/dev/full", full}}) {
+        struct stat after {};
+        ASSERT_EQ(stat(name, &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode)) << name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    }
+}
+
 TEST_F(FileCommands, CancelledOpenDialogLeavesTheControlCleared)
 {
     EnterFormula("sin(x)*sin(y)");
@@ -174,6 +202,65 @@ TEST_F(FileCommands, FileThatDoesNotExistDrawsNothingAndSaysNothing)
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
     EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
+    EXPECT_TRUE(messages.empty());
+}
+
+// Opening a FIFO would wait for a writer with the window frozen, and a device may never end:
+// point files that are not regular files count as files that cannot be opened.
+TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
+{
+    const QByteArray fifo = QFile::encodeName(dir.filePath("points.fifo"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    // Should the window open the FIFO, it gets points to plot; without sizing it reads once.
+    form.Surflix1->Fslx_pointfun_autosize = false;
+    std::thread writer([&] {
+        QFile file(QFile::decodeName(fifo));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("0 0 0\n4 1 2\n");
+    });
+    for (const QString& name : {QFile::decodeName(fifo), QStringLiteral("/dev/zero")}) {
+        dialogAnswers = {name};
+        Click(form.Button2);
+        EXPECT_EQ(DrawnPixelCount(), 0) << name.toStdString();
+        EXPECT_EQ(form.Surflix1->Flastdrawn, 0) << name.toStdString();
+    }
+    // A writer still waiting for a reader goes now.
+    const int release = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0)
+        close(release);
+    EXPECT_TRUE(messages.empty());
+}
+
+// A plotted file that has become a FIFO since is redrawn as a file that is gone.
+TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
+{
+    const QString path = dir.filePath("points.txt");
+    Write(path, "0 0 0\n4 1 2\n-1 -2 -3\n");
+    dialogAnswers = {path};
+    Click(form.Button2);
+    ASSERT_TRUE(HasPixelOf(clRed));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(unlink(name.constData()), 0);
+    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+    // Should the redraw open the FIFO, it gets the points again.
+    std::thread writer([&] {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("0 0 0\n4 1 2\n-1 -2 -3\n");
+    });
+
+    form.resize(form.width() + 60, form.height() + 40);
+    const bool redrawn = WaitForRedraw();
+    const int release = open(name.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0)
+        close(release);
+    ASSERT_TRUE(redrawn);
+    EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+    EXPECT_EQ(DrawnPixelCount(), 0);
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 2);
+    EXPECT_EQ(form.Surflix1->Flastsource, name.toStdString());
     EXPECT_TRUE(messages.empty());
 }
 

@@ -96,3 +96,32 @@ TEST_F(ResizeRedraw, ErrorInARedrawIsShownOnceAndNotRetried)
     EXPECT_FALSE(form.Timer1->isActive());
     ExpectNoHourglass();
 }
+
+// A redraw that failed is forgotten: neither the next size change nor those made while its
+// error box is open (the box runs an event loop) try it again and stack more boxes.
+TEST_F(ResizeRedraw, FailedRedrawIsForgottenAndLaterSizeChangesAddNoBoxes)
+{
+    EnterFormula("exp(x*10)");
+    ASSERT_TRUE(messages.empty());
+    form.Surflix1->setProperty("slx_drawzmax", 10.0f);
+    Application->ShowMessageBox = [this](const QString& text, const QString& caption, int flags) {
+        messages.push_back({text, caption, flags});
+        for (int i = 1; i <= 3 && messages.size() == 1; ++i) {
+            form.resize(600 + 10 * i, 400 + 10 * i);
+            EXPECT_TRUE(WaitForRedraw());
+        }
+        return IDOK;
+    };
+
+    form.resize(640, 420);
+    ASSERT_TRUE(WaitForRedraw());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Floating point overflow.");
+    EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
+
+    form.resize(700, 450);
+    ASSERT_TRUE(WaitForRedraw());
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+    EXPECT_EQ(DrawnPixelCount(), 0);
+}

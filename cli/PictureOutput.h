@@ -1,0 +1,11 @@
+#pragma once
+// The renderer's picture on its way out: encoded in its format and written through an
+// OutputFile, so that a failed write damages nothing.
+#include "PictureFormats.h"
+
+class OutputFile;
+class TBitmap;
+
+// Writes and commits the picture. Throws EWriteError when a write fails and EOutOfMemory
+// when the encoding cannot be allocated. The BMP form converts the bitmap to 24 bits first.
+void WritePicture(TBitmap& bitmap, PictureFormat format, OutputFile& file);

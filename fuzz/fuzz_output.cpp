@@ -1,0 +1,116 @@
+// The renderer's output path with a device that fails: arbitrary pictures written as PNG or
+// BMP over an old file or to a new one, through a write function that takes the data in
+// pieces of arbitrary size and fails where the input says. Whatever happens, the write must
+// either succeed with the complete picture in place, or fail with EWriteError and leave the
+// old file (or no file) exactly as it was, with no temporary file behind.
+//
+// Input: width, height and flags bytes, then the schedule: each further byte lets a piece of
+// that many times 61 bytes through, a zero byte fails the write. Past the schedule, writes
+// go through whole.
+#include "Bitmap.h"
+#include "Exceptions.h"
+#include "OffscreenApplication.h"
+#include "OutputFile.h"
+#include "PictureOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+void require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_output: %s\n", what);
+        std::abort();
+    }
+}
+
+constexpr int errors[] = {ENOSPC, EIO, EFBIG, EDQUOT};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartOffscreenApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3)
+        return 0;
+    const int width = data[0] % 64 + 1, height = data[1] % 64 + 1;
+    const bool png = data[2] & 1, oldFile = data[2] & 2, failsQuietly = data[2] & 4;
+    const int error = errors[(data[2] >> 3) % std::size(errors)];
+    const std::uint8_t* schedule = data + 3;
+    const std::size_t steps = size - 3;
+
+    static QTemporaryDir dir;
+    const QString target = dir.filePath(png ? "picture.png" : "picture.bmp");
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        QFile::remove(dir.filePath(name));
+    const QByteArray old = "the old picture, which must survive";
+    if (oldFile) {
+        QFile file(target);
+        require(file.open(QIODevice::WriteOnly) && file.write(old) == old.size(), "cannot write the old file");
+    }
+
+    TBitmap bitmap(width, height);
+    TCanvas* canvas = bitmap.Canvas();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            canvas->Brush.Color = static_cast<TColor>((x * 0x050301 + y * 0x010709) & 0xFFFFFF);
+            canvas->FillRect({x, y, x + 1, y + 1});
+        }
+    const QImage expected = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+
+    std::size_t step = 0;
+    const WriteFunction device = [&](int descriptor, const void* bytes, size_t count) -> ssize_t {
+        if (step >= steps)
+            return ::write(descriptor, bytes, count);
+        const std::uint8_t piece = schedule[step++];
+        if (piece == 0) {
+            errno = error;
+            return failsQuietly ? 0 : -1;
+        }
+        return ::write(descriptor, bytes, std::min<size_t>(count, piece * 61u));
+    };
+
+    bool written = false;
+    try {
+        OutputFile file(QFile::encodeName(target), device);
+        WritePicture(bitmap, png ? PictureFormat::Png : PictureFormat::Bmp, file);
+        written = true;
+    } catch (const EWriteError&) {
+    }
+
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    if (written) {
+        require(left == QStringList{QFileInfo(target).fileName()}, "a written picture stands alone");
+        const QImage image = QImage::fromData(readAll(target), png ? "PNG" : "BMP");
+        require(image.convertToFormat(QImage::Format_RGB32) == expected, "the written picture must be complete");
+    } else if (oldFile) {
+        require(left == QStringList{QFileInfo(target).fileName()}, "a failed write leaves no temporary file");
+        require(readAll(target) == old, "a failed write must keep the old file");
+    } else {
+        require(left.isEmpty(), "a failed write leaves nothing behind");
+    }
+    return 0;
+}
