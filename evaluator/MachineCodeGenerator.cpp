@@ -145,9 +145,7 @@ struct Value {
 
 class Generator {
 public:
-    explicit Generator(const Program& program) : program_(program), slots_(static_cast<std::size_t>(program.slotCount))
-    {
-    }
+    explicit Generator(const Program& program) : program_(program), slots_(static_cast<std::size_t>(program.slotCount)) {}
 
     std::vector<std::uint8_t> generate()
     {
