@@ -2,9 +2,8 @@
 
 #include "FormulaOperations.h"
 #include "LibrarySquare.h"
+#include "MachineAssembler.h"
 #include "MachineConstantPool.h"
-
-#include <asmjit/x86.h>
 
 #include <bit>
 #include <cassert>
@@ -16,24 +15,28 @@
 namespace surflix::evaluation {
 namespace {
 
-using asmjit::Label;
-using asmjit::x86::Gp;
-using asmjit::x86::Mem;
-namespace x86 = asmjit::x86;
+using Xbyak::Address;
+using Xbyak::Label;
+using Xbyak::Reg64;
+using Xbyak::util::dword;
+using Xbyak::util::ptr;
+using Xbyak::util::qword;
+using Xbyak::util::rip;
+namespace x86 = Xbyak::util;
 
 // Registers that live through the whole loop (all callee-saved, so calls keep them).
-const Gp sample = x86::rbx;      // i
-const Gp temporaries = x86::r12; // MachineArguments::temporaries
-const Gp variables = x86::r13;   // MachineArguments::variables
-const Gp valueOut = x86::r14;    // &values[i]
-const Gp codes = x86::r15;       // MachineArguments::codes
-const Gp positions = x86::rbp;   // MachineArguments::positions
+const Reg64 sample = x86::rbx;      // i
+const Reg64 temporaries = x86::r12; // MachineArguments::temporaries
+const Reg64 variables = x86::r13;   // MachineArguments::variables
+const Reg64 valueOut = x86::r14;    // &values[i]
+const Reg64 codes = x86::r15;       // MachineArguments::codes
+const Reg64 positions = x86::rbp;   // MachineArguments::positions
 // The count stays in the only slot of the stack frame.
-const Mem count = x86::qword_ptr(x86::rsp);
+const Address count = qword[x86::rsp];
 
 // The code and position of sample i.
-const Mem sampleCode = x86::dword_ptr(codes, sample, 2);
-const Mem samplePosition = x86::dword_ptr(positions, sample, 2);
+const Address sampleCode = dword[codes + sample * 4];
+const Address samplePosition = dword[positions + sample * 4];
 
 // Each instruction owns three extended temporaries: its result and two scratch values.
 constexpr int temporariesPerInstruction = 3;
@@ -89,7 +92,7 @@ bool libraryFunction(int function, LibraryFunction& library)
 }
 
 // st(0) op a double in memory, or that double op st(0) when reversed, into st(0).
-void operateWithDouble(x86::Assembler& a, int op, bool reversed, const Mem& operand)
+void operateWithDouble(MachineAssembler& a, int op, bool reversed, const Address& operand)
 {
     switch (op) {
     case Add:
@@ -107,7 +110,7 @@ void operateWithDouble(x86::Assembler& a, int op, bool reversed, const Mem& oper
 }
 
 // st(1) op st(0), or st(0) op st(1) when reversed, into st(1), then pops.
-void operateAndPop(x86::Assembler& a, int op, bool reversed)
+void operateAndPop(MachineAssembler& a, int op, bool reversed)
 {
     switch (op) {
     case Add:
@@ -123,13 +126,6 @@ void operateAndPop(x86::Assembler& a, int op, bool reversed)
         reversed ? a.fdivrp(x86::st1) : a.fdivp(x86::st1);
     }
 }
-
-// Remembers that the assembler refused something, so that no code is made of it.
-class RefusalRecorder : public asmjit::ErrorHandler {
-public:
-    void handleError(asmjit::Error, const char*, asmjit::BaseEmitter*) override { refused = true; }
-    bool refused = false;
-};
 
 bool exactDouble(long double v)
 {
@@ -149,24 +145,17 @@ struct Value {
 
 class Generator {
 public:
-    explicit Generator(const Program& program) : program_(program), slots_(static_cast<std::size_t>(program.slotCount))
-    {
-        code_.init(asmjit::Environment(asmjit::Arch::kX64));
-        code_.setErrorHandler(&refusals_);
-        code_.attach(&a_);
-    }
+    explicit Generator(const Program& program) : program_(program), slots_(static_cast<std::size_t>(program.slotCount)) {}
 
     std::vector<std::uint8_t> generate()
     {
         prologue();
-        const Label loop = a_.newLabel();
-        const Label done = a_.newLabel();
-        failed_ = a_.newLabel();
-        next_ = a_.newLabel();
+        Label& loop = a_.newLabel();
+        Label& done = a_.newLabel();
 
         a_.cmp(sample, count);
         a_.jge(done);
-        a_.bind(loop);
+        a_.L(loop);
         for (std::size_t k = 0; k < program_.instructions.size(); ++k) {
             const Instruction& instruction = program_.instructions[k];
             translate(instruction, static_cast<int>(k));
@@ -175,49 +164,39 @@ public:
         }
         if (program_.result) {
             push(*program_.result);
-            a_.fstp(x86::tword_ptr(valueOut));
+            a_.fstpExtended(ptr[valueOut]);
             drop(1);
             a_.mov(sampleCode, 0);
         }
         assert(x87_.empty());
-        a_.bind(next_);
+        a_.L(next_);
         a_.add(valueOut, temporarySize);
         a_.inc(sample);
         a_.cmp(sample, count);
         a_.jl(loop);
-        a_.bind(done);
+        a_.L(done);
         epilogue();
 
         // A failed sample is worth 0, as evaluate returns it.
-        a_.bind(failed_);
+        a_.L(failed_);
         a_.fldz();
-        a_.fstp(x86::tword_ptr(valueOut));
+        a_.fstpExtended(ptr[valueOut]);
         a_.jmp(next_);
         for (const auto& outOfLine : outOfLine_)
             outOfLine();
         pool_.place(a_);
-        return finished();
+        // Functions are called by their absolute addresses, everything else relative.
+        return a_.bytes();
     }
 
 private:
-    // The code runs wherever it is copied: jumps and constants are addressed relative to the
-    // instruction pointer, functions by their absolute addresses.
-    std::vector<std::uint8_t> finished() const
-    {
-        if (refusals_.refused || code_.hasUnresolvedLinks() || !code_.relocEntries().empty())
-            return {};
-        const asmjit::CodeBuffer& buffer = code_.textSection()->buffer();
-        return {buffer.data(), buffer.data() + buffer.size()};
-    }
 
     void prologue()
     {
-        for (const Gp& r : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15})
+        for (const Reg64& r : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15})
             a_.push(r);
         a_.sub(x86::rsp, 8); // the count's slot, which also aligns calls to 16 bytes
-        const auto argument = [](std::size_t offset) {
-            return x86::qword_ptr(x86::rdi, static_cast<std::int32_t>(offset));
-        };
+        const auto argument = [](std::size_t offset) { return qword[x86::rdi + offset]; };
         a_.mov(x86::rax, argument(offsetof(MachineArguments, count)));
         a_.mov(count, x86::rax);
         a_.mov(variables, argument(offsetof(MachineArguments, variables)));
@@ -225,13 +204,13 @@ private:
         a_.mov(codes, argument(offsetof(MachineArguments, codes)));
         a_.mov(positions, argument(offsetof(MachineArguments, positions)));
         a_.mov(temporaries, argument(offsetof(MachineArguments, temporaries)));
-        a_.xor_(sample.r32(), sample.r32());
+        a_.xor_(sample.cvt32(), sample.cvt32());
     }
 
     void epilogue()
     {
         a_.add(x86::rsp, 8);
-        for (const Gp& r : {x86::r15, x86::r14, x86::r13, x86::r12, x86::rbp, x86::rbx})
+        for (const Reg64& r : {x86::r15, x86::r14, x86::r13, x86::r12, x86::rbp, x86::rbx})
             a_.pop(r);
         a_.ret();
     }
@@ -242,24 +221,24 @@ private:
         return (k * temporariesPerInstruction + which) * temporarySize;
     }
 
-    static Mem extendedAt(int offset)
+    static Address extendedAt(int offset)
     {
-        return x86::tword_ptr(temporaries, offset);
+        return ptr[temporaries + offset];
     }
 
-    static Mem doubleAt(int offset)
+    static Address doubleAt(int offset)
     {
-        return x86::qword_ptr(temporaries, offset);
+        return qword[temporaries + offset];
     }
 
-    Mem extendedConstant(long double value)
+    Address extendedConstant(long double value)
     {
-        return x86::tword_ptr(pool_.entry(a_, &value, 10));
+        return ptr[rip + pool_.entry(a_, &value, 10)];
     }
 
-    Mem doubleConstant(double value)
+    Address doubleConstant(double value)
     {
-        return x86::qword_ptr(pool_.entry(a_, &value, sizeof value));
+        return qword[rip + pool_.entry(a_, &value, sizeof value)];
     }
 
     // The current place of an operand: slots move when the x87 registers are spilled.
@@ -288,12 +267,12 @@ private:
     }
 
     // The double operand of an instruction that follows at once (a variable needs rax).
-    Mem doubleOperand(const Value& v)
+    Address doubleOperand(const Value& v)
     {
         switch (v.where) {
         case Where::variable:
-            a_.mov(x86::rax, x86::qword_ptr(variables, v.variable * 8));
-            return x86::qword_ptr(x86::rax, sample, 3);
+            a_.mov(x86::rax, qword[variables + v.variable * 8]);
+            return qword[x86::rax + sample * 8];
         case Where::doubleValue:
             return doubleAt(v.offset);
         default:
@@ -308,7 +287,7 @@ private:
             const int slot = x87_.back();
             assert(slot >= 0);
             Value& value = slots_[static_cast<std::size_t>(slot)];
-            a_.fstp(extendedAt(value.offset));
+            a_.fstpExtended(extendedAt(value.offset));
             value.where = Where::extended;
             x87_.pop_back();
         }
@@ -325,13 +304,13 @@ private:
     {
         switch (v.where) {
         case Where::extended:
-            a_.fld(extendedAt(v.offset));
+            a_.fldExtended(extendedAt(v.offset));
             break;
         case Where::constant:
             if (exactDouble(v.value))
                 a_.fld(doubleConstant(static_cast<double>(v.value)));
             else
-                a_.fld(extendedConstant(v.value));
+                a_.fldExtended(extendedConstant(v.value));
             break;
         default:
             a_.fld(doubleOperand(v));
@@ -397,45 +376,45 @@ private:
     }
 
     // A fault of the sample: the x87 registers in use are emptied, the code and position stored.
-    Label fault(int code, int position)
+    Label& fault(int code, int position)
     {
-        const Label label = a_.newLabel();
+        Label* const label = &a_.newLabel();
         const int entries = static_cast<int>(x87_.size());
         outOfLine_.push_back([this, label, entries, code, position] {
-            a_.bind(label);
+            a_.L(*label);
             for (int k = 0; k < entries; ++k)
                 a_.fstp(x86::st0);
             a_.mov(sampleCode, code);
             a_.mov(samplePosition, position);
             a_.jmp(failed_);
         });
-        return label;
+        return *label;
     }
 
     // The same with the code in eax, as a C++ operation returns it (the registers are empty).
-    Label faultInEax(int position)
+    Label& faultInEax(int position)
     {
         assert(x87_.empty());
-        const Label label = a_.newLabel();
+        Label* const label = &a_.newLabel();
         outOfLine_.push_back([this, label, position] {
-            a_.bind(label);
+            a_.L(*label);
             a_.mov(sampleCode, x86::eax);
             a_.mov(samplePosition, position);
             a_.jmp(failed_);
         });
-        return label;
+        return *label;
     }
 
     // Jumps to `target` when the entry `fromTop` counts as zero (0 or NaN).
-    void jumpIfZero(int fromTop, Label target)
+    void jumpIfZero(int fromTop, Label& target)
     {
         a_.fldz();
-        a_.fucomip(x86::st(fromTop + 1));
+        a_.fucomip(Xbyak::Fpu(fromTop + 1));
         a_.je(target);
     }
 
     // Jumps to `target` when the top entry counts as negative (below 0 or NaN).
-    void jumpIfNegative(Label target)
+    void jumpIfNegative(Label& target)
     {
         a_.fldz();
         a_.fucomip(x86::st1);
@@ -472,7 +451,7 @@ private:
         Value value = slots_[static_cast<std::size_t>(instruction.result)];
         if (value.where == Where::x87) {
             a_.fld(x86::st0);
-            a_.fstp(extendedAt(value.offset));
+            a_.fstpExtended(extendedAt(value.offset));
             value.where = Where::extended;
         }
         slots_[static_cast<std::size_t>(instruction.kept)] = value;
@@ -509,14 +488,14 @@ private:
             // zero (after it).
             const int rightFromTop = reversed ? 1 : 0;
             const int leftFromTop = reversed ? 0 : 1;
-            const Label divisorIsZero = a_.newLabel();
-            jumpIfZero(rightFromTop, divisorIsZero);
-            const Label bothZero = fault(undetermined, instruction.position);
-            const Label byZero = fault(divisionByZero, instruction.position + 1);
+            Label* const divisorIsZero = &a_.newLabel();
+            jumpIfZero(rightFromTop, *divisorIsZero);
+            Label* const bothZero = &fault(undetermined, instruction.position);
+            Label* const byZero = &fault(divisionByZero, instruction.position + 1);
             outOfLine_.push_back([this, divisorIsZero, leftFromTop, bothZero, byZero] {
-                a_.bind(divisorIsZero);
-                jumpIfZero(leftFromTop, bothZero);
-                a_.jmp(byZero);
+                a_.L(*divisorIsZero);
+                jumpIfZero(leftFromTop, *bothZero);
+                a_.jmp(*byZero);
             });
         }
         operateAndPop(a_, op, reversed);
@@ -525,13 +504,13 @@ private:
     }
 
     // An operand as an extended value in memory, for a C++ operation: its address in `target`.
-    void extendedAddress(const Operand& operand, int scratch, const Gp& target)
+    void extendedAddress(const Operand& operand, int scratch, const Reg64& target)
     {
         const Value v = current(operand);
         switch (v.where) {
         case Where::x87:
             assert(isTop(operand));
-            a_.fstp(extendedAt(scratch));
+            a_.fstpExtended(extendedAt(scratch));
             drop(1);
             a_.lea(target, extendedAt(scratch));
             return;
@@ -544,7 +523,7 @@ private:
         default:
             reserve(1);
             pushValue(v);
-            a_.fstp(extendedAt(scratch));
+            a_.fstpExtended(extendedAt(scratch));
             drop(1);
             a_.lea(target, extendedAt(scratch));
         }
@@ -563,16 +542,16 @@ private:
         const int exponent = temporary(k, 2);
         if (mayBeZero(left) && mayBeZero(right)) {
             const bool reversed = placeBoth(left, right);
-            const Label exponentIsZero = a_.newLabel();
-            const Label tested = a_.newLabel();
-            jumpIfZero(reversed ? 1 : 0, exponentIsZero);
-            const Label bothZero = fault(undetermined, instruction.position);
+            Label* const exponentIsZero = &a_.newLabel();
+            Label* const tested = &a_.newLabel();
+            jumpIfZero(reversed ? 1 : 0, *exponentIsZero);
+            Label* const bothZero = &fault(undetermined, instruction.position);
             outOfLine_.push_back([this, exponentIsZero, tested, bothZero, leftFromTop = reversed ? 0 : 1] {
-                a_.bind(exponentIsZero);
-                jumpIfZero(leftFromTop, bothZero);
-                a_.jmp(tested);
+                a_.L(*exponentIsZero);
+                jumpIfZero(leftFromTop, *bothZero);
+                a_.jmp(*tested);
             });
-            a_.bind(tested);
+            a_.L(*tested);
             a_.fstp(doubleAt(reversed ? base : exponent));
             a_.fstp(doubleAt(reversed ? exponent : base));
             drop(2);
@@ -602,8 +581,8 @@ private:
     {
         const int scratch = temporary(k, 1);
         toXmm(instruction.left, x86::xmm0, scratch);
-        const Label libraryDecides = a_.newLabel();
-        const Label squared = a_.newLabel();
+        Label* const libraryDecides = &a_.newLabel();
+        Label* const squared = &a_.newLabel();
 
         // The magnitude strictly between the bounds, compared as bits without the sign; NaN lies
         // above them, zero below.
@@ -615,32 +594,32 @@ private:
         a_.sub(x86::rax, x86::rcx);
         a_.mov(x86::rcx, largest - smallest - 1);
         a_.cmp(x86::rax, x86::rcx);
-        a_.jae(libraryDecides);
+        a_.jae(*libraryDecides);
 
         // The lowest 11 bits of the extended product, too close to the midpoint?
         a_.movsd(doubleAt(scratch), x86::xmm0);
         a_.fld(doubleAt(scratch));
         a_.fmul(x86::st0, x86::st0);
-        a_.fstp(extendedAt(scratch));
-        a_.mov(x86::eax, x86::dword_ptr(temporaries, scratch));
+        a_.fstpExtended(extendedAt(scratch));
+        a_.mov(x86::eax, dword[temporaries + scratch]);
         a_.and_(x86::eax, 0x7FF);
         a_.sub(x86::eax, square::midpoint - square::undecided);
         a_.cmp(x86::eax, 2 * square::undecided);
-        a_.jbe(libraryDecides);
+        a_.jbe(*libraryDecides);
         a_.mulsd(x86::xmm0, x86::xmm0);
-        a_.bind(squared);
+        a_.L(*squared);
         a_.movsd(doubleAt(temporary(k, 0)), x86::xmm0);
         resultInMemory(k, instruction.result, Where::doubleValue);
 
         // The call keeps the x87 registers in use aside meanwhile.
         outOfLine_.push_back([this, libraryDecides, squared, entries = static_cast<int>(x87_.size())] {
-            a_.bind(libraryDecides);
+            a_.L(*libraryDecides);
             for (int e = 0; e < entries; ++e)
-                a_.fstp(extendedAt(saved(e)));
+                a_.fstpExtended(extendedAt(saved(e)));
             callFunction(address(&square::libraryPow));
             for (int e = entries - 1; e >= 0; --e)
-                a_.fld(extendedAt(saved(e)));
-            a_.jmp(squared);
+                a_.fldExtended(extendedAt(saved(e)));
+            a_.jmp(*squared);
         });
     }
 
@@ -651,7 +630,7 @@ private:
     }
 
     // An operand rounded to double in register `xmm`; one in the x87 registers must be on top.
-    void toXmm(const Operand& operand, const x86::Xmm& xmm, int scratch)
+    void toXmm(const Operand& operand, const Xbyak::Xmm& xmm, int scratch)
     {
         const Value v = current(operand);
         if (inMemoryAsDouble(v)) {
@@ -731,15 +710,13 @@ private:
     }
 
     const Program& program_;
-    RefusalRecorder refusals_;
-    asmjit::CodeHolder code_;
-    x86::Assembler a_;
+    MachineAssembler a_;
     ConstantPool pool_;
     std::vector<Value> slots_;
     std::vector<int> x87_; // the slot of each x87 register in use, bottom first; -1 for an operand
     std::vector<std::function<void()>> outOfLine_;
-    Label failed_;
-    Label next_;
+    Label& failed_ = a_.newLabel();
+    Label& next_ = a_.newLabel();
 };
 
 } // namespace
@@ -751,7 +728,11 @@ std::size_t machineTemporaries(const Program& program)
 
 std::vector<std::uint8_t> generateMachineCode(const Program& program)
 {
-    return Generator(program).generate();
+    try {
+        return Generator(program).generate();
+    } catch (const Xbyak::Error&) {
+        return {};
+    }
 }
 
 } // namespace surflix::evaluation

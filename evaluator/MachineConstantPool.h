@@ -2,7 +2,7 @@
 // instruction pointer, so that the code runs wherever it is copied.
 #pragma once
 
-#include <asmjit/x86.h>
+#include "MachineAssembler.h"
 
 #include <array>
 #include <cstddef>
@@ -16,25 +16,25 @@ namespace surflix::evaluation {
 class ConstantPool {
 public:
     // The entry of a constant of `size` bytes (at most 16), made the first time it is asked for.
-    asmjit::Label entry(asmjit::x86::Assembler& a, const void* bytes, std::size_t size)
+    Xbyak::Label& entry(MachineAssembler& a, const void* bytes, std::size_t size)
     {
         Bytes entry{};
         std::memcpy(entry.data(), bytes, size);
         for (const Entry& e : entries_) {
             if (e.bytes == entry)
-                return e.label;
+                return *e.label;
         }
-        entries_.push_back({entry, a.newLabel()});
-        return entries_.back().label;
+        entries_.push_back({entry, &a.newLabel()});
+        return *entries_.back().label;
     }
 
     // After the last instruction.
-    void place(asmjit::x86::Assembler& a) const
+    void place(MachineAssembler& a) const
     {
-        a.align(asmjit::AlignMode::kData, entrySize);
+        a.align(entrySize);
         for (const Entry& e : entries_) {
-            a.bind(e.label);
-            a.embed(e.bytes.data(), e.bytes.size());
+            a.L(*e.label);
+            a.db(e.bytes.data(), e.bytes.size());
         }
     }
 
@@ -43,7 +43,7 @@ private:
     using Bytes = std::array<std::uint8_t, entrySize>;
     struct Entry {
         Bytes bytes;
-        asmjit::Label label;
+        Xbyak::Label* label; // owned by the assembler
     };
     std::vector<Entry> entries_;
 };

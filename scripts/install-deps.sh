@@ -11,7 +11,7 @@ packages=(
   libgl-dev libglx-dev libegl-dev libglu1-mesa-dev libxkbcommon-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-  libasmjit-dev
+  libxbyak-dev
   clang libclang-rt-dev llvm
   xvfb xauth
   locales
