@@ -2,6 +2,7 @@
 
 #include "FormulaDiagnostic.h"
 #include "MathErrors.h"
+#include "PickOption.h"
 #include "Presets.h"
 #include "PropertyAssignment.h"
 #include "Surflix.h"
@@ -22,6 +23,7 @@ struct RenderJob {
     QSize size{559, 340};
     bool designDefaults = false;
     QStringList assignments;
+    std::vector<QPoint> picks;
 };
 
 // A usage error: the message, then a hint where to look.
@@ -39,6 +41,8 @@ void declareOptions(QCommandLineParser& parser)
         {"size", "The picture's size, WxH (default 559x340).", "WxH", "559x340"},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
+        {"pick", "After the plot, prints the x, y and value of the sample, or the triple of the point, drawn "
+                 "nearest to the pixel, or none (repeatable).", "column,row"},
     });
 }
 
@@ -66,6 +70,10 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     if (!fits(job.size.width()) || !fits(job.size.height()))
         throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. 559x340")
                              .arg(parser.value("size"), QString::number(largestSide))};
+    const PickPixels picks = ParsePickPixels(parser.values("pick"), job.size);
+    if (!picks.error.isEmpty())
+        throw UsageError{picks.error};
+    job.picks = picks.pixels;
     job.designDefaults = parser.isSet("design-defaults");
     job.assignments = parser.values("set");
     return job;
@@ -164,6 +172,8 @@ int RunRender(const QStringList& arguments, QTextStream& output, QTextStream& er
         return RenderUsageError;
     }
 
+    for (const QPoint pixel : job.picks)
+        output << PickLine(surflix, pixel) << '\n';
     if (const QString error = writePicture(surflix, job.output); !error.isEmpty()) {
         errors << program << ": " << error << "\n";
         return RenderOutputFailed;

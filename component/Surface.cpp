@@ -247,6 +247,8 @@ void TSurflix::drawmesh(const MeshPass& pass)
             compiledexpr_->run(count, variables, values.data(), codes.data(), positions.data());
             for (int i = 0; i < count; ++i) {
                 const Sample current = sampleAt(i);
+                if (Ferrorcode == 0 && current.visible == 1)
+                    recordpick(pkSample, current.planex, current.planey, formulaX[i], formulaY[i], values[i]);
                 if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
                     if (Fslx_fun_linedraw)
                         slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);

@@ -3,9 +3,11 @@
 // cloud of points from a text file, in a fixed oblique projection.
 #include "Colors.h"
 #include "Image.h"
+#include "PickRecord.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace surflix::evaluation {
@@ -61,6 +63,7 @@ public:
     const char* const* Fvarnames = nullptr;
     int Flastdrawn = 0;               // 0 nothing, 1 formula, 2 point data file
     std::string Flastsource;          // grows as needed: any file name fits
+    TPickRecord Fpicks;               // what the plots since the last clearing drew where
 
     // Backing fields of the published properties.
     int Fslx_graphmargin = 0;
@@ -120,9 +123,13 @@ public:
     // Repeats the last completed plot on a new bitmap of the current size.
     void slx_redrawlast();
 
+    // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
+    std::optional<TPick> slx_pick(int X, int Y) const;
+
 private:
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
+    void recordpick(TPickKind kind, float planex, float planey, float first, float second, float third);
 
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
     surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
