@@ -8,23 +8,21 @@ constexpr int firstSlotBits = 12;
 
 void TPickRecord::Clear(int width, int height)
 {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    if (!entries_.empty())
+    const bool countable = static_cast<std::uint64_t>(std::max(width, 0)) * std::max(height, 0) <= UINT32_MAX;
+    width_ = countable ? std::max(width, 0) : 0;
+    height_ = countable ? std::max(height, 0) : 0;
+    if (slots_.empty())
+        grow();
+    else if (!entries_.empty())
         std::fill(slots_.begin(), slots_.end(), Slot{});
     entries_.clear();
 }
 
-std::uint64_t TPickRecord::pixelOf(int X, int Y) const
-{
-    return static_cast<std::uint64_t>(Y) * static_cast<std::uint64_t>(width_) + static_cast<std::uint64_t>(X);
-}
-
-std::size_t TPickRecord::slotOf(std::uint64_t pixel) const
+inline std::size_t TPickRecord::slotOf(std::uint32_t pixel) const
 {
     // Fibonacci hashing spreads the neighbouring pixels of a line over the table.
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = static_cast<std::size_t>((pixel * 0x9E3779B97F4A7C15ull) >> (64 - slotBits_));
+    std::size_t i = (pixel * std::uint64_t{0x9E3779B97F4A7C15}) >> (64 - slotBits_);
     while (slots_[i].entry != 0 && slots_[i].pixel != pixel)
         i = (i + 1) & mask;
     return i;
@@ -42,18 +40,22 @@ void TPickRecord::grow()
 
 void TPickRecord::Add(const TPick& pick)
 {
-    if (pick.X < 0 || pick.X >= width_ || pick.Y < 0 || pick.Y >= height_)
+    // Unsigned, a negative X or Y is beyond the picture too.
+    if (static_cast<unsigned>(pick.X) >= static_cast<unsigned>(width_)
+        || static_cast<unsigned>(pick.Y) >= static_cast<unsigned>(height_))
         return;
-    if (2 * (entries_.size() + 1) > slots_.size())
-        grow();
-    const std::uint64_t pixel = pixelOf(pick.X, pick.Y);
-    Slot& slot = slots_[slotOf(pixel)];
-    if (slot.entry != 0) {
-        entries_[slot.entry - 1] = pick;
+    const auto pixel = static_cast<std::uint32_t>(pick.Y) * static_cast<std::uint32_t>(width_) + pick.X;
+    std::size_t slot = slotOf(pixel);
+    if (slots_[slot].entry != 0) {
+        entries_[slots_[slot].entry - 1] = pick;
         return;
     }
+    if (2 * (entries_.size() + 1) > slots_.size()) {
+        grow();
+        slot = slotOf(pixel);
+    }
     entries_.push_back(pick);
-    slot = {pixel, static_cast<std::uint32_t>(entries_.size())};
+    slots_[slot] = {pixel, static_cast<std::uint32_t>(entries_.size())};
 }
 
 std::optional<TPick> TPickRecord::Nearest(int X, int Y) const
@@ -69,7 +71,8 @@ std::optional<TPick> TPickRecord::Nearest(int X, int Y) const
             const long long column = static_cast<long long>(X) + dx, row = static_cast<long long>(Y) + dy;
             if (distance >= nearestDistance || column < 0 || column >= width_ || row < 0 || row >= height_)
                 continue;
-            const Slot& slot = slots_[slotOf(pixelOf(static_cast<int>(column), static_cast<int>(row)))];
+            const auto pixel = static_cast<std::uint32_t>(row * width_ + column);
+            const Slot& slot = slots_[slotOf(pixel)];
             if (slot.entry != 0) {
                 nearest = entries_[slot.entry - 1];
                 nearestDistance = distance;

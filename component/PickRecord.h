@@ -22,7 +22,8 @@ public:
     // How far from a pixel, in pixels, a query looks.
     static constexpr int radius = 5;
 
-    // Empties the record for a picture of the given size.
+    // Empties the record for a picture of the given size. A picture of more pixels than
+    // 32 bits count (16 GiB of bitmap) keeps no record.
     void Clear(int width, int height);
     // Replaces what the record holds for the pick's pixel. A pixel outside the picture
     // is not kept: nothing drawn there can be seen.
@@ -36,11 +37,10 @@ private:
     // An open-addressing table from pixel to entry, at most half full: its size follows
     // the entries, not the picture, so a huge picture with few points stays small.
     struct Slot {
-        std::uint64_t pixel;
+        std::uint32_t pixel;
         std::uint32_t entry; // index + 1; 0 for an empty slot
     };
-    std::uint64_t pixelOf(int X, int Y) const;
-    std::size_t slotOf(std::uint64_t pixel) const;
+    std::size_t slotOf(std::uint32_t pixel) const;
     void grow();
 
     int width_ = 0, height_ = 0;

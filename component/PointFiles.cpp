@@ -35,7 +35,7 @@ void TSurflix::slx_drawpoint(float x, float y, float z)
     float planex, planey;
     slx_convertcoordinateto2D(x, y, -z, viewtan, slant, planex, planey);
     slx_putpixel(planex, planey, Fslx_cl_topcolor);
-    recordpick(pkPoint, planex, planey, -z, x, y);
+    recordpick(pkPoint, -z, x, y);
 }
 
 int TSurflix::setminmaxfrompoints(const char* name)

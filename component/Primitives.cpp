@@ -34,6 +34,7 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
     canvas->Pen.Color = colour;
     const int X = slx_convertxvaluetoscreen(x);
     const int Y = slx_convertyvaluetoscreen(y);
+    placed_ = {X, Y};
     // A stroke from (X + fromDX, Y + fromDY) to (X + toDX, Y + toDY).
     const auto stroke = [canvas, X, Y](int fromDX, int fromDY, int toDX, int toDY) {
         canvas->MoveTo(near(X, fromDX), near(Y, fromDY));

@@ -164,6 +164,7 @@ int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon
     const int column = slx_convertxvaluetoscreen(planex);
     if (column < 1 || column > Fright)
         return 0;
+    placed_ = {column, row};
     const int c = column - 1;
     int visible = 0;
     if (lowerhorizon[c] < row) {
@@ -248,7 +249,7 @@ void TSurflix::drawmesh(const MeshPass& pass)
             for (int i = 0; i < count; ++i) {
                 const Sample current = sampleAt(i);
                 if (Ferrorcode == 0 && current.visible == 1)
-                    recordpick(pkSample, current.planex, current.planey, formulaX[i], formulaY[i], values[i]);
+                    recordpick(pkSample, formulaX[i], formulaY[i], values[i]);
                 if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
                     if (Fslx_fun_linedraw)
                         slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);

@@ -119,3 +119,15 @@ TEST(PickRecord, StaysWithinOneEntryPerPixel)
         EXPECT_EQ(pick->Values[0], tag);
     }
 }
+
+TEST(PickRecord, APictureOfMorePixelsThan32BitsCountKeepsNoRecord)
+{
+    TPickRecord record;
+    record.Clear(70000, 70000);
+    record.Add(At(0, 0, 1));
+    EXPECT_EQ(record.Size(), 0u);
+    record.Clear(65536, 65535);
+    record.Add(At(65535, 65534, 1));
+    EXPECT_EQ(record.Size(), 1u);
+    EXPECT_TRUE(record.Nearest(65535, 65534));
+}
