@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -60,6 +61,22 @@ protected:
         s.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
         s.slx_convertcoordinateto2D(sample.Values[1], sample.Values[2], sample.Values[0], viewtan, slant, planex, planey);
         return {s.slx_convertxvaluetoscreen(planex), s.slx_convertyvaluetoscreen(planey)};
+    }
+
+    // Where the control now draws two opposite corners of the ground under the mesh.
+    std::array<QPoint, 2> MeshCorners()
+    {
+        const TSurflix& s = *form.Surflix1;
+        return {PixelOf({pkSample, 0, 0, {s.Fslx_drawzmin, s.Fslx_drawxmin, 0}}),
+                PixelOf({pkSample, 0, 0, {s.Fslx_drawzmax, s.Fslx_drawxmax, 0}})};
+    }
+
+    void ExpectSamePlace(const std::array<QPoint, 2>& before, const std::array<QPoint, 2>& after)
+    {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_LE((after[i] - before[i]).manhattanLength(), 2)
+                << "corner " << i << " moved from " << before[i].x() << "," << before[i].y() << " to " << after[i].x()
+                << "," << after[i].y();
     }
 
     void Wheel(QPoint at, int delta)
@@ -130,8 +147,10 @@ TEST_P(WheelZoom, ANotchScalesTheViewAboutThePointer)
     const ViewSettings view = ViewOf(*form.Surflix1);
     const TPick sample = SampleNear(180, 130);
     const QPoint pointer(sample.X, sample.Y);
+    const std::array<QPoint, 2> corners = MeshCorners();
     Wheel(pointer, GetParam().delta);
     ASSERT_TRUE(WaitForExploredPicture());
+    ExpectSamePlace(corners, MeshCorners()); // the mesh keeps its place and so its density
 
     EXPECT_NE(Picture(), before);
     const ViewSettings zoomed = ViewOf(*form.Surflix1);
@@ -181,8 +200,10 @@ TEST_P(DragPan, TheSurfaceFollowsThePointer)
     const ViewSettings view = ViewOf(*form.Surflix1);
     const TPick sample = SampleNear(250, 150);
     const QPoint from(sample.X, sample.Y), to = from + GetParam().by;
+    const std::array<QPoint, 2> corners = MeshCorners();
     Drag(from, to);
     ASSERT_TRUE(WaitForExploredPicture());
+    ExpectSamePlace(corners, MeshCorners()); // the surface moves under a mesh that stays
 
     EXPECT_NE(Picture(), before);
     const ViewSettings panned = ViewOf(*form.Surflix1);
