@@ -25,7 +25,7 @@ PickPixels ParsePickPixels(const QStringList& values, QSize size)
     return picks;
 }
 
-QString PickLine(const TSurflix& surflix, QPoint pixel)
+QString PickLine(TSurflix& surflix, QPoint pixel)
 {
     const std::optional<TPick> pick = surflix.slx_pick(pixel.x(), pixel.y());
     if (!pick)

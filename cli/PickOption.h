@@ -18,4 +18,4 @@ PickPixels ParsePickPixels(const QStringList& values, QSize size);
 
 // The sample's x, y and value, or the point's triple, each in the shortest "%g" form that
 // reads back as the same float; "none" when nothing was drawn within the radius.
-QString PickLine(const TSurflix& surflix, QPoint pixel);
+QString PickLine(TSurflix& surflix, QPoint pixel);

@@ -3,39 +3,19 @@
 #include <algorithm>
 
 namespace {
-constexpr int firstSlotBits = 12;
+// Small pictures drop duplicates no more often than this many entries.
+constexpr std::size_t leastLimit = 1 << 16;
 } // namespace
 
 void TPickRecord::Clear(int width, int height)
 {
-    const bool countable = static_cast<std::uint64_t>(std::max(width, 0)) * std::max(height, 0) <= UINT32_MAX;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(width, 0)) * std::max(height, 0);
+    const bool countable = pixels <= UINT32_MAX;
     width_ = countable ? std::max(width, 0) : 0;
     height_ = countable ? std::max(height, 0) : 0;
-    if (slots_.empty())
-        grow();
-    else if (!entries_.empty())
-        std::fill(slots_.begin(), slots_.end(), Slot{});
+    limit_ = std::max<std::size_t>(2 * static_cast<std::size_t>(width_) * height_, leastLimit);
     entries_.clear();
-}
-
-inline std::size_t TPickRecord::slotOf(std::uint32_t pixel) const
-{
-    // Fibonacci hashing spreads the neighbouring pixels of a line over the table.
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = (pixel * std::uint64_t{0x9E3779B97F4A7C15}) >> (64 - slotBits_);
-    while (slots_[i].entry != 0 && slots_[i].pixel != pixel)
-        i = (i + 1) & mask;
-    return i;
-}
-
-void TPickRecord::grow()
-{
-    const std::vector<Slot> old = std::move(slots_);
-    slotBits_ = old.empty() ? firstSlotBits : slotBits_ + 1;
-    slots_.assign(std::size_t{1} << slotBits_, Slot{});
-    for (const Slot& slot : old)
-        if (slot.entry != 0)
-            slots_[slotOf(slot.pixel)] = slot;
+    indexed_ = false;
 }
 
 void TPickRecord::Add(const TPick& pick)
@@ -45,23 +25,35 @@ void TPickRecord::Add(const TPick& pick)
         || static_cast<unsigned>(pick.Y) >= static_cast<unsigned>(height_))
         return;
     const auto pixel = static_cast<std::uint32_t>(pick.Y) * static_cast<std::uint32_t>(width_) + pick.X;
-    std::size_t slot = slotOf(pixel);
-    if (slots_[slot].entry != 0) {
-        entries_[slots_[slot].entry - 1] = pick;
-        return;
-    }
-    if (2 * (entries_.size() + 1) > slots_.size()) {
-        grow();
-        slot = slotOf(pixel);
-    }
-    entries_.push_back(pick);
-    slots_[slot] = {pixel, static_cast<std::uint32_t>(entries_.size())};
+    entries_.push_back({pixel, {pick.Values[0], pick.Values[1], pick.Values[2]}, pick.Kind});
+    indexed_ = false;
+    if (entries_.size() >= limit_)
+        index();
 }
 
-std::optional<TPick> TPickRecord::Nearest(int X, int Y) const
+void TPickRecord::index()
+{
+    lastAt_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        lastAt_[entries_[i].pixel] = static_cast<std::uint32_t>(i + 1);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::uint32_t& last = lastAt_[entries_[i].pixel];
+        if (last != i + 1)
+            continue;
+        entries_[kept] = entries_[i];
+        last = static_cast<std::uint32_t>(++kept);
+    }
+    entries_.resize(kept);
+    indexed_ = true;
+}
+
+std::optional<TPick> TPickRecord::Nearest(int X, int Y)
 {
     if (entries_.empty())
         return std::nullopt;
+    if (!indexed_)
+        index();
     std::optional<TPick> nearest;
     int nearestDistance = radius * radius + 1;
     for (int dy = -radius; dy <= radius; ++dy) {
@@ -71,10 +63,10 @@ std::optional<TPick> TPickRecord::Nearest(int X, int Y) const
             const long long column = static_cast<long long>(X) + dx, row = static_cast<long long>(Y) + dy;
             if (distance >= nearestDistance || column < 0 || column >= width_ || row < 0 || row >= height_)
                 continue;
-            const auto pixel = static_cast<std::uint32_t>(row * width_ + column);
-            const Slot& slot = slots_[slotOf(pixel)];
-            if (slot.entry != 0) {
-                nearest = entries_[slot.entry - 1];
+            if (const std::uint32_t last = lastAt_[static_cast<std::size_t>(row * width_ + column)]) {
+                const Entry& entry = entries_[last - 1];
+                nearest = TPick{entry.kind, static_cast<int>(column), static_cast<int>(row),
+                                {entry.values[0], entry.values[1], entry.values[2]}};
                 nearestDistance = distance;
             }
         }

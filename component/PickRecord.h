@@ -1,7 +1,9 @@
 #pragma once
-// What a plot drew where: one entry per pixel of the picture, the sample or point drawn
-// there last, so that a pixel can be traced back to the values drawn at or near it. The
-// entries never outnumber the picture's pixels, however many points a file holds.
+// What a plot drew where, so that a pixel can be traced back to the sample or point drawn
+// at or near it. Drawing only appends to the record, in order; duplicates of a pixel are
+// dropped, keeping the one drawn last, whenever the record holds twice as many entries as
+// the picture has pixels, and before a query. So the record never outgrows two entries per
+// pixel, however many points a file holds, and a query sees one entry per pixel.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,26 +27,25 @@ public:
     // Empties the record for a picture of the given size. A picture of more pixels than
     // 32 bits count (16 GiB of bitmap) keeps no record.
     void Clear(int width, int height);
-    // Replaces what the record holds for the pick's pixel. A pixel outside the picture
-    // is not kept: nothing drawn there can be seen.
+    // A pixel outside the picture is not kept: nothing drawn there can be seen.
     void Add(const TPick& pick);
     // The entry nearest to (X, Y) within the radius; among equally near ones, the first
-    // in reading order.
-    std::optional<TPick> Nearest(int X, int Y) const;
+    // in reading order. The first query after drawing indexes the picture's pixels.
+    std::optional<TPick> Nearest(int X, int Y);
     std::size_t Size() const { return entries_.size(); }
 
 private:
-    // An open-addressing table from pixel to entry, at most half full: its size follows
-    // the entries, not the picture, so a huge picture with few points stays small.
-    struct Slot {
+    struct Entry {
         std::uint32_t pixel;
-        std::uint32_t entry; // index + 1; 0 for an empty slot
+        float values[3];
+        TPickKind kind;
     };
-    std::size_t slotOf(std::uint32_t pixel) const;
-    void grow();
+    // Keeps the last entry of each pixel, in drawing order, and indexes them by pixel.
+    void index();
 
     int width_ = 0, height_ = 0;
-    std::vector<TPick> entries_;
-    std::vector<Slot> slots_;
-    int slotBits_ = 0;
+    std::size_t limit_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> lastAt_; // per pixel: index + 1 of its entry, 0 for none
+    bool indexed_ = false;
 };

@@ -124,7 +124,7 @@ public:
     void slx_redrawlast();
 
     // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
-    std::optional<TPick> slx_pick(int X, int Y) const;
+    std::optional<TPick> slx_pick(int X, int Y);
 
 private:
     struct MeshPass;

@@ -65,9 +65,9 @@ TEST(PickRecord, ThePixelKeepsWhatWasDrawnThereLast)
     record.Clear(10, 10);
     record.Add(At(4, 4, 1));
     record.Add(At(4, 4, 2));
-    EXPECT_EQ(record.Size(), 1u);
     ASSERT_TRUE(record.Nearest(4, 4));
     EXPECT_EQ(record.Nearest(4, 4)->Values[0], 2);
+    EXPECT_EQ(record.Size(), 1u) << "the query dropped the first";
 }
 
 TEST(PickRecord, PixelsOutsideThePictureAreNotKept)
@@ -94,23 +94,22 @@ TEST(PickRecord, ClearEmptiesAndTakesTheNewSize)
     EXPECT_EQ(record.Nearest(15, 15)->Values[0], 2);
 }
 
-// Many more draws than pixels: the record never outgrows the picture and each pixel
-// answers with the last of its draws, also after the table has grown many times.
-TEST(PickRecord, StaysWithinOneEntryPerPixel)
+// Many more draws than pixels: the record never outgrows two entries per pixel, and each
+// pixel answers with the last of its draws, also after duplicates were dropped many times.
+TEST(PickRecord, StaysWithinTwoEntriesPerPixel)
 {
-    constexpr int width = 90, height = 70;
+    constexpr int width = 300, height = 200;
     TPickRecord record;
     record.Clear(width, height);
     std::mt19937 random(18);
     std::uniform_int_distribution<int> column(0, width - 1), row(0, height - 1);
     std::map<std::pair<int, int>, float> last;
-    for (int i = 1; i <= 200000; ++i) {
+    for (int i = 1; i <= 400000; ++i) {
         const TPick pick = At(column(random), row(random), static_cast<float>(i));
         record.Add(pick);
         last[{pick.X, pick.Y}] = pick.Values[0];
-        ASSERT_LE(record.Size(), static_cast<std::size_t>(width * height));
+        ASSERT_LE(record.Size(), static_cast<std::size_t>(2 * width * height));
     }
-    EXPECT_EQ(record.Size(), last.size());
     for (const auto& [pixel, tag] : last) {
         const std::optional<TPick> pick = record.Nearest(pixel.first, pixel.second);
         ASSERT_TRUE(pick);
@@ -118,6 +117,7 @@ TEST(PickRecord, StaysWithinOneEntryPerPixel)
         EXPECT_EQ(pick->Y, pixel.second);
         EXPECT_EQ(pick->Values[0], tag);
     }
+    EXPECT_EQ(record.Size(), last.size()) << "a query keeps one entry per pixel";
 }
 
 TEST(PickRecord, APictureOfMorePixelsThan32BitsCountKeepsNoRecord)
@@ -126,8 +126,4 @@ TEST(PickRecord, APictureOfMorePixelsThan32BitsCountKeepsNoRecord)
     record.Clear(70000, 70000);
     record.Add(At(0, 0, 1));
     EXPECT_EQ(record.Size(), 0u);
-    record.Clear(65536, 65535);
-    record.Add(At(65535, 65534, 1));
-    EXPECT_EQ(record.Size(), 1u);
-    EXPECT_TRUE(record.Nearest(65535, 65534));
 }

@@ -83,10 +83,12 @@ TEST_F(Picking, AHugePointFileKeepsAtMostOneEntryPerPixel)
     std::string content;
     std::mt19937 random(18);
     std::uniform_real_distribution<float> range(-3.14f, 3.14f);
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 70000; ++i) // more than the record holds before it drops duplicates
         content += std::to_string(range(random)) + ' ' + std::to_string(range(random)) + ' '
                    + std::to_string(range(random)) + '\n';
     PlotPoints(content);
+    EXPECT_LE(surflix.Fpicks.Size(), 2u * 105u * 105u + 65536u);
+    EXPECT_TRUE(surflix.slx_pick(52, 52));
     EXPECT_GT(surflix.Fpicks.Size(), 1000u);
     EXPECT_LE(surflix.Fpicks.Size(), 105u * 105u);
 }
@@ -127,10 +129,12 @@ TEST_F(Picking, HiddenSamplesAreLeftOutUnlessTheSurfaceIsTransparent)
 {
     Prepare(559, 340);
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    surflix.slx_pick(0, 0); // one entry per pixel from here
     const std::size_t visible = surflix.Fpicks.Size();
     surflix.slx_cleargraph();
     surflix.Fslx_fun_transparentgraph = true;
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    surflix.slx_pick(0, 0);
     EXPECT_GT(surflix.Fpicks.Size(), visible + visible / 10);
 }
 
