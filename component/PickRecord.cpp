@@ -10,7 +10,7 @@ constexpr std::size_t leastLimit = 1 << 16;
 void TPickRecord::Clear(int width, int height)
 {
     const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(width, 0)) * std::max(height, 0);
-    const bool countable = pixels <= UINT32_MAX;
+    const bool countable = pixels < (std::uint64_t{1} << 31);
     width_ = countable ? std::max(width, 0) : 0;
     height_ = countable ? std::max(height, 0) : 0;
     limit_ = std::max<std::size_t>(2 * static_cast<std::size_t>(width_) * height_, leastLimit);

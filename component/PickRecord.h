@@ -24,8 +24,8 @@ public:
     // How far from a pixel, in pixels, a query looks.
     static constexpr int radius = 5;
 
-    // Empties the record for a picture of the given size. A picture of more pixels than
-    // 32 bits count (16 GiB of bitmap) keeps no record.
+    // Empties the record for a picture of the given size. A picture of 2^31 pixels or more
+    // (8 GiB of bitmap) keeps no record: the record counts its entries in 32 bits.
     void Clear(int width, int height);
     // A pixel outside the picture is not kept: nothing drawn there can be seen.
     void Add(const TPick& pick);

@@ -120,10 +120,13 @@ TEST(PickRecord, StaysWithinTwoEntriesPerPixel)
     EXPECT_EQ(record.Size(), last.size()) << "a query keeps one entry per pixel";
 }
 
-TEST(PickRecord, APictureOfMorePixelsThan32BitsCountKeepsNoRecord)
+TEST(PickRecord, APictureOfMorePixelsThan31BitsCountKeepsNoRecord)
 {
-    TPickRecord record;
-    record.Clear(70000, 70000);
-    record.Add(At(0, 0, 1));
-    EXPECT_EQ(record.Size(), 0u);
+    // Only adds: a query would index all of the pixels.
+    for (auto [side, kept] : {std::pair{70000, 0u}, {46341, 0u}, {46340, 1u}}) {
+        TPickRecord record;
+        record.Clear(side, side);
+        record.Add(At(side - 1, side - 1, 1));
+        EXPECT_EQ(record.Size(), kept) << side << " x " << side;
+    }
 }
