@@ -1,9 +1,10 @@
 // Whole plots with the demonstration's property values on a control of the size the
-// demonstration window gives it: formula surfaces and point files.
+// demonstration window gives it: formula surfaces, point files and a wheel zoom.
 #include "CanvasRecord.h"
 #include "DemonstrationFormulas.h"
 #include "Presets.h"
 #include "RandomPointFile.h"
+#include "SurfaceExplorer.h"
 #include "Surflix.h"
 
 #include <benchmark/benchmark.h>
@@ -88,4 +89,22 @@ void BM_PointFile(benchmark::State& state)
 // Ten million triples (about 300 MB of text) are more than automatic sizing keeps in memory,
 // so that case reads the file twice.
 BENCHMARK(BM_PointFile)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// One wheel notch over the middle of the plot to the finished picture, alternately in and
+// out so that the view stays the same size.
+void BM_WheelZoom(benchmark::State& state)
+{
+    TSurflix surflix;
+    prepare(surflix);
+    surflix.slx_drawfromfunction(demonstrationFormulas[0]);
+    SurfaceExplorer explorer(&surflix, &surflix);
+    const QPointF middle((surflix.Fleft + surflix.Fright) / 2, (surflix.Ftop + surflix.Fbottom) / 2);
+    double notches = 1;
+    for (auto _ : state) {
+        explorer.Zoom(middle, notches);
+        explorer.Redraw();
+        notches = -notches;
+    }
+}
+BENCHMARK(BM_WheelZoom)->Unit(benchmark::kMillisecond);
 } // namespace

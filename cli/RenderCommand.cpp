@@ -6,6 +6,7 @@
 #include "OutputFile.h"
 #include "PictureFormats.h"
 #include "PictureOutput.h"
+#include "PickOption.h"
 #include "Presets.h"
 #include "PropertyAssignment.h"
 #include "Surflix.h"
@@ -51,6 +52,7 @@ struct RenderJob {
     int scale = 1;
     bool designDefaults = false;
     QStringList assignments;
+    std::vector<QPoint> picks;
 };
 
 // A usage error: the message, then a hint where to look.
@@ -70,6 +72,8 @@ void declareOptions(QCommandLineParser& parser)
         {"scale", "Draws a BMP or PNG at N times the size, N from 1 to 8 (default 1).", "N", "1"},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
+        {"pick", "After the plot, prints the x, y and value of the sample, or the triple of the point, drawn "
+                 "nearest to the pixel, or none (repeatable).", "column,row"},
     });
 }
 
@@ -110,6 +114,12 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.scale = parser.value("scale").toInt();
     if (job.scale != 1 && IsVectorFormat(job.format))
         throw UsageError{"--scale applies to BMP and PNG pictures; SVG and PDF have no pixels"};
+    const PickPixels picks = ParsePickPixels(parser.values("pick"), job.size);
+    if (!picks.error.isEmpty())
+        throw UsageError{picks.error};
+    job.picks = picks.pixels;
+    if (!job.picks.empty() && job.output == standardOutputName)
+        throw UsageError{"--pick prints on standard output, which -o - gives to the picture"};
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
         job.assignments << TextOf(assignment);
@@ -198,6 +208,8 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
             errors << program << ": cannot open the point file " << QFile::decodeName(job.pointFile) << "\n";
             return RenderPointFileUnreadable;
         }
+        for (const QPoint pixel : job.picks)
+            output << PickLine(surflix, pixel) << '\n';
         TBitmap* picture = surflix.Picture()->Bitmap();
         if (redrawn && !HasCompleteRecord(*picture))
             errors << program << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";

@@ -89,6 +89,7 @@ void TSurflix::drawpoint(const PlaneProjection& projection, float x, float y, fl
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
     slx_putpixel(planex, planey, Fslx_cl_topcolor);
+    recordpick(pkPoint, -z, x, y);
 }
 
 int TSurflix::setminmaxfrompoints(const char* name)

@@ -134,6 +134,7 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
     canvas->Pen.Color = colour;
     const int X = slx_convertxvaluetoscreen(x);
     const int Y = slx_convertyvaluetoscreen(y);
+    placed_ = {X, Y};
     // A marker wholly inside the picture needs no clipping: its pixels are set directly, and the
     // pen is left where the strokes would leave it.
     const MarkerStamp& stamp = stampOf(Fslx_pointtype);

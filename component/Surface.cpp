@@ -217,6 +217,7 @@ int TSurflix::testpixel(int column, int row, TColor& colour, int* lowerhorizon, 
 {
     if (column < 1 || column > Fright)
         return 0;
+    placed_ = {column, row};
     const int c = column - 1;
     int visible = 0;
     if (lowerhorizon[c] < row) {
@@ -305,6 +306,8 @@ void TSurflix::drawmesh(const MeshPass& pass)
             compiledexpr_->run(count, variables, values.data(), codes.data(), positions.data());
             for (int i = 0; i < count; ++i) {
                 const Sample current = sampleAt(i);
+                if (Ferrorcode == 0 && current.visible == 1)
+                    recordpick(pkSample, formulaX[i], formulaY[i], values[i]);
                 if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
                     // slx_line between the two samples, whose pixels are known.
                     if (Fslx_fun_linedraw) {

@@ -37,6 +37,7 @@ void TSurflix::slx_cleargraph()
     TCanvas* canvas = Canvas();
     canvas->Brush.Color = Fslx_cl_canvascolor;
     canvas->FillRect({0, 0, Width(), Height()});
+    Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
     Flastdrawn = drawnNothing;
 }
 

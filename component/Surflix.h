@@ -3,10 +3,12 @@
 // cloud of points from a text file, in a fixed oblique projection.
 #include "Colors.h"
 #include "Image.h"
+#include "PickRecord.h"
 
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,7 @@ public:
     static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2;
     int Flastdrawn = drawnNothing;
     std::string Flastsource;          // grows as needed: any file name fits
+    TPickRecord Fpicks;               // what the plots since the last clearing drew where
 
     // Backing fields of the published properties.
     int Fslx_graphmargin = 0;
@@ -127,6 +130,9 @@ public:
     // Repeats the last completed plot on a new bitmap of the current size.
     void slx_redrawlast();
 
+    // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
+    std::optional<TPick> slx_pick(int X, int Y);
+
 protected:
     void RedrawAtDeviceResolution() override;
 
@@ -149,13 +155,25 @@ private:
 
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
+    // Records the values drawn at the pixel where the last test or marker placed its point.
+    void recordpick(TPickKind kind, float first, float second, float third);
 
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
     surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
 
+    // Kept by test and slx_putpixel, so that the record need not map the point again.
+    struct {
+        int X = 0, Y = 0;
+    } placed_;
+
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};
 };
+
+inline void TSurflix::recordpick(TPickKind kind, float first, float second, float third)
+{
+    Fpicks.Add({kind, placed_.X, placed_.Y, {first, second, third}});
+}
 
 // Registers TSurflix on the component palette page "Samples" (form-designer hosts only).
 void Register();

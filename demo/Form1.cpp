@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Bitmap.h"
 #include "FormulaPosition.h"
+#include "SurfaceExplorer.h"
 #include "Surflix.h"
 
 #include <QComboBox>
@@ -136,6 +137,8 @@ TForm1::TForm1(QWidget* parent)
     OpenDialog1 = createOpenDialog(this);
     Button4 = ui_->Button4;
     Surflix1 = ui_->Surflix1;
+    // Made once the form has loaded the control's values, which Escape brings back.
+    Explorer = new SurfaceExplorer(Surflix1, this);
 
     setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
     useNarrowFallbackFont(*this);

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class SurfaceExplorer;
 class TSurflix;
 
 namespace Ui {
@@ -48,6 +49,9 @@ public:
     QFileDialog* OpenDialog1;
     QPushButton* Button4;
     TSurflix* Surflix1;
+
+    // The readout, zoom and pan of Surflix1 with the mouse.
+    SurfaceExplorer* Explorer;
 
     // How SaveDialog1 and OpenDialog1 are shown; tests answer in place of a user.
     FileDialogFunction ExecuteDialog = ExecuteFileDialog;

@@ -4,6 +4,8 @@
 #include "FlatBlocks.h"
 #include "RenderRun.h"
 #include "Surflix.h"
+#include "MathErrors.h"
+#include "evaluate.h"
 
 #include <gtest/gtest.h>
 
@@ -503,3 +505,82 @@ TEST_F(Renderer, TooManyShapesToRecordFallBackToThePixels)
     EXPECT_TRUE(svg.errors.contains("note")) << svg.errors.toStdString();
     EXPECT_TRUE(ReadFile(Path("many.svg")).contains("<image"));
 }
+
+// --pick: the values drawn nearest to a pixel, printed after the plot.
+TEST_F(Renderer, PicksPrintThePointsOfAFileAtTheirPixels)
+{
+    WriteFile(Path("p.txt"), "0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
+    const RenderResult r = Render({"-p", Path("p.txt"), "--size", "105x105", "--set", "slx_pointfun_autosize=false",
+                                   "--set", "slx_pointtype=0", "--pick", "52,52", "--pick", "65,68", "--pick",
+                                   "39,36", "--pick", "90,10", "-o", Path("p.bmp")});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.output, "0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\nnone\n");
+}
+
+// Every sample found carries numbers that read back as the floats the plot used: the
+// formula's x and y, the value evaluate gives for them, and a pixel within the radius.
+TEST_F(Renderer, FormulaPicksAgreeWithEvaluate)
+{
+    const char* formula = "sin(x)*sin(y)";
+    QStringList arguments{"-f", formula, "-o", Path("s.bmp")};
+    std::vector<QPoint> pixels;
+    for (int row = 0; row < 340; row += 17)
+        for (int column = 0; column < 559; column += 13) {
+            pixels.emplace_back(column, row);
+            arguments << "--pick" << QString("%1,%2").arg(column).arg(row);
+        }
+    const RenderResult r = Render(arguments);
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QStringList lines = r.output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(pixels.size()));
+
+    TSurflix projection; // the same ranges and plot area, to place the samples
+    projection.resize(559, 340);
+    ApplyDemonstrationValues(projection);
+    projection.slx_cleargraph();
+    float viewtan, viewangle, slant;
+    projection.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    const char* const names[] = {"x", "y"};
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (lines[i] == "none")
+            continue;
+        ++found;
+        const QStringList numbers = lines[i].split(' ');
+        ASSERT_EQ(numbers.size(), 3) << lines[i].toStdString();
+        float x, y, f;
+        bool read[3];
+        x = numbers[0].toFloat(&read[0]);
+        y = numbers[1].toFloat(&read[1]);
+        f = numbers[2].toFloat(&read[2]);
+        ASSERT_TRUE(read[0] && read[1] && read[2]) << lines[i].toStdString();
+        const double variables[] = {x, y};
+        int code = 0, position = 0;
+        const long double value = evaluate(formula, code, position, 2, variables, names, 0);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ToSingle(value), f) << lines[i].toStdString();
+        float planex, planey;
+        projection.slx_convertcoordinateto2D(y, f, x, viewtan, slant, planex, planey);
+        const QPoint sample(projection.slx_convertxvaluetoscreen(planex), projection.slx_convertyvaluetoscreen(planey));
+        const QPoint offset = sample - pixels[i];
+        EXPECT_LE(QPoint::dotProduct(offset, offset), 25) << lines[i].toStdString() << " for " << pixels[i].x() << ","
+                                                          << pixels[i].y();
+    }
+    EXPECT_GT(found, 50u);
+    EXPECT_LT(found, pixels.size()) << "the margins hold nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, UsageErrors,
+    ::testing::Values(UsageCase{{"-f", "x", "-o", "OUT", "--pick", "52"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", "52,"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", ",52"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", "a,b"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", "1,2,3"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", "-1,5"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", "1.5,2"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", " 1,2"}, "--pick"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", "559,0"}, "559x340"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--size", "60x40", "--pick", "0,40"}, "60x40"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick", "1,1", "--pick", "99999999,1"}, "99999999"},
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick"}, "pick"}));

@@ -108,6 +108,11 @@ TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
         ::close(fd);
     });
 
+    // The readout's record of what was drawn where grows with any file to its bound, two
+    // entries a pixel of the picture; filled to it first, so that what is measured is what
+    // the stream costs.
+    for (int i = 0; i < 2 * 105 * 105; ++i)
+        surflix.Fpicks.Add({pkPoint, i % 105, i / 105 % 105, {0, 0, 0}});
     const std::int64_t residentBefore = StatusKilobytes("VmRSS");
     // Starts the peak over from the present size, where the kernel allows it.
     std::ofstream("/proc/self/clear_refs") << "5";

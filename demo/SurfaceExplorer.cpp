@@ -1,0 +1,143 @@
+#include "SurfaceExplorer.h"
+
+#include "Application.h"
+#include "LabelText.h"
+#include "Surflix.h"
+
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+// One notch of the wheel shows this much less of the world (or more, turned back).
+constexpr double zoomPerNotch = 0.8;
+// A wheel notch as Qt counts it, in eighths of a degree.
+constexpr double notchDelta = 120;
+// About one frame of a 60 Hz screen.
+constexpr int frameMs = 16;
+
+QString formulaText(const TPick& pick)
+{
+    return QStringLiteral("x = %1  y = %2  f = %3")
+        .arg(QString::number(pick.Values[0], 'f', 2), QString::number(pick.Values[1], 'f', 2),
+             QString::number(pick.Values[2], 'f', 4));
+}
+
+QString pointText(const TPick& pick)
+{
+    QStringList numbers;
+    for (float value : pick.Values)
+        numbers << QString::fromLatin1(FormatLabel(value).data());
+    return numbers.join(QStringLiteral("  "));
+}
+} // namespace
+
+SurfaceExplorer::SurfaceExplorer(TSurflix* surflix, QWidget* window)
+    : QObject(window)
+    , RedrawTimer(new QTimer(this))
+    , surflix_(surflix)
+    , loaded_(ViewOf(*surflix))
+{
+    RedrawTimer->setSingleShot(true);
+    RedrawTimer->setInterval(frameMs);
+    connect(RedrawTimer, &QTimer::timeout, this, &SurfaceExplorer::Redraw);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    connect(escape, &QShortcut::activated, this, &SurfaceExplorer::Restore);
+    surflix_->setMouseTracking(true);
+    surflix_->installEventFilter(this);
+}
+
+void SurfaceExplorer::Zoom(QPointF at, double notches)
+{
+    if (showsFormula() && ZoomView(*surflix_, at, std::pow(zoomPerNotch, notches)))
+        scheduleRedraw();
+}
+
+void SurfaceExplorer::Pan(QPointF from, QPointF to)
+{
+    if (showsFormula() && PanView(*surflix_, from, to))
+        scheduleRedraw();
+}
+
+void SurfaceExplorer::Restore()
+{
+    if (!showsFormula())
+        return;
+    ApplyView(*surflix_, loaded_);
+    scheduleRedraw();
+}
+
+void SurfaceExplorer::Redraw()
+{
+    RedrawTimer->stop();
+    Application->CallHandler([this] { surflix_->slx_redrawlast(); });
+}
+
+bool SurfaceExplorer::showsFormula() const
+{
+    return surflix_->Flastdrawn == 1;
+}
+
+void SurfaceExplorer::scheduleRedraw()
+{
+    // Not restarted: a steady stream of events still gets a picture every frame.
+    if (!RedrawTimer->isActive())
+        RedrawTimer->start();
+}
+
+bool SurfaceExplorer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != surflix_)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        mouseMoved(static_cast<const QMouseEvent&>(*event));
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton)
+            dragFrom_ = static_cast<const QMouseEvent*>(event)->position();
+        break;
+    case QEvent::MouseButtonRelease:
+        dragFrom_.reset();
+        break;
+    case QEvent::MouseButtonDblClick:
+        Restore();
+        break;
+    case QEvent::Wheel:
+        wheelTurned(static_cast<const QWheelEvent&>(*event));
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+void SurfaceExplorer::mouseMoved(const QMouseEvent& event)
+{
+    if (dragFrom_ && (event.buttons() & Qt::LeftButton)) {
+        QToolTip::hideText();
+        Pan(*dragFrom_, event.position());
+        dragFrom_ = event.position();
+        return;
+    }
+    const int column = static_cast<int>(std::floor(event.position().x()));
+    const int row = static_cast<int>(std::floor(event.position().y()));
+    const std::optional<TPick> pick = surflix_->slx_pick(column, row);
+    if (!pick) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event.globalPosition().toPoint(), pick->Kind == pkSample ? formulaText(*pick) : pointText(*pick),
+                       surflix_);
+}
+
+void SurfaceExplorer::wheelTurned(const QWheelEvent& event)
+{
+    QToolTip::hideText();
+    Zoom(event.position(), event.angleDelta().y() / notchDelta);
+}

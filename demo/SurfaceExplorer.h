@@ -1,0 +1,50 @@
+#pragma once
+// Exploring the plot with the mouse: the values under the pointer in a tooltip; for a
+// formula plot, the wheel zooms about the pointer, a drag with the left button pans,
+// and a double-click or Escape goes back to the values the form loaded. However fast
+// the events come, the plot is drawn again at most once a frame.
+#include "ViewChange.h"
+
+#include <QObject>
+#include <QPointF>
+
+#include <optional>
+
+class QMouseEvent;
+class QTimer;
+class QWheelEvent;
+class QWidget;
+class TSurflix;
+
+class SurfaceExplorer : public QObject {
+    Q_OBJECT
+
+public:
+    // Keeps the control's present ranges and steps as the ones to go back to; Escape
+    // works anywhere in `window`.
+    SurfaceExplorer(TSurflix* surflix, QWidget* window);
+
+    // Positions are pixels of the control's picture. Each asks for a redraw.
+    void Zoom(QPointF at, double notches);
+    void Pan(QPointF from, QPointF to);
+    void Restore();
+
+    // Draws the last plot again with the present values. RedrawTimer calls it.
+    void Redraw();
+
+    // Runs once a frame at most while changes wait to be drawn.
+    QTimer* RedrawTimer;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool showsFormula() const;
+    void scheduleRedraw();
+    void mouseMoved(const QMouseEvent& event);
+    void wheelTurned(const QWheelEvent& event);
+
+    TSurflix* surflix_;
+    ViewSettings loaded_;
+    std::optional<QPointF> dragFrom_;
+};

@@ -1,0 +1,282 @@
+// Exploring the plot with the mouse: the readout in a tooltip, zooming with the wheel,
+// panning with a drag, and the way back with Escape or a double-click.
+#include "Form1Fixture.h"
+
+#include "Cursor.h"
+#include "SurfaceExplorer.h"
+#include "ViewChange.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// Counts the plots drawn while alive: each formula plot shows the hourglass once.
+class PlotCounter {
+public:
+    PlotCounter()
+    {
+        Screen->OnChange = [this](TCursor cursor) { plots += cursor == crHourGlass; };
+    }
+    ~PlotCounter() { Screen->OnChange = nullptr; }
+    PlotCounter(const PlotCounter&) = delete;
+    PlotCounter& operator=(const PlotCounter&) = delete;
+
+    int plots = 0;
+};
+
+QString FormulaReadout(const TPick& pick)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "x = %.2f  y = %.2f  f = %.4f", pick.Values[0], pick.Values[1], pick.Values[2]);
+    return QString::fromLatin1(text);
+}
+} // namespace
+
+class Explore : public Form1Fixture {
+protected:
+    QImage Picture() { return Bitmap().Image().copy(); }
+
+    // A drawn sample found from the pixel (X, Y) of the picture.
+    TPick SampleNear(int X, int Y)
+    {
+        const std::optional<TPick> pick = form.Surflix1->slx_pick(X, Y);
+        EXPECT_TRUE(pick) << "no sample near " << X << "," << Y;
+        return pick.value_or(TPick{});
+    }
+
+    // Where the control now draws the world point of a sample.
+    QPoint PixelOf(const TPick& sample)
+    {
+        TSurflix& s = *form.Surflix1;
+        float viewtan, viewangle, slant, planex, planey;
+        s.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+        s.slx_convertcoordinateto2D(sample.Values[1], sample.Values[2], sample.Values[0], viewtan, slant, planex, planey);
+        return {s.slx_convertxvaluetoscreen(planex), s.slx_convertyvaluetoscreen(planey)};
+    }
+
+    // Where the control now draws two opposite corners of the ground under the mesh.
+    std::array<QPoint, 2> MeshCorners()
+    {
+        const TSurflix& s = *form.Surflix1;
+        return {PixelOf({pkSample, 0, 0, {s.Fslx_drawzmin, s.Fslx_drawxmin, 0}}),
+                PixelOf({pkSample, 0, 0, {s.Fslx_drawzmax, s.Fslx_drawxmax, 0}})};
+    }
+
+    void ExpectSamePlace(const std::array<QPoint, 2>& before, const std::array<QPoint, 2>& after)
+    {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_LE((after[i] - before[i]).manhattanLength(), 2)
+                << "corner " << i << " moved from " << before[i].x() << "," << before[i].y() << " to " << after[i].x()
+                << "," << after[i].y();
+    }
+
+    void Wheel(QPoint at, int delta)
+    {
+        QWheelEvent event(at, form.Surflix1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.Surflix1, &event);
+    }
+
+    void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(form.Surflix1, Qt::LeftButton, {}, from);
+        QTest::mouseMove(form.Surflix1, (from + to) / 2);
+        QTest::mouseMove(form.Surflix1, to);
+        QTest::mouseRelease(form.Surflix1, Qt::LeftButton, {}, to);
+    }
+
+    // True once the changes asked for are drawn.
+    bool WaitForExploredPicture()
+    {
+        return QTest::qWaitFor([this] { return !form.Explorer->RedrawTimer->isActive(); }, 5000);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Explore, TooltipReadsTheSampleUnderThePointer)
+{
+    EnterFormula("sin(x)*sin(y)");
+    const TPick sample = SampleNear(200, 150);
+    QTest::mouseMove(form.Surflix1, QPoint(sample.X, sample.Y));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), FormulaReadout(sample));
+    EXPECT_TRUE(QToolTip::text().contains(QRegularExpression("^x = -?\\d+\\.\\d\\d  y = -?\\d+\\.\\d\\d  f = -?\\d+\\.\\d{4}$")))
+        << QToolTip::text().toStdString();
+
+    QTest::mouseMove(form.Surflix1, QPoint(2, 2)); // nothing drawn in the corner
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+TEST_F(Explore, TooltipReadsThePointTriple)
+{
+    const QString path = dir.filePath("points.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
+    file.close();
+    dialogAnswers = {path};
+    Click(form.Button2);
+    const QPoint pixel = PixelOf({pkPoint, 0, 0, {3.14f, 3.14f, 0}});
+    QTest::mouseMove(form.Surflix1, pixel);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), "3.14  3.14  0");
+}
+
+struct WheelCase {
+    const char* name;
+    int delta;
+    double scale; // of every range
+};
+
+class WheelZoom : public Explore, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelZoom, ANotchScalesTheViewAboutThePointer)
+{
+    EnterFormula("sin(x)*sin(y)");
+    const QImage before = Picture();
+    const ViewSettings view = ViewOf(*form.Surflix1);
+    const TPick sample = SampleNear(180, 130);
+    const QPoint pointer(sample.X, sample.Y);
+    const std::array<QPoint, 2> corners = MeshCorners();
+    Wheel(pointer, GetParam().delta);
+    ASSERT_TRUE(WaitForExploredPicture());
+    ExpectSamePlace(corners, MeshCorners()); // the mesh keeps its place and so its density
+
+    EXPECT_NE(Picture(), before);
+    const ViewSettings zoomed = ViewOf(*form.Surflix1);
+    const double scale = GetParam().scale;
+    EXPECT_NEAR(zoomed.drawxmax - zoomed.drawxmin, (view.drawxmax - view.drawxmin) * scale, 1e-5);
+    EXPECT_NEAR(zoomed.drawzmax - zoomed.drawzmin, (view.drawzmax - view.drawzmin) * scale, 1e-5);
+    EXPECT_NEAR(zoomed.realxmax - zoomed.realxmin, (view.realxmax - view.realxmin) * scale, 1e-5);
+    EXPECT_NEAR(zoomed.drawymax - zoomed.drawymin, (view.drawymax - view.drawymin) * scale, 1e-5);
+    EXPECT_FLOAT_EQ(zoomed.xlinestep, static_cast<float>(view.xlinestep * scale));
+    EXPECT_FLOAT_EQ(zoomed.zlinestep, static_cast<float>(view.zlinestep * scale));
+    EXPECT_FLOAT_EQ(zoomed.step, static_cast<float>(view.step * scale));
+    // The surface point under the pointer stays under it.
+    const QPoint now = PixelOf(sample);
+    EXPECT_LE((now - pointer).manhattanLength(), 3) << now.x() << "," << now.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WheelZoom,
+                         ::testing::Values(WheelCase{"ForwardZoomsIn", 120, 0.8},
+                                           WheelCase{"BackwardZoomsOut", -120, 1.25},
+                                           WheelCase{"HalfNotch", 60, std::sqrt(0.8)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Explore, AQuickRunOfNotchesGivesOneRedraw)
+{
+    EnterFormula("sin(x)*sin(y)");
+    const ViewSettings view = ViewOf(*form.Surflix1);
+    PlotCounter counter;
+    for (int i = 0; i < 10; ++i)
+        Wheel(QPoint(279, 170), 120);
+    ASSERT_TRUE(WaitForExploredPicture());
+    EXPECT_EQ(counter.plots, 1);
+    const ViewSettings zoomed = ViewOf(*form.Surflix1);
+    EXPECT_NEAR(zoomed.drawxmax - zoomed.drawxmin, (view.drawxmax - view.drawxmin) * std::pow(0.8, 10), 1e-5);
+}
+
+struct DragCase {
+    const char* name;
+    QPoint by;
+};
+
+class DragPan : public Explore, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragPan, TheSurfaceFollowsThePointer)
+{
+    EnterFormula("sin(x)*sin(y)");
+    const QImage before = Picture();
+    const ViewSettings view = ViewOf(*form.Surflix1);
+    const TPick sample = SampleNear(250, 150);
+    const QPoint from(sample.X, sample.Y), to = from + GetParam().by;
+    const std::array<QPoint, 2> corners = MeshCorners();
+    Drag(from, to);
+    ASSERT_TRUE(WaitForExploredPicture());
+    ExpectSamePlace(corners, MeshCorners()); // the surface moves under a mesh that stays
+
+    EXPECT_NE(Picture(), before);
+    const ViewSettings panned = ViewOf(*form.Surflix1);
+    EXPECT_NE(panned, view);
+    EXPECT_NEAR(panned.drawxmax - panned.drawxmin, view.drawxmax - view.drawxmin, 1e-5);
+    EXPECT_NEAR(panned.drawzmax - panned.drawzmin, view.drawzmax - view.drawzmin, 1e-5);
+    EXPECT_NEAR(panned.realxmax - panned.realxmin, view.realxmax - view.realxmin, 1e-5);
+    EXPECT_NEAR(panned.drawymax - panned.drawymin, view.drawymax - view.drawymin, 1e-5);
+    EXPECT_EQ(panned.step, view.step);
+    const QPoint now = PixelOf(sample);
+    EXPECT_LE((now - to).manhattanLength(), 2) << now.x() << "," << now.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragPan,
+                         ::testing::Values(DragCase{"Right", {60, 0}}, DragCase{"Down", {0, 40}},
+                                           DragCase{"UpAndLeft", {-30, -25}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Restore : public Explore, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Restore, EscapeOrADoubleClickBringsBackTheOriginalPicture)
+{
+    EnterFormula("sin(x)*sin(y)");
+    const QImage original = Picture();
+    const ViewSettings view = ViewOf(*form.Surflix1);
+    Wheel(QPoint(150, 100), 120);
+    Wheel(QPoint(300, 200), 240);
+    Drag(QPoint(200, 200), QPoint(230, 170));
+    ASSERT_TRUE(WaitForExploredPicture());
+    ASSERT_NE(Picture(), original);
+
+    const bool escape = GetParam();
+    if (escape)
+        QTest::keyClick(form.ComboBox1, Qt::Key_Escape); // where the focus is after Enter
+    else
+        QTest::mouseDClick(form.Surflix1, Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(WaitForExploredPicture());
+    EXPECT_EQ(ViewOf(*form.Surflix1), view);
+    EXPECT_EQ(Picture(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, Restore, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Escape" : "DoubleClick"; });
+
+TEST_F(Explore, DrawFunKeepsTheZoomedView)
+{
+    EnterFormula("sin(x)*sin(y)");
+    Wheel(QPoint(200, 120), 120);
+    ASSERT_TRUE(WaitForExploredPicture());
+    const QImage zoomed = Picture();
+    const ViewSettings view = ViewOf(*form.Surflix1);
+    EnterFormula("sin(x)*sin(y)");
+    EXPECT_EQ(ViewOf(*form.Surflix1), view);
+    EXPECT_EQ(Picture(), zoomed);
+}
+
+TEST_F(Explore, APointPlotIsNeitherZoomedNorPanned)
+{
+    const QString path = dir.filePath("points.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 0 0\n1 2 3\n-1 -2 -3\n");
+    file.close();
+    dialogAnswers = {path};
+    Click(form.Button2);
+    const QImage before = Picture();
+    const ViewSettings view = ViewOf(*form.Surflix1);
+    PlotCounter counter;
+    Wheel(QPoint(200, 120), 120);
+    Drag(QPoint(200, 200), QPoint(230, 170));
+    QTest::keyClick(form.ComboBox1, Qt::Key_Escape);
+    EXPECT_FALSE(form.Explorer->RedrawTimer->isActive());
+    EXPECT_EQ(ViewOf(*form.Surflix1), view);
+    EXPECT_EQ(counter.plots, 0);
+    EXPECT_EQ(Picture(), before);
+}
