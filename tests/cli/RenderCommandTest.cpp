@@ -90,6 +90,9 @@ struct RejectedFormula {
     int code;
     int position;
     int caretColumn;
+    // The formula as the diagnostic shows it: control characters escaped, so that they
+    // cannot rewrite the terminal's title or line; nullptr when shown as given.
+    const char* shown = nullptr;
 };
 
 class RejectedFormulas : public Renderer, public ::testing::WithParamInterface<RejectedFormula> {};
@@ -104,8 +107,10 @@ TEST_P(RejectedFormulas, ShowTheMessageCodeAndACaret)
         << r.errors.toStdString();
     const QStringList lines = r.errors.split('\n');
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[1], "  " + QString::fromUtf8(c.formula));
+    EXPECT_EQ(lines[1], "  " + QString::fromUtf8(c.shown ? c.shown : c.formula));
     EXPECT_EQ(lines[2], "  " + QString(c.caretColumn, ' ') + "^");
+    for (const QChar ch : r.errors)
+        EXPECT_TRUE(ch == '\n' || ch.unicode() >= 0x20) << "control character " << int(ch.unicode());
     EXPECT_FALSE(QFile::exists(Path("out.bmp")));
 }
 
@@ -115,37 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedFormula{"x*-y", "Brak wyrażenia po prawej stronie operatora", 9, 2, 2},
                       RejectedFormula{"", "Wyrażenie puste", 10, 0, 0},
                       RejectedFormula{"ą+x+", "Brak wyrażenia po prawej stronie operatora", 9, 5, 4},
-                      RejectedFormula{"żółw(x)", "Funkcja nie istnieje", 6, 0, 0}));
-
-struct EscapedFormula {
-    const char* formula;
-    const char* shown;
-    int caretColumn;
-};
-
-class ControlCharacters : public Renderer, public ::testing::WithParamInterface<EscapedFormula> {};
-
-// A formula's control characters would rewrite the terminal's title or line: they are shown
-// escaped, and the caret stays under the fault.
-TEST_P(ControlCharacters, AreShownEscapedWithTheCaretUnderTheFault)
-{
-    const EscapedFormula& c = GetParam();
-    const RenderResult r = Render({"-f", QString::fromUtf8(c.formula), "-o", Path("out.bmp")});
-    EXPECT_EQ(r.status, 1);
-    const QStringList lines = r.errors.split('\n');
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[1], "  " + QString::fromUtf8(c.shown));
-    EXPECT_EQ(lines[2], "  " + QString(c.caretColumn, ' ') + "^");
-    for (const QChar ch : r.errors)
-        EXPECT_TRUE(ch == '\n' || ch.unicode() >= 0x20) << "control character " << int(ch.unicode());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ControlCharacters,
-    ::testing::Values(EscapedFormula{"x+\x1b]0;title\a\x1b[2K\rOK", "x+\\x1B]0;title\\x07\\x1B[2K\\x0DOK", 2},
-                      EscapedFormula{"\a\a+", "\\x07\\x07+", 9}, // the fault at the end, byte 3
-                      EscapedFormula{"sin(\x7f", "sin(\\x7F", 8},
-                      EscapedFormula{"ą\u0085x", "ą\\x85x", 0}));
+                      RejectedFormula{"żółw(x)", "Funkcja nie istnieje", 6, 0, 0},
+                      RejectedFormula{"x+\x1b]0;title\a\x1b[2K\rOK", "Błąd w składni wyrażenia", 3, 2, 2,
+                                      "x+\\x1B]0;title\\x07\\x1B[2K\\x0DOK"},
+                      // The fault at the end, byte 3.
+                      RejectedFormula{"\a\a+", "Brak wyrażenia po prawej stronie operatora", 9, 3, 9, "\\x07\\x07+"},
+                      RejectedFormula{"sin(\x7f", "Brak zamknięcia nawiasu", 1, 5, 8, "sin(\\x7F"},
+                      RejectedFormula{"ą\u0085x", "Błąd w składni wyrażenia", 3, 0, 0, "ą\\x85x"}));
 
 struct UsageCase {
     QStringList arguments;

@@ -149,17 +149,9 @@ TEST_P(BadRangePlots, EndWithTheNamedErrorAndKeepWhatWasDrawn)
         ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
         const PixelSet before = DrawnPixels();
         surflix.*GetParam().end = GetParam().value;
-        try {
-            plot(surflix);
-            ADD_FAILURE() << "the plot ended without an error";
-        } catch (const EMathError& e) {
-            EXPECT_STREQ(e.what(), GetParam().error);
-        }
+        ExpectPlotEndedBy([&] { plot(surflix); }, GetParam().error, "x");
         const PixelSet after = DrawnPixels();
         EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
-        EXPECT_EQ(surflix.Flastdrawn, 1);
-        EXPECT_EQ(surflix.Flastsource, "x");
-        EXPECT_EQ(Screen->Cursor(), crDefault);
     }
 }
 

@@ -100,7 +100,20 @@ protected:
         return QTest::qWaitFor([this] { return !form.Explorer->RedrawTimer->isActive(); }, 5000);
     }
 
-    QTemporaryDir dir;
+    // The sine surface plotted, and what a change of the view is measured against: its
+    // picture, its view, the sample drawn nearest to (column, row) and the mesh's corners.
+    struct Plotted {
+        QImage picture;
+        ViewSettings view;
+        TPick sample;
+        std::array<QPoint, 2> corners;
+    };
+    Plotted PlotSineSurfaceNear(int column, int row)
+    {
+        EnterFormula("sin(x)*sin(y)");
+        return {Picture(), ViewOf(*form.Surflix1), SampleNear(column, row), MeshCorners()};
+    }
+
 };
 
 TEST_F(Explore, TooltipReadsTheSampleUnderThePointer)
@@ -119,13 +132,7 @@ TEST_F(Explore, TooltipReadsTheSampleUnderThePointer)
 
 TEST_F(Explore, TooltipReadsThePointTriple)
 {
-    const QString path = dir.filePath("points.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
-    file.close();
-    dialogAnswers = {path};
-    Click(form.Button2);
+    DrawPointFile("0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
     const QPoint pixel = PixelOf({pkPoint, 0, 0, {3.14f, 3.14f, 0}});
     QTest::mouseMove(form.Surflix1, pixel);
     ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
@@ -142,17 +149,14 @@ class WheelZoom : public Explore, public ::testing::WithParamInterface<WheelCase
 
 TEST_P(WheelZoom, ANotchScalesTheViewAboutThePointer)
 {
-    EnterFormula("sin(x)*sin(y)");
-    const QImage before = Picture();
-    const ViewSettings view = ViewOf(*form.Surflix1);
-    const TPick sample = SampleNear(180, 130);
-    const QPoint pointer(sample.X, sample.Y);
-    const std::array<QPoint, 2> corners = MeshCorners();
+    const Plotted start = PlotSineSurfaceNear(180, 130);
+    const ViewSettings& view = start.view;
+    const QPoint pointer(start.sample.X, start.sample.Y);
     Wheel(pointer, GetParam().delta);
     ASSERT_TRUE(WaitForExploredPicture());
-    ExpectSamePlace(corners, MeshCorners()); // the mesh keeps its place and so its density
+    ExpectSamePlace(start.corners, MeshCorners()); // the mesh keeps its place and so its density
 
-    EXPECT_NE(Picture(), before);
+    EXPECT_NE(Picture(), start.picture);
     const ViewSettings zoomed = ViewOf(*form.Surflix1);
     const double scale = GetParam().scale;
     EXPECT_NEAR(zoomed.drawxmax - zoomed.drawxmin, (view.drawxmax - view.drawxmin) * scale, 1e-5);
@@ -163,7 +167,7 @@ TEST_P(WheelZoom, ANotchScalesTheViewAboutThePointer)
     EXPECT_FLOAT_EQ(zoomed.zlinestep, static_cast<float>(view.zlinestep * scale));
     EXPECT_FLOAT_EQ(zoomed.step, static_cast<float>(view.step * scale));
     // The surface point under the pointer stays under it.
-    const QPoint now = PixelOf(sample);
+    const QPoint now = PixelOf(start.sample);
     EXPECT_LE((now - pointer).manhattanLength(), 3) << now.x() << "," << now.y();
 }
 
@@ -195,17 +199,14 @@ class DragPan : public Explore, public ::testing::WithParamInterface<DragCase> {
 
 TEST_P(DragPan, TheSurfaceFollowsThePointer)
 {
-    EnterFormula("sin(x)*sin(y)");
-    const QImage before = Picture();
-    const ViewSettings view = ViewOf(*form.Surflix1);
-    const TPick sample = SampleNear(250, 150);
-    const QPoint from(sample.X, sample.Y), to = from + GetParam().by;
-    const std::array<QPoint, 2> corners = MeshCorners();
+    const Plotted start = PlotSineSurfaceNear(250, 150);
+    const ViewSettings& view = start.view;
+    const QPoint from(start.sample.X, start.sample.Y), to = from + GetParam().by;
     Drag(from, to);
     ASSERT_TRUE(WaitForExploredPicture());
-    ExpectSamePlace(corners, MeshCorners()); // the surface moves under a mesh that stays
+    ExpectSamePlace(start.corners, MeshCorners()); // the surface moves under a mesh that stays
 
-    EXPECT_NE(Picture(), before);
+    EXPECT_NE(Picture(), start.picture);
     const ViewSettings panned = ViewOf(*form.Surflix1);
     EXPECT_NE(panned, view);
     EXPECT_NEAR(panned.drawxmax - panned.drawxmin, view.drawxmax - view.drawxmin, 1e-5);
@@ -213,7 +214,7 @@ TEST_P(DragPan, TheSurfaceFollowsThePointer)
     EXPECT_NEAR(panned.realxmax - panned.realxmin, view.realxmax - view.realxmin, 1e-5);
     EXPECT_NEAR(panned.drawymax - panned.drawymin, view.drawymax - view.drawymin, 1e-5);
     EXPECT_EQ(panned.step, view.step);
-    const QPoint now = PixelOf(sample);
+    const QPoint now = PixelOf(start.sample);
     EXPECT_LE((now - to).manhattanLength(), 2) << now.x() << "," << now.y();
 }
 
@@ -262,13 +263,7 @@ TEST_F(Explore, DrawFunKeepsTheZoomedView)
 
 TEST_F(Explore, APointPlotIsNeitherZoomedNorPanned)
 {
-    const QString path = dir.filePath("points.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 0 0\n1 2 3\n-1 -2 -3\n");
-    file.close();
-    dialogAnswers = {path};
-    Click(form.Button2);
+    DrawPointFile("0 0 0\n1 2 3\n-1 -2 -3\n");
     const QImage before = Picture();
     const ViewSettings view = ViewOf(*form.Surflix1);
     PlotCounter counter;

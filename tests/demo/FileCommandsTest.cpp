@@ -235,10 +235,7 @@ TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
 // A plotted file that has become a FIFO since is redrawn as a file that is gone.
 TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
 {
-    const QString path = dir.filePath("points.txt");
-    Write(path, "0 0 0\n4 1 2\n-1 -2 -3\n");
-    dialogAnswers = {path};
-    Click(form.Button2);
+    const QString path = DrawPointFile("0 0 0\n4 1 2\n-1 -2 -3\n");
     ASSERT_TRUE(HasPixelOf(clRed));
     const QByteArray name = QFile::encodeName(path);
     ASSERT_EQ(unlink(name.constData()), 0);
@@ -266,10 +263,7 @@ TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
 
 TEST_F(FileCommands, PointFileIsRedrawnAfterAResizeWithTheRangesOfTheFirstPlot)
 {
-    const QString path = dir.filePath("points.txt");
-    Write(path, "0 0 0\n4 1 2\n-1 -2 -3\n");
-    dialogAnswers = {path};
-    Click(form.Button2);
+    const QString path = DrawPointFile("0 0 0\n4 1 2\n-1 -2 -3\n");
     ASSERT_EQ(form.Surflix1->Flastdrawn, 2);
     ASSERT_TRUE(HasPixelOf(clRed));
     const float xmax = form.Surflix1->Fslx_drawxmax;

@@ -186,17 +186,9 @@ TEST_P(HugePointValues, EndThePlotWithAFloatingPointError)
     for (const auto& [t1, t2, t3] : c.drawn)
         expected.insert(DotOf(surflix, t1, t2, t3));
     const std::string path = Write("huge.txt", c.content);
-    try {
-        surflix.slx_drawfrompoints(path.c_str());
-        ADD_FAILURE() << "the plot ended without an error";
-    } catch (const EMathError& e) {
-        EXPECT_STREQ(e.what(), c.error);
-    }
+    ExpectPlotEndedBy([&] { surflix.slx_drawfrompoints(path.c_str()); }, c.error, "x");
     EXPECT_EQ(DrawnPixels(), expected);
     EXPECT_EQ(RangesOf(surflix), c.sized.value_or(before));
-    EXPECT_EQ(surflix.Flastdrawn, 1);
-    EXPECT_EQ(surflix.Flastsource, "x");
-    EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +69,20 @@ protected:
 
     void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // Plots a point file of `contents` with "Draw Points", the open dialog answered with its
+    // name, which is returned.
+    QString DrawPointFile(const QByteArray& contents)
+    {
+        const QString path = pointFolder.filePath("points.txt");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(contents);
+        file.close();
+        dialogAnswers = {path};
+        Click(form.Button2);
+        return path;
+    }
+
     const TBitmap& Bitmap() { return *form.Surflix1->Picture()->Bitmap(); }
 
     // Pixels of the picture that differ from the background.
@@ -93,4 +110,5 @@ protected:
     std::vector<ShownMessage> messages;
     std::deque<std::optional<QString>> dialogAnswers;
     std::vector<QFileDialog*> shownDialogs;
+    QTemporaryDir pointFolder;
 };

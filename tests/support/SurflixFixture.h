@@ -2,6 +2,7 @@
 // A control with the property values of the demonstration window, sized and cleared,
 // helpers that read its bitmap back, and a recorder of the screen cursor.
 #include "Cursor.h"
+#include "MathErrors.h"
 #include "PixelSet.h"
 #include "Presets.h"
 #include "Surflix.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <functional>
 #include <vector>
 
 // Records every change of the screen cursor while alive. The destructor unhooks it, so a
@@ -41,6 +43,21 @@ protected:
 
     // Every pixel that differs from the background.
     PixelSet DrawnPixels() { return PixelsNotOf(*surflix.Picture()->Bitmap(), surflix.Fslx_cl_canvascolor); }
+
+    // Runs a plot that a floating-point error must end with `error`. The formula plotted
+    // before, `remembered`, stays the last plot, and the cursor is back to the default.
+    void ExpectPlotEndedBy(const std::function<void()>& plot, const char* error, const char* remembered)
+    {
+        try {
+            plot();
+            ADD_FAILURE() << "the plot ended without an error";
+        } catch (const EMathError& e) {
+            EXPECT_STREQ(e.what(), error);
+        }
+        EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnFormula);
+        EXPECT_EQ(surflix.Flastsource, remembered);
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+    }
 
     TSurflix surflix;
 };
