@@ -219,7 +219,8 @@ QStringList ListedNames(QFileDialog& dialog, const QStringList& expected)
     if (!files)
         return {};
     QStringList names;
-    QTest::qWaitFor([&] {
+    // Waits for the expected names; the caller's comparison reports what was listed instead.
+    [[maybe_unused]] const bool listed = QTest::qWaitFor([&] {
         const QModelIndex folder = files->index(dialog.directory().absolutePath());
         names.clear();
         for (int row = 0; row < files->rowCount(folder); ++row)
