@@ -122,8 +122,9 @@ TEST(Image, ShowsNoDesignOutlineAtRunTimeNorOverAPicture)
         const QImage shown = ShownImage("Image1", c.designing, c.withPicture);
         EXPECT_EQ(CountOf(shown, shown.rect(), TImage::designOutlineColor.rgb()), 0)
             << "designing " << c.designing << ", picture " << c.withPicture;
-        if (c.withPicture)
+        if (c.withPicture) {
             EXPECT_EQ(CountOf(shown, shown.rect(), ToRgb(clWhite)), 80 * 60);
+        }
     }
 }
 
