@@ -564,4 +564,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x", "-o", "OUT", "--pick", "559,0"}, "559x340"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--size", "60x40", "--pick", "0,40"}, "60x40"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--pick", "1,1", "--pick", "99999999,1"}, "99999999"},
-                      UsageCase{{"-f", "x", "-o", "OUT", "--pick"}, "pick"}));
+                      UsageCase{{"-f", "x", "-o", "OUT", "--pick"}, "pick"},
+                      // The picked values and the picture would share standard output.
+                      UsageCase{{"-f", "x", "-o", "-", "--pick", "1,1"}, "--pick"}));
