@@ -2,7 +2,6 @@
 // The picture files the renderer writes, chosen by the name's ending, and the pictures
 // drawn at another resolution than the control's pixels.
 #include <QByteArray>
-#include <QString>
 
 #include <memory>
 #include <optional>

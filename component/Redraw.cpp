@@ -25,6 +25,6 @@ void TSurflix::slx_redrawlast()
 void TSurflix::RedrawAtDeviceResolution()
 {
     // Without a last plot the picture cannot be drawn again; the control shows it scaled.
-    if (Flastdrawn != 0)
+    if (Flastdrawn != drawnNothing)
         slx_redrawlast();
 }

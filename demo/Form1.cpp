@@ -241,18 +241,18 @@ void TForm1::Timer1Timer()
         Timer1->stop();
         // A remembered point file that has since become a FIFO or a device is redrawn as one
         // that is gone: the background only, the file still remembered.
-        const bool pointFileGone = Surflix1->Flastdrawn == 2 && !isRegularFile(Surflix1->Flastsource.c_str());
+        const bool pointFileGone = Surflix1->Flastdrawn == TSurflix::drawnPointFile && !isRegularFile(Surflix1->Flastsource.c_str());
         if (pointFileGone)
-            Surflix1->Flastdrawn = 0;
+            Surflix1->Flastdrawn = TSurflix::drawnNothing;
         try {
             Surflix1->slx_redrawlast();
             if (pointFileGone)
-                Surflix1->Flastdrawn = 2;
+                Surflix1->Flastdrawn = TSurflix::drawnPointFile;
         } catch (...) {
             // Nor at the next size change: a plot that ended with an error is forgotten, as
             // after a first plot, and later redraws show only the background. Forgotten
             // before its error box opens, so size changes while it is open add no more boxes.
-            Surflix1->Flastdrawn = 0;
+            Surflix1->Flastdrawn = TSurflix::drawnNothing;
             throw;
         }
     });

@@ -80,7 +80,7 @@ void SurfaceExplorer::Redraw()
 
 bool SurfaceExplorer::showsFormula() const
 {
-    return surflix_->Flastdrawn == 1;
+    return surflix_->Flastdrawn == TSurflix::drawnFormula;
 }
 
 void SurfaceExplorer::scheduleRedraw()

@@ -149,17 +149,18 @@ void TCanvas::TextOut(int X, int Y, const char* text)
     const long long width = metrics.horizontalAdvance(string), height = metrics.height();
     if (X >= surface_.width() || Y >= surface_.height() || X + width <= 0 || Y + height <= 0)
         return;
+    const QRect box(X, Y, static_cast<int>(width), static_cast<int>(height));
     QPainter painter(&surface_);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     if (Brush.Style == bsSolid)
-        painter.fillRect(X, Y, static_cast<int>(width), static_cast<int>(height), ToQColor(Brush.Color));
+        painter.fillRect(box, ToQColor(Brush.Color));
     painter.setFont(textFont_);
     painter.setPen(ToQColor(Font.Color));
     painter.drawText(X, Y + metrics.ascent(), string);
     painter.end();
     if (record_) {
         if (Brush.Style == bsSolid)
-            record_->AddFill(QRect(X, Y, static_cast<int>(width), static_cast<int>(height)).intersected(surface_.rect()), Brush.Color);
+            record_->AddFill(box.intersected(surface_.rect()), Brush.Color);
         record_->AddText(QPoint(X, Y), string, Font.Color);
     }
     Changed();

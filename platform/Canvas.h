@@ -11,10 +11,9 @@
 
 #include <functional>
 #include <memory>
-
-class CanvasRecord;
 #include <vector>
 
+class CanvasRecord;
 class QImage;
 
 enum TBrushStyle { bsSolid, bsClear };
