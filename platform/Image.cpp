@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "Application.h"
 #include "CanvasReplay.h"
 #include "Component.h"
 
@@ -36,7 +37,11 @@ void TImage::paintEvent(QPaintEvent*)
     }
     TCanvas& canvas = *bitmap->Canvas();
     if (FollowDevicePixelRatio(canvas)) // the ratio has changed since the bitmap was drawn
-        QMetaObject::invokeMethod(this, [this] { RedrawAtDeviceResolution(); }, Qt::QueuedConnection);
+        // Queued, outside any command handler: an error that ends the redraw is shown like one
+        // of a command's, never left to cross Qt's event loop.
+        QMetaObject::invokeMethod(
+            this, [this] { Application->CallHandler([this] { RedrawAtDeviceResolution(); }); },
+            Qt::QueuedConnection);
     QPainter painter(this);
     DrawPicture(*bitmap, painter);
 }
