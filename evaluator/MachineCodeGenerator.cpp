@@ -5,6 +5,8 @@
 #include "MachineAssembler.h"
 #include "MachineConstantPool.h"
 
+#include <xbyak/xbyak_util.h>
+
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -196,6 +198,9 @@ private:
         for (const Reg64& r : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15})
             a_.push(r);
         a_.sub(x86::rsp, 8); // the count's slot, which also aligns calls to 16 bytes
+        static const bool hasAvx = Xbyak::util::Cpu().has(Xbyak::util::Cpu::tAVX);
+        if (hasAvx)
+            a_.vzeroupper();
         const auto argument = [](std::size_t offset) { return qword[x86::rdi + offset]; };
         a_.mov(x86::rax, argument(offsetof(MachineArguments, count)));
         a_.mov(count, x86::rax);

@@ -3,6 +3,7 @@
 #include "BmpWriter.h"
 #include "Exceptions.h"
 #include "OutputFile.h"
+#include "VectorState.h"
 
 #include <QFile>
 
@@ -24,6 +25,7 @@ TBitmap::TBitmap(int width, int height)
 {
     // A new bitmap is white, like a freshly created device bitmap.
     image_.fill(Qt::white);
+    ClearUpperVectorHalves();
 }
 
 TBitmap::TBitmap(const QImage& image)

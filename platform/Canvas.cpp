@@ -2,6 +2,7 @@
 
 #include "CanvasRecord.h"
 #include "LineRaster.h"
+#include "VectorState.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -158,6 +159,7 @@ void TCanvas::TextOut(int X, int Y, const char* text)
     painter.setPen(ToQColor(Font.Color));
     painter.drawText(X, Y + metrics.ascent(), string);
     painter.end();
+    ClearUpperVectorHalves();
     if (record_) {
         if (Brush.Style == bsSolid)
             record_->AddFill(box.intersected(surface_.rect()), Brush.Color);
