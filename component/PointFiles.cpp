@@ -5,6 +5,7 @@
 #include "MathErrors.h"
 #include "PlaneProjection.h"
 #include "PointReader.h"
+#include "ScreenMapping.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,14 +61,15 @@ int TSurflix::slx_drawfrompoints(const char* name)
     if (!Fslx_axisesoverdraw)
         axises();
     const PlaneProjection constants = projection();
+    const ScreenMapping mapping = screenmapping();
     // Nothing kept: the file is read again (a file without triples draws nothing either way).
     if (!kept.empty()) {
         for (const PointTriple& t : kept)
-            drawpoint(constants, t.t2, t.t3, -t.t1);
+            drawpoint(constants, mapping, t.t2, t.t3, -t.t1);
     } else {
         PointTriple t;
         while (points.Next(t))
-            drawpoint(constants, t.t2, t.t3, -t.t1);
+            drawpoint(constants, mapping, t.t2, t.t3, -t.t1);
     }
     if (Fslx_axisesoverdraw)
         axises();
@@ -81,14 +83,16 @@ int TSurflix::slx_drawfrompoints(const char* name)
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
-    drawpoint(projection(), x, y, z);
+    drawpoint(projection(), screenmapping(), x, y, z);
 }
 
-void TSurflix::drawpoint(const PlaneProjection& projection, float x, float y, float z)
+void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, float x, float y, float z)
 {
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
-    slx_putpixel(planex, planey, Fslx_cl_topcolor);
+    Canvas()->Pen.Color = Fslx_cl_topcolor;
+    const int X = mapping.columns.toScreen(planex);
+    drawmarker(X, mapping.rows.toScreen(planey));
     recordpick(pkPoint, -z, x, y);
 }
 

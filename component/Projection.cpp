@@ -6,6 +6,7 @@
 
 #include "MathErrors.h"
 #include "PlaneProjection.h"
+#include "ScreenMapping.h"
 
 #include <cmath>
 
@@ -37,14 +38,18 @@ PlaneProjection TSurflix::projection()
 
 int TSurflix::slx_convertxvaluetoscreen(float planex)
 {
-    const long double extent = static_cast<long double>(static_cast<long long>(Fright) - Fleft);
-    const long double scale = CheckedDivide(extent, static_cast<long double>(Fslx_realxmax) - Fslx_realxmin);
-    return TruncToInt(scale * (static_cast<long double>(planex) - Fslx_realxmin) + Fleft);
+    return screenmapping().columns.toScreen(planex);
 }
 
 int TSurflix::slx_convertyvaluetoscreen(float planey)
 {
-    const long double extent = static_cast<long double>(static_cast<long long>(Fbottom) - Ftop);
-    const long double scale = CheckedDivide(extent, static_cast<long double>(Fslx_drawymax) - Fslx_drawymin);
-    return TruncToInt(Fbottom - scale * (static_cast<long double>(planey) - Fslx_drawymin));
+    return screenmapping().rows.toScreen(planey);
+}
+
+ScreenMapping TSurflix::screenmapping() const
+{
+    return {AxisMapping(Fleft, static_cast<long long>(Fright) - Fleft, Fslx_realxmin, Fslx_realxmax,
+                        AxisMapping::rightwards),
+            AxisMapping(Fbottom, static_cast<long long>(Fbottom) - Ftop, Fslx_drawymin, Fslx_drawymax,
+                        AxisMapping::downwards)};
 }

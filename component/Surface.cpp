@@ -6,6 +6,7 @@
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "PlaneProjection.h"
+#include "ScreenMapping.h"
 #include "evaluate.h"
 
 #include <algorithm>
@@ -255,11 +256,11 @@ void TSurflix::drawmesh(const MeshPass& pass)
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
     const PlaneProjection projection(viewtan, slant);
+    const ScreenMapping mapping = screenmapping();
 
     // Until a test chooses a colour, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
     struct Sample {
-        float planex, planey;
         int column, row; // the screen pixel, kept for the segment to the next sample
         int visible;
     };
@@ -280,14 +281,19 @@ void TSurflix::drawmesh(const MeshPass& pass)
         Fvarvalues[0] = formulaX[i];
         Fvarvalues[1] = formulaY[i];
         const float value = storedValue(values[i]);
-        Sample s;
-        projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), s.planex,
-                           s.planey);
+        float planex, planey;
+        projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
         // test, with the pixel kept.
-        s.row = slx_convertyvaluetoscreen(s.planey);
-        s.column = slx_convertxvaluetoscreen(s.planex);
+        Sample s;
+        s.row = mapping.rows.toScreen(planey);
+        s.column = mapping.columns.toScreen(planex);
         s.visible = testpixel(s.column, s.row, colour, lowerhorizon.data(), upperhorizon.data());
         return s;
+    };
+    // slx_putpixel at a sample, whose pixel is known.
+    const auto marker = [&](const Sample& s) {
+        Canvas()->Pen.Color = colour;
+        drawmarker(s.column, s.row);
     };
 
     float line = pass.lineTop;
@@ -316,14 +322,14 @@ void TSurflix::drawmesh(const MeshPass& pass)
                         canvas->MoveTo(previous.column, previous.row);
                         canvas->LineTo(current.column, current.row);
                     } else {
-                        slx_putpixel(previous.planex, previous.planey, colour);
+                        marker(previous);
                     }
                 }
                 previous = current;
             }
         }
         if (!Fslx_fun_linedraw)
-            slx_putpixel(previous.planex, previous.planey, colour);
+            marker(previous);
         line = stepDown(line, pass.lineStep);
     } while (line > pass.lineBottom);
 }

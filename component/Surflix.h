@@ -13,6 +13,7 @@
 #include <vector>
 
 class PlaneProjection;
+struct ScreenMapping;
 struct PointTriple;
 
 namespace surflix::evaluation {
@@ -144,8 +145,12 @@ private:
     void drawsurface();
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
+    // The screen mapping of the current plot area and ranges, for one drawing operation.
+    ScreenMapping screenmapping() const;
     // slx_drawpoint with the constants already taken.
-    void drawpoint(const PlaneProjection& projection, float x, float y, float z);
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, float x, float y, float z);
+    // The marker of slx_putpixel at a pixel already mapped, in the pen's colour.
+    void drawmarker(int X, int Y);
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
