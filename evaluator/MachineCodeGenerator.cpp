@@ -198,6 +198,8 @@ private:
         for (const Reg64& r : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15})
             a_.push(r);
         a_.sub(x86::rsp, 8); // the count's slot, which also aligns calls to 16 bytes
+        // A caller's vectorised code may have left the upper halves of the AVX registers in use;
+        // until they are cleared, the math library's functions run many times slower.
         static const bool hasAvx = Xbyak::util::Cpu().has(Xbyak::util::Cpu::tAVX);
         if (hasAvx)
             a_.vzeroupper();
