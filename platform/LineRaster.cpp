@@ -4,30 +4,81 @@
 
 namespace {
 
-// Products of two coordinate differences need up to 66 bits; only the set-up uses them.
+// Products of two coordinate differences need up to 66 bits; only the clipping set-up uses
+// them. Where every coordinate lies within ±2^29 they stay below 2^62, and 64 bits do, without
+// the library's slow 128-bit division.
 __extension__ typedef __int128 Wide;
+constexpr int narrowLimit = 1 << 29;
 
-Wide FloorDiv(Wide a, Wide b) // b > 0
+template <typename Int>
+Int FloorDiv(Int a, Int b) // b > 0
 {
-    Wide q = a / b;
+    Int q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-Wide CeilDiv(Wide a, Wide b) // b > 0
+template <typename Int>
+Int CeilDiv(Int a, Int b) // b > 0
 {
     return -FloorDiv(-a, b);
 }
 
 // The steps i in [0, length) whose coordinate start + sign * i lies in [0, limit).
-void ClampAxis(std::int64_t start, int sign, std::int64_t limit, Wide& lo, Wide& hi)
+template <typename Int>
+void ClampAxis(std::int64_t start, int sign, std::int64_t limit, Int& lo, Int& hi)
 {
     if (sign > 0) {
-        lo = std::max<Wide>(lo, -start);
-        hi = std::min<Wide>(hi, limit - 1 - start);
+        lo = std::max<Int>(lo, -start);
+        hi = std::min<Int>(hi, limit - 1 - start);
     } else {
-        lo = std::max<Wide>(lo, start - limit + 1);
-        hi = std::min<Wide>(hi, start);
+        lo = std::max<Int>(lo, start - limit + 1);
+        hi = std::min<Int>(hi, start);
     }
+}
+
+bool Narrow(QPoint p)
+{
+    return p.x() > -narrowLimit && p.x() < narrowLimit && p.y() > -narrowLimit && p.y() < narrowLimit;
+}
+
+// The part of the run inside the raster, for a line that leaves it; `run` holds the steps.
+template <typename Int>
+LineRun ClipRun(LineRun run, QPoint from, bool xMajor, std::int64_t major, std::int64_t minor, int sa, int sb,
+                QSize raster)
+{
+    const std::int64_t a0 = xMajor ? from.x() : from.y();
+    const std::int64_t b0 = xMajor ? from.y() : from.x();
+    const std::int64_t aLimit = xMajor ? raster.width() : raster.height();
+    const std::int64_t bLimit = xMajor ? raster.height() : raster.width();
+
+    // Steps whose major coordinate is inside.
+    Int lo = 0;
+    Int hi = major - 1;
+    ClampAxis(a0, sa, aLimit, lo, hi);
+
+    // Minor offset m(i) = floor((2*i*minor + major) / (2*major)) must lie in [mLo, mHi].
+    Int mLo = 0;
+    Int mHi = minor;
+    ClampAxis(b0, sb, bLimit, mLo, mHi);
+    if (mLo > mHi)
+        return run;
+    if (minor > 0) {
+        // m(i) >= k  <=>  i >= ceil((2k - 1) * major / (2 * minor))
+        // m(i) <= k  <=>  i <= ceil((2k + 1) * major / (2 * minor)) - 1
+        lo = std::max(lo, CeilDiv((2 * mLo - 1) * Int(major), 2 * Int(minor)));
+        hi = std::min(hi, CeilDiv((2 * mHi + 1) * Int(major), 2 * Int(minor)) - 1);
+    }
+    if (lo > hi)
+        return run;
+
+    const Int numerator = 2 * lo * minor + major;
+    const Int wrap = 2 * Int(major);
+    const std::int64_t a = a0 + sa * std::int64_t(lo);
+    const std::int64_t b = b0 + sb * std::int64_t(FloorDiv(numerator, wrap));
+    run.first = xMajor ? QPoint(int(a), int(b)) : QPoint(int(b), int(a));
+    run.count = int(hi - lo + 1);
+    run.error = std::int64_t(numerator - FloorDiv(numerator, wrap) * wrap);
+    return run;
 }
 
 } // namespace
@@ -63,38 +114,6 @@ LineRun ClipLine(QPoint from, QPoint to, QSize raster)
         run.error = major; // the remainder below at step 0
         return run;
     }
-
-    const std::int64_t a0 = xMajor ? from.x() : from.y();
-    const std::int64_t b0 = xMajor ? from.y() : from.x();
-    const std::int64_t aLimit = xMajor ? raster.width() : raster.height();
-    const std::int64_t bLimit = xMajor ? raster.height() : raster.width();
-
-    // Steps whose major coordinate is inside.
-    Wide lo = 0;
-    Wide hi = major - 1;
-    ClampAxis(a0, sa, aLimit, lo, hi);
-
-    // Minor offset m(i) = floor((2*i*minor + major) / (2*major)) must lie in [mLo, mHi].
-    Wide mLo = 0;
-    Wide mHi = minor;
-    ClampAxis(b0, sb, bLimit, mLo, mHi);
-    if (mLo > mHi)
-        return run;
-    if (minor > 0) {
-        // m(i) >= k  <=>  i >= ceil((2k - 1) * major / (2 * minor))
-        // m(i) <= k  <=>  i <= ceil((2k + 1) * major / (2 * minor)) - 1
-        lo = std::max(lo, CeilDiv((2 * mLo - 1) * Wide(major), 2 * Wide(minor)));
-        hi = std::min(hi, CeilDiv((2 * mHi + 1) * Wide(major), 2 * Wide(minor)) - 1);
-    }
-    if (lo > hi)
-        return run;
-
-    const Wide numerator = 2 * lo * minor + major;
-    const Wide wrap = 2 * Wide(major);
-    const std::int64_t a = a0 + sa * std::int64_t(lo);
-    const std::int64_t b = b0 + sb * std::int64_t(FloorDiv(numerator, wrap));
-    run.first = xMajor ? QPoint(int(a), int(b)) : QPoint(int(b), int(a));
-    run.count = int(hi - lo + 1);
-    run.error = std::int64_t(numerator - FloorDiv(numerator, wrap) * wrap);
-    return run;
+    return Narrow(from) && Narrow(to) ? ClipRun<std::int64_t>(run, from, xMajor, major, minor, sa, sb, raster)
+                                      : ClipRun<Wide>(run, from, xMajor, major, minor, sa, sb, raster);
 }
