@@ -90,9 +90,10 @@ void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping&
 {
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
-    Canvas()->Pen.Color = Fslx_cl_topcolor;
+    TCanvas* canvas = Canvas();
+    canvas->Pen.Color = Fslx_cl_topcolor;
     const int X = mapping.columns.toScreen(planex);
-    drawmarker(X, mapping.rows.toScreen(planey));
+    drawmarker(canvas, X, mapping.rows.toScreen(planey));
     recordpick(pkPoint, -z, x, y);
 }
 

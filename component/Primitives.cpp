@@ -130,14 +130,14 @@ void TSurflix::putpixel(int X, int Y)
 
 void TSurflix::slx_putpixel(float x, float y, TColor colour)
 {
-    Canvas()->Pen.Color = colour;
+    TCanvas* canvas = Canvas();
+    canvas->Pen.Color = colour;
     const int X = slx_convertxvaluetoscreen(x);
-    drawmarker(X, slx_convertyvaluetoscreen(y));
+    drawmarker(canvas, X, slx_convertyvaluetoscreen(y));
 }
 
-void TSurflix::drawmarker(int X, int Y)
+void TSurflix::drawmarker(TCanvas* canvas, int X, int Y)
 {
-    TCanvas* canvas = Canvas();
     placed_ = {X, Y};
     // A marker wholly inside the picture needs no clipping: its pixels are set directly, and the
     // pen is left where the strokes would leave it.

@@ -292,8 +292,9 @@ void TSurflix::drawmesh(const MeshPass& pass)
     };
     // slx_putpixel at a sample, whose pixel is known.
     const auto marker = [&](const Sample& s) {
-        Canvas()->Pen.Color = colour;
-        drawmarker(s.column, s.row);
+        TCanvas* canvas = Canvas();
+        canvas->Pen.Color = colour;
+        drawmarker(canvas, s.column, s.row);
     };
 
     float line = pass.lineTop;

@@ -150,7 +150,7 @@ private:
     // slx_drawpoint with the constants already taken.
     void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, float x, float y, float z);
     // The marker of slx_putpixel at a pixel already mapped, in the pen's colour.
-    void drawmarker(int X, int Y);
+    void drawmarker(TCanvas* canvas, int X, int Y);
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
