@@ -40,8 +40,9 @@ const Address count = qword[x86::rsp];
 const Address sampleCode = dword[codes + sample * 4];
 const Address samplePosition = dword[positions + sample * 4];
 
-// Each instruction owns three extended temporaries: its result and two scratch values.
-constexpr int temporariesPerInstruction = 3;
+// Each instruction owns four extended temporaries: its result, two scratch values, and what a
+// library call remembers (its last argument and value, and whether there was one).
+constexpr int temporariesPerInstruction = 4;
 constexpr int temporarySize = 16;
 
 // Values held at once in the eight x87 registers, so that a comparison with zero or a product
@@ -583,6 +584,31 @@ private:
         a_.call(x86::rax);
     }
 
+    // Calls a function of xmm0 alone, unless its argument has the bits of the previous call's,
+    // whose value is then taken again. Along a line of a plot one variable stays the same, and
+    // so does the argument of a function of that variable alone.
+    void callRemembering(std::uint64_t function, int k)
+    {
+        const Address lastArgument = qword[temporaries + temporary(k, 2)];
+        const Address lastValue = qword[temporaries + temporary(k, 2) + 8];
+        const Address called = dword[temporaries + temporary(k, 3)];
+        Label& call = a_.newLabel();
+        Label& done = a_.newLabel();
+        a_.movq(x86::rax, x86::xmm0);
+        a_.cmp(x86::rax, lastArgument);
+        a_.jne(call);
+        a_.cmp(called, 0);
+        a_.je(call);
+        a_.movsd(x86::xmm0, lastValue);
+        a_.jmp(done);
+        a_.L(call);
+        a_.mov(lastArgument, x86::rax);
+        callFunction(function);
+        a_.movsd(lastValue, x86::xmm0);
+        a_.mov(called, 1);
+        a_.L(done);
+    }
+
     // librarySquare: the product of doubles, unless the library's pow must decide.
     void square(const Instruction& instruction, int k)
     {
@@ -683,7 +709,7 @@ private:
         if (libraryFunction(instruction.index, library)) {
             argumentToXmm0(argument, temporary(k, 1), library.testsSign, position);
             spillAll();
-            callFunction(address(library.function));
+            callRemembering(address(library.function), k);
             a_.movsd(doubleAt(temporary(k, 0)), x86::xmm0);
             resultInMemory(k, instruction.result, Where::doubleValue);
         } else if (instruction.index == Sqrt) {

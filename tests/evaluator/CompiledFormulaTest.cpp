@@ -154,6 +154,19 @@ TEST_F(CompiledForm, RunsOfAnyLengthMatchSampleBySample)
     EXPECT_TRUE(sameAsEvaluate("x", {}));
 }
 
+// A library call whose argument has the bits of the previous call's takes that call's value
+// again: a first argument of +0 (the bits of untouched memory), a zero of the other sign, NaNs
+// of either sign and arguments that come back after others must each still get their own value.
+TEST_F(CompiledForm, LibraryCallsTakeAValueAgainOnlyForTheSameArgumentBits)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Sample> samples;
+    for (double x : {0.0, 0.0, -0.0, -0.0, 0.0, nan, -nan, -nan, 1.0, 1.0, 2.0, 1.0, 0.0})
+        samples.push_back({x, 3 - x});
+    for (const char* formula : {"cos(x)", "sin(x)", "exp(x)", "ln(x)", "log10(x)", "cos(x)*exp(y)+sin(x)"})
+        EXPECT_TRUE(sameAsEvaluate(formula, samples)) << formula;
+}
+
 TEST_F(CompiledForm, RefusesExactlyWhereTheDepthGuardRefuses)
 {
     const std::vector<Sample> samples = {{1, 2}, {0, 0}};
