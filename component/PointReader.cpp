@@ -17,17 +17,12 @@ std::FILE* openText(const char* fileName)
     }
     return file;
 }
-
-// White space of the classic locale.
-bool IsSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 } // namespace
 
 PointReader::PointReader(const char* fileName, std::size_t chunkSize)
     : file_(openText(fileName))
-    , chunk_(new char[chunkSize])
+    // Spare bytes after the chunk let its bytes be classified sixteen at a time anywhere.
+    , chunk_(std::make_unique<char[]>(chunkSize + byteClassWidth))
     , chunkSize_(chunkSize)
     , next_(chunk_.get())
     , end_(chunk_.get())
@@ -71,19 +66,33 @@ std::uint64_t PointReader::Position() const
 
 bool PointReader::Read(float& value)
 {
-    for (;;) {
-        while (next_ != end_ && IsSpace(*next_))
-            ++next_;
-        if (next_ != end_)
-            break;
-        if (!Refill())
-            return false;
-    }
-    // Most numbers are short and read in one pass; the rest are scanned, then converted.
+    if (!SkipWhiteSpace())
+        return false;
     if (const char* end = ReadShortDecimal(next_, end_, value)) {
         next_ = end;
         return true;
     }
+    return ReadScanned(value);
+}
+
+bool PointReader::SkipWhiteSpace()
+{
+    for (;;) {
+        const unsigned run = RunLength(ClassifyBytes(next_).whiteSpace);
+        next_ += run;
+        if (next_ < end_) {
+            if (run < byteClassWidth)
+                return true;
+            continue;
+        }
+        next_ = end_; // the run may count bytes past the chunk's end
+        if (!Refill())
+            return false;
+    }
+}
+
+bool PointReader::ReadScanned(float& value)
+{
     FloatScanner scanner;
     const char* start = next_;
     next_ = scanner.Scan(next_, end_);

@@ -30,6 +30,10 @@ public:
 
 private:
     bool Read(float& value);
+    // False at the end of the file; otherwise next_ is at a byte that is not white space.
+    bool SkipWhiteSpace();
+    // Numbers that the quick reading leaves: any length, across chunks, unusual forms.
+    bool ReadScanned(float& value);
     // False at the end of the file.
     bool Refill();
 
