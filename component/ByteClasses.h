@@ -1,7 +1,7 @@
 #pragma once
-// Classifies sixteen bytes at once, so that a number's length or a run of white space is
-// found without a branch per byte. The caller guarantees that byteClassWidth bytes from p
-// are readable, and ignores what the bytes past its text say.
+// Classifies sixteen or sixty-four bytes at once, so that a number's length or a run of
+// white space is found without a branch per byte. The caller guarantees that the bytes
+// classified are readable, and ignores what the bytes past its text say.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #endif
 
 inline constexpr std::size_t byteClassWidth = 16;
+inline constexpr std::size_t whiteSpaceBlockWidth = 64;
 
 struct ByteClasses {
     std::uint32_t digits;     // bit i: byte i is 0 to 9
@@ -66,3 +67,12 @@ inline ByteClasses ClassifyBytes(const char* p)
     return classes;
 }
 #endif
+
+// Bit i set where byte i of the whiteSpaceBlockWidth bytes at p is white space.
+inline std::uint64_t WhiteSpaceBlock(const char* p)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < whiteSpaceBlockWidth; i += byteClassWidth)
+        bits |= std::uint64_t{ClassifyBytes(p + i).whiteSpace} << i;
+    return bits;
+}

@@ -69,8 +69,8 @@ private:
 // Converts a whole number's text [first, last) taken by FloatScanner; false on overflow.
 bool ConvertFloat(const char* first, const char* last, float& value);
 
-// The common short number, [sign] digits [. digits] with at most eight digits and no
-// exponent, whose digits without the point make an integer m below 2^24, read without a
+// The common short number followed by white space, [sign] digits [. digits] with at most
+// eight digits, whose digits without the point make an integer m below 2^24, read without a
 // branch per character. Its value is m / 10^k, k the number of fraction digits, and both
 // are exact floats: m as it is below 2^24, 10^k = 5^k * 2^k for k <= 8 as 5^8 < 2^24. So one
 // float division, which rounds the exact quotient to nearest, ties to even, gives what strtof
@@ -78,7 +78,7 @@ bool ConvertFloat(const char* first, const char* last, float& value);
 // sign goes on afterwards, rounding being symmetric. Leading zeros count among the eight
 // digits but not in m.
 // byteClassWidth bytes from first must be readable, whatever lies past last. Returns where
-// the number ends, or nullptr when the text is not such a number, or may go on past last.
+// the number ends, at white space before last, or nullptr when the text is not such a number.
 inline const char* ReadShortDecimal(const char* first, const char* last, float& value)
 {
     static_assert(FLT_EVAL_METHOD == 0, "the division must round to float once");
@@ -96,8 +96,8 @@ inline const char* ReadShortDecimal(const char* first, const char* last, float& 
     // Without a point, the byte at fractionStart is no digit and the fraction is empty.
     const unsigned fractionDigits = RunLength(digits >> fractionStart);
     const unsigned digitCount = integerDigits + fractionDigits;
-    const char* const end = digitText + fractionStart + fractionDigits;
-    if (digitCount - 1 >= maxDigits || end >= last || (*end | 0x20) == 'e')
+    const unsigned length = signLength + fractionStart + fractionDigits;
+    if (digitCount - 1 >= maxDigits || first + length >= last || !(classes.whiteSpace >> length & 1))
         return nullptr;
     // The digits without the point, the first in the lowest byte, then moved up so that
     // the bytes past the last digit fall out and zeros lead.
@@ -108,5 +108,5 @@ inline const char* ReadShortDecimal(const char* first, const char* last, float& 
         return nullptr;
     const float magnitude = static_cast<float>(mantissa) / powersOfTen[fractionDigits];
     value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) | std::uint32_t{negative} << 31);
-    return end;
+    return first + length;
 }
