@@ -45,10 +45,11 @@ inline unsigned RunLength(std::uint32_t bits)
 inline ByteClasses ClassifyBytes(const char* p)
 {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Signed compares: bytes from 0x80 up are negative and fall in no class.
+    // Moved so that the range starts at the smallest signed byte, one signed compare tells
+    // whether a byte lies in it.
     auto between = [&](char low, char high) {
-        return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(low - 1))),
-                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(high + 1))));
+        const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - low)));
+        return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + (high - low) + 1)));
     };
     auto bitsOf = [](__m128i mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask)); };
     return {bitsOf(between('0', '9')), bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))),

@@ -79,7 +79,7 @@ bool ConvertFloat(const char* first, const char* last, float& value);
 // digits but not in m.
 // byteClassWidth bytes from first must be readable, whatever lies past last. Returns where
 // the number ends, at white space before last, or nullptr when the text is not such a number.
-inline const char* ReadShortDecimal(const char* first, const char* last, float& value)
+[[gnu::always_inline]] inline const char* ReadShortDecimal(const char* first, const char* last, float& value)
 {
     static_assert(FLT_EVAL_METHOD == 0, "the division must round to float once");
     static constexpr float powersOfTen[] = {1, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
