@@ -72,11 +72,11 @@ bool ConvertFloat(const char* first, const char* last, float& value);
 // The common short number followed by white space, [sign] digits [. digits] with at most
 // eight digits, whose digits without the point make an integer m below 2^24, read without a
 // branch per character. Its value is m / 10^k, k the number of fraction digits, and both
-// are exact floats: m as it is below 2^24, 10^k = 5^k * 2^k for k <= 8 as 5^8 < 2^24. So one
-// float division, which rounds the exact quotient to nearest, ties to even, gives what strtof
-// gives for the text; the quotient is 0 or at least 10^-8, far from the subnormals, and the
-// sign goes on afterwards, rounding being symmetric. Leading zeros count among the eight
-// digits but not in m.
+// are exact floats: m as it is below 2^24, and 10^k = 5^k * 2^k for k <= 8 as 5^k < 2^24.
+// So one float division, which rounds the exact quotient to nearest, ties to even, gives
+// what strtof gives for the text; the quotient is 0 or at least 10^-8, far from the
+// subnormals, and the sign goes on afterwards, rounding being symmetric. Leading zeros
+// count among the eight digits but add nothing to m.
 // byteClassWidth bytes from first must be readable, whatever lies past last. Returns where
 // the number ends, at white space before last, or nullptr when the text is not such a number.
 [[gnu::always_inline]] inline const char* ReadShortDecimal(const char* first, const char* last, float& value)

@@ -34,7 +34,8 @@ private:
     // from the white space alone, so reading it need not wait for the one before. False
     // when the next number does not fit this way; next_ is then where to go on.
     bool ReadNextToken(float& value);
-    // Classifies the block of bytes from next_ and notes where its tokens start.
+    // Classifies the block of bytes from next_ and notes where its tokens start; false when
+    // none does.
     bool FindTokens();
     // False at the end of the file; otherwise next_ is at a byte that is not white space.
     bool SkipWhiteSpace();
