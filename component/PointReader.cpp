@@ -2,9 +2,14 @@
 
 #include "FloatText.h"
 
+#include <bit>
 #include <sys/stat.h>
 
 namespace {
+// Spare bytes after the chunk let its bytes be classified many at a time anywhere in it.
+constexpr std::size_t chunkPadding = whiteSpaceBlockWidth;
+static_assert(chunkPadding >= byteClassWidth);
+
 // A directory opens as a stream on this system but holds no text: it counts as a file
 // that cannot be opened, like one that does not exist.
 std::FILE* openText(const char* fileName)
@@ -17,17 +22,11 @@ std::FILE* openText(const char* fileName)
     }
     return file;
 }
-
-// White space of the classic locale.
-bool IsSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 } // namespace
 
 PointReader::PointReader(const char* fileName, std::size_t chunkSize)
     : file_(openText(fileName))
-    , chunk_(new char[chunkSize])
+    , chunk_(std::make_unique<char[]>(chunkSize + chunkPadding))
     , chunkSize_(chunkSize)
     , next_(chunk_.get())
     , end_(chunk_.get())
@@ -69,21 +68,60 @@ std::uint64_t PointReader::Position() const
     return chunkOffset_ + static_cast<std::uint64_t>(next_ - chunk_.get());
 }
 
-bool PointReader::Read(float& value)
+[[gnu::always_inline]] inline bool PointReader::Read(float& value)
 {
-    for (;;) {
-        while (next_ != end_ && IsSpace(*next_))
-            ++next_;
-        if (next_ != end_)
-            break;
-        if (!Refill())
-            return false;
-    }
-    // Most numbers are short and read in one pass; the rest are scanned, then converted.
-    if (const char* end = ReadShortDecimal(next_, end_, value)) {
+    if (ReadNextToken(value))
+        return true;
+    return SkipWhiteSpace() && ReadScanned(value);
+}
+
+// Inlined into the three reads of a triple: without the calls the quick reading is some 5% faster.
+[[gnu::always_inline]] inline bool PointReader::ReadNextToken(float& value)
+{
+    if (tokenStarts_ == 0 && !FindTokens())
+        return false;
+    const char* const start = block_ + std::countr_zero(tokenStarts_);
+    tokenStarts_ &= tokenStarts_ - 1;
+    // Ending at white space, the number leaves the next token start where the block says.
+    if (const char* const end = ReadShortDecimal(start, end_, value)) {
         next_ = end;
         return true;
     }
+    next_ = start;
+    tokenStarts_ = 0;
+    return false;
+}
+
+bool PointReader::FindTokens()
+{
+    block_ = next_;
+    const std::uint64_t whiteSpace = WhiteSpaceBlock(block_);
+    const auto available = static_cast<std::size_t>(end_ - block_);
+    const std::uint64_t inChunk = available >= whiteSpaceBlockWidth ? ~std::uint64_t{0} : (std::uint64_t{1} << available) - 1;
+    // Only from white space on: a number that ended at another character, as 1.2 in 1.2.3,
+    // may have the next one right after it.
+    tokenStarts_ = whiteSpace & 1 ? ~whiteSpace & whiteSpace << 1 & inChunk : 0;
+    return tokenStarts_ != 0;
+}
+
+bool PointReader::SkipWhiteSpace()
+{
+    for (;;) {
+        const unsigned run = RunLength(ClassifyBytes(next_).whiteSpace);
+        next_ += run;
+        if (next_ < end_) {
+            if (run < byteClassWidth)
+                return true;
+            continue;
+        }
+        next_ = end_; // the run may count bytes past the chunk's end
+        if (!Refill())
+            return false;
+    }
+}
+
+bool PointReader::ReadScanned(float& value)
+{
     FloatScanner scanner;
     const char* start = next_;
     next_ = scanner.Scan(next_, end_);

@@ -30,6 +30,17 @@ public:
 
 private:
     bool Read(float& value);
+    // The quick way through numbers separated by white space: where each one starts follows
+    // from the white space alone, so reading it need not wait for the one before. False
+    // when the next number does not fit this way; next_ is then where to go on.
+    bool ReadNextToken(float& value);
+    // Classifies the block of bytes from next_ and notes where its tokens start; false when
+    // none does.
+    bool FindTokens();
+    // False at the end of the file; otherwise next_ is at a byte that is not white space.
+    bool SkipWhiteSpace();
+    // Numbers that the quick reading leaves: any length, across chunks, unusual forms.
+    bool ReadScanned(float& value);
     // False at the end of the file.
     bool Refill();
 
@@ -41,6 +52,8 @@ private:
     std::size_t chunkSize_;
     const char* next_;
     const char* end_;
+    const char* block_ = nullptr;
+    std::uint64_t tokenStarts_ = 0; // bit i: a token not yet read starts at block_ + i
     std::uint64_t chunkOffset_ = 0; // position of the chunk in the file
     bool ended_ = false;
     std::optional<std::uint64_t> regularFileSize_;

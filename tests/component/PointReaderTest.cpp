@@ -310,6 +310,63 @@ TEST_F(PointReaderTest, RandomAndMutatedFilesReadAsExtractionReadsThem)
     }
 }
 
+// A number shaped like the ones read without a scan, or just beyond them: up to ten
+// digits with leading zeros, a point anywhere or none, digits near 2^24, any sign.
+std::string ShortNumberText(std::mt19937& random)
+{
+    static const char* const nearLimit[] = {"16777215", "16777216", "16777217", "99999999", "10000000", "00000000"};
+    std::string digits;
+    if (random() % 5 == 0) {
+        digits = nearLimit[random() % std::size(nearLimit)];
+    } else {
+        const int count = std::uniform_int_distribution<int>(1, 10)(random);
+        const int zeros = random() % 3 == 0 ? std::uniform_int_distribution<int>(0, count)(random) : 0;
+        for (int i = 0; i < count; ++i)
+            digits += static_cast<char>('0' + (i < zeros ? 0 : random() % 10));
+    }
+    if (random() % 4 != 0)
+        digits.insert(random() % (digits.size() + 1), 1, '.');
+    static const char* const signs[] = {"", "", "-", "+"};
+    return signs[random() % std::size(signs)] + digits;
+}
+
+// What follows a number: white space of every kind and width, runs longer than the reader's
+// blocks, and characters that end a number without white space or that continue it.
+std::string Separator(std::mt19937& random)
+{
+    static const char* const separators[] = {" ", " ", "\n", "\r\n", "\t", "\v\f", "", ".", "-", "+", "e", "E",
+                                             "e5 ", "e-3\n", "x", ",", "\xa0"};
+    if (random() % 8 == 0)
+        return std::string(std::uniform_int_distribution<int>(2, 140)(random), random() % 2 ? ' ' : '\n');
+    return separators[random() % std::size(separators)];
+}
+
+// printf's %.Ng for every N, as point data is written, with tiny and huge values now and then.
+std::string PrintedNumberText(std::mt19937& random)
+{
+    const double value = std::ldexp(std::uniform_real_distribution<double>(-4, 4)(random),
+                                    random() % 10 == 0 ? std::uniform_int_distribution<int>(-140, 130)(random) : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", std::uniform_int_distribution<int>(1, 12)(random), value);
+    return text;
+}
+
+TEST_F(PointReaderTest, ShortNumbersReadAsExtractionReadsThemAtAnyChunkSize)
+{
+    std::mt19937 random(4711);
+    for (int i = 0; i < 3000; ++i) {
+        std::string content;
+        const int numbers = std::uniform_int_distribution<int>(1, 40)(random);
+        for (int n = 0; n < numbers; ++n) {
+            content += random() % 3 == 0 ? PrintedNumberText(random) : ShortNumberText(random);
+            // Mostly well-formed, so that the reading goes on past the first oddity.
+            content += random() % 4 == 0 ? Separator(random) : (n % 3 == 2 ? "\n" : " ");
+        }
+        const std::size_t smallChunk = std::uniform_int_distribution<std::size_t>(1, 80)(random);
+        ASSERT_TRUE(ReadsAsTheStream(content, {smallChunk, PointReader::defaultChunkSize})) << "case " << i;
+    }
+}
+
 TEST_F(PointReaderTest, FilesThatCannotBeReadGiveNoTriples)
 {
     for (const std::string& name : {dir.filePath("missing.txt").toStdString(), dir.path().toStdString()}) {
