@@ -188,6 +188,8 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
         = QString("cannot allocate a picture of %1x%2 pixels").arg(job.size.width()).arg(job.size.height());
     TSurflix surflix;
     surflix.resize(job.size);
+    // A plot of a million points spends a sixth of its time recording them for picking.
+    surflix.Fpicks.SetKeeping(!job.picks.empty());
     // Pictures at another resolution are drawn again from the record of the plot's shapes.
     const bool redrawn = job.scale != 1 || IsVectorFormat(job.format);
     if (redrawn)

@@ -21,7 +21,7 @@ void TPickRecord::Clear(int width, int height)
 void TPickRecord::Add(const TPick& pick)
 {
     // Unsigned, a negative X or Y is beyond the picture too.
-    if (static_cast<unsigned>(pick.X) >= static_cast<unsigned>(width_)
+    if (!keeping_ || static_cast<unsigned>(pick.X) >= static_cast<unsigned>(width_)
         || static_cast<unsigned>(pick.Y) >= static_cast<unsigned>(height_))
         return;
     const auto pixel = static_cast<std::uint32_t>(pick.Y) * static_cast<std::uint32_t>(width_) + pick.X;

@@ -29,6 +29,10 @@ public:
     void Clear(int width, int height);
     // A pixel outside the picture is not kept: nothing drawn there can be seen.
     void Add(const TPick& pick);
+    // A record that is not keeping takes nothing in, so that a host that never queries it
+    // spends nothing on it while plotting; what it held stays until cleared. Keeping is the
+    // default, and clearing leaves the choice as it is.
+    void SetKeeping(bool keeping) { keeping_ = keeping; }
     // The entry nearest to (X, Y) within the radius; among equally near ones, the first
     // in reading order. The first query after drawing indexes the picture's pixels.
     std::optional<TPick> Nearest(int X, int Y);
@@ -48,4 +52,5 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> lastAt_; // per pixel: index + 1 of its entry, 0 for none
     bool indexed_ = false;
+    bool keeping_ = true;
 };
