@@ -102,28 +102,20 @@ TEST(PickRecord, ARecordNotKeepingTakesNothingInAndKeepsWhatItHeld)
     record.SetKeeping(false);
     record.Add(At(2, 2, 2));
     record.Add(At(7, 7, 3));
+    ASSERT_TRUE(record.Nearest(2, 2));
+    EXPECT_EQ(record.Nearest(2, 2)->Values[0], 1);
+    EXPECT_FALSE(record.Nearest(7, 7));
+
     record.Clear(10, 10); // the choice outlives clearing
     record.Add(At(5, 5, 4));
     EXPECT_EQ(record.Size(), 0u);
     EXPECT_FALSE(record.Nearest(5, 5));
 
-    record.Add(At(1, 1, 5));
     record.SetKeeping(true);
     record.Add(At(3, 3, 6));
     ASSERT_TRUE(record.Nearest(3, 3));
     EXPECT_EQ(record.Nearest(3, 3)->Values[0], 6);
     EXPECT_EQ(record.Size(), 1u);
-}
-
-TEST(PickRecord, WhatItHeldStaysWhenItStopsKeeping)
-{
-    TPickRecord record;
-    record.Clear(10, 10);
-    record.Add(At(2, 2, 1));
-    record.SetKeeping(false);
-    record.Add(At(2, 2, 2));
-    ASSERT_TRUE(record.Nearest(2, 2));
-    EXPECT_EQ(record.Nearest(2, 2)->Values[0], 1);
 }
 
 // Many more draws than pixels: the record never outgrows two entries per pixel, and each
