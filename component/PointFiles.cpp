@@ -62,14 +62,15 @@ int TSurflix::slx_drawfrompoints(const char* name)
         axises();
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
+    std::optional<TMarkerStamper> stamper;
     // Nothing kept: the file is read again (a file without triples draws nothing either way).
     if (!kept.empty()) {
         for (const PointTriple& t : kept)
-            drawpoint(constants, mapping, t.t2, t.t3, -t.t1);
+            drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
     } else {
         PointTriple t;
         while (points.Next(t))
-            drawpoint(constants, mapping, t.t2, t.t3, -t.t1);
+            drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
     }
     if (Fslx_axisesoverdraw)
         axises();
@@ -83,17 +84,22 @@ int TSurflix::slx_drawfrompoints(const char* name)
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
-    drawpoint(projection(), screenmapping(), x, y, z);
+    std::optional<TMarkerStamper> stamper;
+    drawpoint(projection(), screenmapping(), stamper, x, y, z);
 }
 
-void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, float x, float y, float z)
+void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping,
+                         std::optional<TMarkerStamper>& stamper, float x, float y, float z)
 {
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
     TCanvas* canvas = Canvas();
     canvas->Pen.Color = Fslx_cl_topcolor;
     const int X = mapping.columns.toScreen(planex);
-    drawmarker(canvas, X, mapping.rows.toScreen(planey));
+    const int Y = mapping.rows.toScreen(planey);
+    if (!stamper)
+        stamper.emplace(*canvas);
+    drawmarker(canvas, *stamper, X, Y);
     recordpick(pkPoint, -z, x, y);
 }
 

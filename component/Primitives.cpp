@@ -133,16 +133,18 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
     TCanvas* canvas = Canvas();
     canvas->Pen.Color = colour;
     const int X = slx_convertxvaluetoscreen(x);
-    drawmarker(canvas, X, slx_convertyvaluetoscreen(y));
+    const int Y = slx_convertyvaluetoscreen(y);
+    TMarkerStamper stamper(*canvas);
+    drawmarker(canvas, stamper, X, Y);
 }
 
-void TSurflix::drawmarker(TCanvas* canvas, int X, int Y)
+void TSurflix::drawmarker(TCanvas* canvas, TMarkerStamper& stamper, int X, int Y)
 {
     placed_ = {X, Y};
     // A marker wholly inside the picture needs no clipping: its pixels are set directly, and the
     // pen is left where the strokes would leave it.
     const MarkerStamp& stamp = stampOf(Fslx_pointtype);
-    if (canvas->StampInside(X, Y, stamp.pixels))
+    if (stamper.StampInside(X, Y, stamp.pixels))
         canvas->MoveTo(X + stamp.penEnd.x(), Y + stamp.penEnd.y());
     else
         markerStrokes(canvas, shapeOf(Fslx_pointtype), X, Y);

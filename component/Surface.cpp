@@ -294,7 +294,8 @@ void TSurflix::drawmesh(const MeshPass& pass)
     const auto marker = [&](const Sample& s) {
         TCanvas* canvas = Canvas();
         canvas->Pen.Color = colour;
-        drawmarker(canvas, s.column, s.row);
+        TMarkerStamper stamper(*canvas);
+        drawmarker(canvas, stamper, s.column, s.row);
     };
 
     float line = pass.lineTop;

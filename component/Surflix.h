@@ -147,10 +147,13 @@ private:
     PlaneProjection projection();
     // The screen mapping of the current plot area and ranges, for one drawing operation.
     ScreenMapping screenmapping() const;
-    // slx_drawpoint with the constants already taken.
-    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, float x, float y, float z);
-    // The marker of slx_putpixel at a pixel already mapped, in the pen's colour.
-    void drawmarker(TCanvas* canvas, int X, int Y);
+    // slx_drawpoint with the constants already taken; `stamper` is made for the first point
+    // and serves the rest of the drawing loop.
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping,
+                   std::optional<TMarkerStamper>& stamper, float x, float y, float z);
+    // The marker of slx_putpixel at a pixel already mapped, in the pen's colour, which the
+    // stamper has taken.
+    void drawmarker(TCanvas* canvas, TMarkerStamper& stamper, int X, int Y);
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,12 +32,11 @@ struct Rgb888Pixel {
     }
 };
 
-// Calls body(writer) with the writer for the surface's format.
+// Calls body(writer) with the writer of the colour rgb for a surface of this format.
 template <typename Body>
-void WithPixelWriter(const QImage& surface, TColor color, Body&& body)
+void WithPixelWriter(QImage::Format format, QRgb rgb, Body&& body)
 {
-    const QRgb rgb = ToRgb(color);
-    switch (surface.format()) {
+    switch (format) {
     case QImage::Format_RGB32:
         body(Rgb32Pixel{rgb});
         break;
@@ -44,9 +44,15 @@ void WithPixelWriter(const QImage& surface, TColor color, Body&& body)
         body(Rgb888Pixel{uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))});
         break;
     default:
-        Q_ASSERT_X(surface.isNull(), "TCanvas", "surface format not supported");
+        Q_ASSERT_X(format == QImage::Format_Invalid, "TCanvas", "surface format not supported");
         break;
     }
+}
+
+template <typename Body>
+void WithPixelWriter(const QImage& surface, TColor color, Body&& body)
+{
+    WithPixelWriter(surface.format(), ToRgb(color), std::forward<Body>(body));
 }
 
 QFont DefaultTextFont()
@@ -93,24 +99,40 @@ void TCanvas::LineTo(int X, int Y)
 
 bool TCanvas::StampInside(int X, int Y, const PixelStamp& stamp)
 {
+    return TMarkerStamper(*this).StampInside(X, Y, stamp);
+}
+
+TMarkerStamper::TMarkerStamper(TCanvas& canvas)
+    : canvas_(canvas)
+    , recording_(canvas.record_ != nullptr)
+    , width_(canvas.surface_.width())
+    , height_(canvas.surface_.height())
+    , format_(canvas.surface_.format())
+    , rgb_(ToRgb(canvas.Pen.Color))
+{
+    if (recording_)
+        return;
+    bits_ = canvas.surface_.bits();
+    stride_ = canvas.surface_.bytesPerLine();
+}
+
+bool TMarkerStamper::StampInside(int X, int Y, const PixelStamp& stamp)
+{
     // A canvas that keeps its record draws markers stroke by stroke, so that the record
     // holds each of them.
-    if (record_)
+    if (recording_)
         return false;
     const QRect& b = stamp.bounds;
     if (static_cast<long long>(X) + b.left() < 0 || static_cast<long long>(Y) + b.top() < 0
-        || static_cast<long long>(X) + b.right() >= surface_.width()
-        || static_cast<long long>(Y) + b.bottom() >= surface_.height())
+        || static_cast<long long>(X) + b.right() >= width_ || static_cast<long long>(Y) + b.bottom() >= height_)
         return false;
-    uchar* bits = surface_.bits();
-    const qsizetype stride = surface_.bytesPerLine();
-    WithPixelWriter(surface_, Pen.Color, [&](auto put) {
+    WithPixelWriter(format_, rgb_, [&](auto put) {
         constexpr int bytes = decltype(put)::Bytes;
-        uchar* centre = bits + Y * stride + X * qsizetype(bytes);
+        uchar* centre = bits_ + Y * stride_ + X * qsizetype(bytes);
         for (const QPoint& o : stamp.offsets)
-            put(centre + o.y() * stride + o.x() * qsizetype(bytes));
+            put(centre + o.y() * stride_ + o.x() * qsizetype(bytes));
     });
-    Changed();
+    canvas_.Changed();
     return true;
 }
 

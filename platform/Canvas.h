@@ -5,6 +5,7 @@
 #include "Colors.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class CanvasRecord;
-class QImage;
 
 enum TBrushStyle { bsSolid, bsClear };
 
@@ -83,10 +83,30 @@ public:
     const CanvasRecord* Record() const;
 
 private:
+    friend class TMarkerStamper;
     void Changed() const;
 
     QImage& surface_;
     QPoint penPos_;
     QFont textFont_;
     std::unique_ptr<CanvasRecord> record_;
+};
+
+// TCanvas::StampInside for a whole cloud of markers, with the surface's size, rows and format,
+// the pen's pixel and whether the canvas records taken once instead of for every marker. It
+// serves one drawing loop, during which nothing may resize, convert or share the surface, or
+// change the pen's colour or the recording.
+class TMarkerStamper {
+public:
+    explicit TMarkerStamper(TCanvas& canvas);
+    bool StampInside(int X, int Y, const PixelStamp& stamp);
+
+private:
+    TCanvas& canvas_;
+    bool recording_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int width_, height_;
+    QImage::Format format_;
+    QRgb rgb_;
 };
