@@ -43,6 +43,7 @@ PointReader::PointReader(const char* fileName, ByteRange part, std::size_t chunk
         return;
     // The chunks are the only buffer.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    // A part that cannot be reached reads as empty.
     if (part.begin != 0 && fseeko(file_.get(), static_cast<off_t>(part.begin), SEEK_SET) != 0)
         unread_ = 0;
     struct stat status;

@@ -44,6 +44,7 @@ public:
 
 private:
     bool Read(float& value);
+    // Ends the data in a triple of which numbersRead numbers were read; returns false.
     bool End(unsigned numbersRead, const PointTriple& read);
     // The quick way through numbers separated by white space: where each one starts follows
     // from the white space alone, so reading it need not wait for the one before. False
