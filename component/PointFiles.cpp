@@ -4,11 +4,13 @@
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "PlaneProjection.h"
+#include "PointFileHalves.h"
 #include "PointReader.h"
 #include "ScreenMapping.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -19,6 +21,8 @@ constexpr std::uint64_t keptTriplesBudget = std::uint64_t(64) << 20; // bytes
 constexpr std::uint64_t keptTriplesLimit = keptTriplesBudget / sizeof(PointTriple);
 // Three numbers with the white space after them take at least six characters.
 constexpr std::uint64_t shortestTriple = 6;
+// Below this size a second thread saves less than it costs.
+constexpr std::uint64_t halvesFrom = std::uint64_t(1) << 20; // bytes
 
 // Hands the triples of a regular file to `kept` while they fit the budget, and empties it for
 // good once they do not.
@@ -47,6 +51,58 @@ public:
 private:
     std::vector<PointTriple>* kept_;
 };
+
+// Whether the file is read on two threads: a regular file big enough to gain by it, whose
+// triples surely fit the budget, as the halves keep every triple they read.
+bool readsInHalves(const PointReader& points, const std::vector<PointTriple>* kept)
+{
+    const std::optional<std::uint64_t> size = points.RegularFileSize();
+    return kept && size && *size >= halvesFrom && *size / shortestTriple + 1 <= keptTriplesLimit;
+}
+
+// The least and greatest of each coordinate, compared triple by triple in the file's order:
+// with signed zeros the result depends on the order.
+struct PointRanges {
+    explicit PointRanges(const PointTriple& t)
+        : xmin(t.t2), xmax(t.t2), ymin(t.t3), ymax(t.t3), zmin(t.t1), zmax(t.t1)
+    {
+    }
+
+    void widen(const PointTriple& t)
+    {
+        if (xmin > t.t2) xmin = t.t2;
+        if (xmax < t.t2) xmax = t.t2;
+        if (ymin > t.t3) ymin = t.t3;
+        if (ymax < t.t3) ymax = t.t3;
+        if (zmin > t.t1) zmin = t.t1;
+        if (zmax < t.t1) zmax = t.t1;
+    }
+
+    float xmin, xmax, ymin, ymax, zmin, zmax;
+};
+
+std::optional<PointRanges> rangesOf(const std::vector<PointTriple>& triples)
+{
+    if (triples.empty())
+        return std::nullopt;
+    PointRanges ranges(triples.front());
+    std::for_each(triples.begin() + 1, triples.end(), [&](const PointTriple& t) { ranges.widen(t); });
+    return ranges;
+}
+
+std::optional<PointRanges> readRanges(PointReader& points, TripleKeeper& keeper)
+{
+    PointTriple t;
+    if (!points.Next(t))
+        return std::nullopt;
+    keeper.add(t);
+    PointRanges ranges(t);
+    while (points.Next(t)) {
+        keeper.add(t);
+        ranges.widen(t);
+    }
+    return ranges;
+}
 } // namespace
 
 int TSurflix::slx_drawfrompoints(const char* name)
@@ -114,23 +170,20 @@ int TSurflix::setminmaxfrompoints(const char* name, std::vector<PointTriple>* ke
     if (!points.IsOpen())
         return 1;
     TripleKeeper keeper(points, kept);
-    PointTriple t;
+    std::optional<PointRanges> ranges;
+    if (readsInHalves(points, kept) && ReadInHalves(name, *points.RegularFileSize(), *kept))
+        ranges = rangesOf(*kept);
+    else
+        ranges = readRanges(points, keeper);
     // A file without a complete triple leaves every range as it was.
-    if (!points.Next(t))
+    if (!ranges)
         return 0;
-    keeper.add(t);
-    Fslx_drawxmin = Fslx_drawxmax = t.t2;
-    Fslx_drawymin = Fslx_drawymax = t.t3;
-    Fslx_drawzmin = Fslx_drawzmax = t.t1;
-    while (points.Next(t)) {
-        keeper.add(t);
-        if (Fslx_drawxmin > t.t2) Fslx_drawxmin = t.t2;
-        if (Fslx_drawxmax < t.t2) Fslx_drawxmax = t.t2;
-        if (Fslx_drawymin > t.t3) Fslx_drawymin = t.t3;
-        if (Fslx_drawymax < t.t3) Fslx_drawymax = t.t3;
-        if (Fslx_drawzmin > t.t1) Fslx_drawzmin = t.t1;
-        if (Fslx_drawzmax < t.t1) Fslx_drawzmax = t.t1;
-    }
+    Fslx_drawxmin = ranges->xmin;
+    Fslx_drawxmax = ranges->xmax;
+    Fslx_drawymin = ranges->ymin;
+    Fslx_drawymax = ranges->ymax;
+    Fslx_drawzmin = ranges->zmin;
+    Fslx_drawzmax = ranges->zmax;
 
     // Room below for the drop that the projection gives to the deepest point.
     float viewtan, viewangle, slant;

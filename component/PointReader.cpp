@@ -2,6 +2,7 @@
 
 #include "FloatText.h"
 
+#include <algorithm>
 #include <bit>
 #include <sys/stat.h>
 
@@ -25,16 +26,26 @@ std::FILE* openText(const char* fileName)
 } // namespace
 
 PointReader::PointReader(const char* fileName, std::size_t chunkSize)
+    : PointReader(fileName, ByteRange{0, UINT64_MAX}, chunkSize)
+{
+}
+
+PointReader::PointReader(const char* fileName, ByteRange part, std::size_t chunkSize)
     : file_(openText(fileName))
     , chunk_(std::make_unique<char[]>(chunkSize + chunkPadding))
     , chunkSize_(chunkSize)
     , next_(chunk_.get())
     , end_(chunk_.get())
+    , chunkOffset_(part.begin)
+    , unread_(part.end - part.begin)
 {
     if (!file_)
         return;
     // The chunks are the only buffer.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    // A part that cannot be reached reads as empty.
+    if (part.begin != 0 && fseeko(file_.get(), static_cast<off_t>(part.begin), SEEK_SET) != 0)
+        unread_ = 0;
     struct stat status;
     if (fstat(fileno(file_.get()), &status) == 0 && S_ISREG(status.st_mode))
         regularFileSize_ = static_cast<std::uint64_t>(status.st_size);
@@ -50,12 +61,37 @@ bool PointReader::Next(PointTriple& triple)
     if (ended_ || !file_)
         return false;
     PointTriple read;
-    if (!Read(read.t1) || !Read(read.t2) || !Read(read.t3)) {
-        ended_ = true; // as a stream stays failed
-        return false;
-    }
+    if (!Read(read.t1))
+        return End(0, read);
+    if (!Read(read.t2))
+        return End(1, read);
+    if (!Read(read.t3))
+        return End(2, read);
     triple = read;
     return true;
+}
+
+[[gnu::cold]] bool PointReader::End(unsigned numbersRead, const PointTriple& read)
+{
+    ended_ = true; // as a stream stays failed
+    unfinishedCount_ = numbersRead;
+    if (numbersRead > 0)
+        unfinished_[0] = read.t1;
+    if (numbersRead > 1)
+        unfinished_[1] = read.t2;
+    return false;
+}
+
+bool PointReader::StoppedAtBadToken() const
+{
+    return badToken_;
+}
+
+unsigned PointReader::Unfinished(float (&numbers)[2]) const
+{
+    numbers[0] = unfinished_[0];
+    numbers[1] = unfinished_[1];
+    return unfinishedCount_;
 }
 
 std::optional<std::uint64_t> PointReader::RegularFileSize() const
@@ -72,7 +108,12 @@ std::uint64_t PointReader::Position() const
 {
     if (ReadNextToken(value))
         return true;
-    return SkipWhiteSpace() && ReadScanned(value);
+    if (!SkipWhiteSpace())
+        return false;
+    if (ReadScanned(value))
+        return true;
+    badToken_ = true;
+    return false;
 }
 
 // Inlined into the three reads of a triple: without the calls the quick reading is some 5% faster.
@@ -141,7 +182,8 @@ bool PointReader::ReadScanned(float& value)
 bool PointReader::Refill()
 {
     chunkOffset_ += static_cast<std::uint64_t>(end_ - chunk_.get());
-    const std::size_t size = std::fread(chunk_.get(), 1, chunkSize_, file_.get());
+    const std::size_t size = std::fread(chunk_.get(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize_, unread_)), file_.get());
+    unread_ -= size;
     next_ = chunk_.get();
     end_ = next_ + size;
     return size != 0;

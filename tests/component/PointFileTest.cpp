@@ -3,15 +3,18 @@
 
 #include "Cursor.h"
 #include "MathErrors.h"
+#include "PointFileHalves.h"
 #include "PointReader.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <clocale>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 class PointFiles : public SurflixFixture {
 protected:
@@ -277,4 +280,113 @@ TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnce)
     const long long read = BytesRead() - before;
     EXPECT_GE(read, static_cast<long long>(content.size()));
     EXPECT_LT(read, static_cast<long long>(content.size()) * 3 / 2);
+}
+
+namespace {
+// Numbers of five bytes with the white space after them, for the bulk of a big file.
+const std::vector<std::string> fillerNumbers{"1.25 ", "-2.5\n", "0.75 ", "-3.0 ", "2.00\n"};
+// Zeros of both signs as the least and as the greatest numbers: which sign a range takes
+// depends on the order the numbers are compared in.
+const std::vector<std::string> zerosLeast{"0.00 ", "-0.0 ", "1.25\n", "-0   ", "2.5  "};
+const std::vector<std::string> zerosGreatest{"0.00 ", "-0.0 ", "-1.5\n", "-0   ", "-2.5 "};
+
+// A file of more than 1 MiB, which an automatically sized plot reads in halves, cut at the
+// first white space from the middle byte on. The middle byte is middle[at]; `numbersBefore`
+// filler numbers come before `middle`, and filler follows it up to the size that puts the
+// middle there.
+std::string AroundTheMiddle(std::size_t numbersBefore, const std::string& middle, std::size_t at,
+                            const std::vector<std::string>& filler = fillerNumbers)
+{
+    std::string content;
+    for (std::size_t i = 0; i < numbersBefore; ++i)
+        content += filler[i % filler.size()];
+    const std::size_t size = 2 * (content.size() + at);
+    content += middle;
+    for (std::size_t i = 0; content.size() + 5 <= size; ++i)
+        content += filler[i % filler.size()];
+    return content + std::string(size - content.size(), '\n');
+}
+
+// With a token that is not a number in place of the filler number starting at `offset`.
+std::string WithBadTokenAt(std::string content, std::size_t offset)
+{
+    return content.replace(offset, 4, "oops");
+}
+
+// Triples as bit patterns, so that -0 differs from 0.
+std::vector<std::array<std::uint32_t, 3>> Bits(const std::vector<PointTriple>& triples)
+{
+    std::vector<std::array<std::uint32_t, 3>> bits;
+    for (const PointTriple& t : triples)
+        bits.push_back({std::bit_cast<std::uint32_t>(t.t1), std::bit_cast<std::uint32_t>(t.t2), std::bit_cast<std::uint32_t>(t.t3)});
+    return bits;
+}
+
+std::array<std::uint32_t, 8> Bits(const std::array<float, 8>& ranges)
+{
+    std::array<std::uint32_t, 8> bits;
+    std::transform(ranges.begin(), ranges.end(), bits.begin(), [](float f) { return std::bit_cast<std::uint32_t>(f); });
+    return bits;
+}
+} // namespace
+
+// A big file read in halves at once gives the triples, ranges and picture of one reading,
+// wherever the cut falls among bad tokens, incomplete triples, white space and long numbers.
+TEST_F(PointFiles, FileReadInHalvesPlotsAsOneReadingOfIt)
+{
+    constexpr std::size_t n = 105000; // numbers before the middle: some 525,000 bytes
+    const std::string quickPathSkips = " 1.5e-3 +7E+2 123456789 0.000000001234 .5 -.25e1 1e-50 4294967296.5 ";
+    const struct {
+        const char* name;
+        std::string content;
+        bool cut; // false: no white space near the middle, so one thread reads the file
+    } cases[] = {
+        {"bad token just before the middle", AroundTheMiddle(n, "x 4.5 ", 1), true},
+        {"bad token just after the middle", AroundTheMiddle(n, " x 4.5 ", 0), true},
+        {"bad token across the middle", AroundTheMiddle(n, "abc 4.5 ", 1), true},
+        {"bad token far before the middle", WithBadTokenAt(AroundTheMiddle(n, " ", 0), 5 * 1000), true},
+        {"bad token far after the middle", WithBadTokenAt(AroundTheMiddle(n, " ", 0), 5 * (n + 90000)), true},
+        {"overflow just after the middle", AroundTheMiddle(n, " 1e39 4.5 ", 0), true},
+        {"triples whole at the cut", AroundTheMiddle(n, "7.5 -8.5 9.5 ", 3), true},
+        {"one number of a triple before the cut", AroundTheMiddle(n + 1, "7.5 -8.5 9.5 ", 3), true},
+        {"two numbers of a triple before the cut", AroundTheMiddle(n + 2, "7.5 -8.5 9.5 ", 3), true},
+        {"incomplete triple across the cut at the end", AroundTheMiddle(n + 1, " 7.5 oops", 0), true},
+        {"last triple completed across the cut", AroundTheMiddle(n + 2, " 7.5 oops", 0), true},
+        {"long white space around the middle", AroundTheMiddle(n + 1, std::string(100000, ' ') + "\t\n6.5 ", 50000), true},
+        {"white space up to the middle", AroundTheMiddle(n + 2, std::string(300, '\n') + "6.5 ", 299), true},
+        {"number right after the middle", AroundTheMiddle(n, "6.5 ", 0), true},
+        {"huge token across the middle", AroundTheMiddle(n, "1" + std::string(2000, '0') + "e-1990 ", 1000), false},
+        {"long token across the middle", AroundTheMiddle(n, "-" + std::string(150, '1') + "e-140 ", 10), true},
+        {"numbers the quick reading skips", AroundTheMiddle(n + 1, quickPathSkips, 30), true},
+        {"signed zeros least", AroundTheMiddle(n, "-0 0 -0.0 0 ", 2, zerosLeast), true},
+        {"signed zeros greatest", AroundTheMiddle(n + 1, "0 -0 0.0 -0 ", 2, zerosGreatest), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.content.size(), std::size_t{1} << 20);
+        const std::string path = Write("big.txt", c.content);
+
+        std::vector<PointTriple> halves;
+        ASSERT_EQ(ReadInHalves(path.c_str(), c.content.size(), halves), c.cut);
+        if (c.cut) {
+            std::vector<PointTriple> once;
+            PointReader reader(path.c_str());
+            PointTriple t;
+            while (reader.Next(t))
+                once.push_back(t);
+            EXPECT_EQ(Bits(halves), Bits(once));
+        }
+
+        Prepare(105, 105);
+        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+        const QImage inHalves = surflix.Picture()->Bitmap()->Image();
+        const std::array<float, 8> rangesInHalves = Ranges(surflix);
+
+        Prepare(105, 105);
+        ASSERT_EQ(surflix.setminmaxfrompoints(path.c_str()), 0);
+        surflix.Fslx_pointfun_autosize = false;
+        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+        EXPECT_EQ(Bits(Ranges(surflix)), Bits(rangesInHalves));
+        EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), inHalves);
+    }
 }

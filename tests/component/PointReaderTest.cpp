@@ -1,6 +1,8 @@
 // The chunked point-file reader against formatted extraction itself (StreamPointReader):
 // the same triples, bit for bit, and the same place where the reading stops, for hand-made,
-// hard-to-round, random and mutated files, with chunk boundaries falling everywhere.
+// hard-to-round, random and mutated files, with chunk boundaries falling everywhere; and
+// the reading of parts of a file, and of its halves at once, against one reading of it.
+#include "PointFileHalves.h"
 #include "PointReader.h"
 #include "StreamPointReader.h"
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -452,5 +455,123 @@ TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
     const long growth = PeakMemoryKiB() - before;
     RecordProperty("PeakGrowthKiB", std::to_string(growth));
     EXPECT_LT(growth, 1024) << "kilobytes of growth while hundreds of megabytes streamed";
+}
+
+TEST_F(PointReaderTest, PartsOfAFileReadAsIfTheyWereTheWholeFile)
+{
+    const struct {
+        const char* content;
+        ByteRange part;
+        Triples triples;
+        std::vector<float> unfinished;
+        bool badToken;
+        std::uint64_t stop;
+    } cases[] = {
+        {"1 2 3 4 5", {0, 9}, {{1, 2, 3}}, {4, 5}, false, 9},
+        {"1 2 3 4 5", {1, 5}, {}, {2, 3}, false, 5},
+        {"1 2 3 4 5 6 7", {3, 11}, {{3, 4, 5}}, {6}, false, 11}, // the 7 lies past the end
+        {"1 2 3 4 5 6 7", {1, 13}, {{2, 3, 4}, {5, 6, 7}}, {}, false, 13},
+        {"1 2 3 4 5 6 7", {5, 5}, {}, {}, false, 5},
+        {"1 2 x 4 5 6", {0, 11}, {}, {1, 2}, true, 4},
+        {"1 2 3 4e 5", {0, 8}, {{1, 2, 3}}, {}, true, 8}, // a bad token may end at the end
+        {"1 2 3 4e5 5", {0, 9}, {{1, 2, 3}}, {4e5f}, false, 9},
+        {"9 -0 1e-50 ", {1, 11}, {}, {-0.0f, 0}, false, 11},
+    };
+    for (const auto& c : cases) {
+        Write(c.content);
+        for (std::size_t chunkSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, PointReader::defaultChunkSize}) {
+            SCOPED_TRACE(std::string(c.content) + " from " + std::to_string(c.part.begin) + " to " +
+                         std::to_string(c.part.end) + ", chunk size " + std::to_string(chunkSize));
+            PointReader reader(path.c_str(), c.part, chunkSize);
+            const Reading reading = ReadAll(reader);
+            std::vector<std::array<std::uint32_t, 3>> expected;
+            for (const auto& t : c.triples)
+                expected.push_back(Bits(t[0], t[1], t[2]));
+            EXPECT_EQ(reading.triples, expected);
+            EXPECT_EQ(reading.stop, c.stop);
+            EXPECT_EQ(reader.StoppedAtBadToken(), c.badToken);
+            float numbers[2];
+            const unsigned count = reader.Unfinished(numbers);
+            std::vector<std::uint32_t> unfinished, expectedUnfinished;
+            for (unsigned i = 0; i < count; ++i)
+                unfinished.push_back(std::bit_cast<std::uint32_t>(numbers[i]));
+            for (float number : c.unfinished)
+                expectedUnfinished.push_back(std::bit_cast<std::uint32_t>(number));
+            EXPECT_EQ(unfinished, expectedUnfinished);
+        }
+    }
+}
+
+TEST_F(PointReaderTest, FilesAreCutAtTheFirstWhiteSpaceFromTheMiddleOn)
+{
+    const struct {
+        std::string content;
+        std::optional<std::uint64_t> cut;
+    } cases[] = {
+        {"12 34", 2},
+        {"1234 5678", 4},
+        {"12345678 9", 8},
+        {"1234\t5678", 4},
+        {"12345\n5678", 5},
+        {"1234567\r\v\f", 7},
+        {"1 2 3     ", 5},
+        {"1234 ", 4},
+        {"12 3456", std::nullopt},                            // white space before the middle only
+        {"1 " + Repeated("5", 600), std::nullopt},            // a long number across the middle
+        {Repeated("5", 300) + " 1", 300},
+        {Repeated("5", 900) + " " + Repeated("5", 300), std::nullopt}, // too far from it
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Printable(c.content));
+        Write(c.content);
+        EXPECT_EQ(WhiteSpaceNearMiddle(path.c_str(), c.content.size()), c.cut);
+    }
+}
+
+class HalvesTest : public PointReaderTest {
+protected:
+    // Whether the halves of content, read at once, give the triples of one reading of it.
+    ::testing::AssertionResult ReadInHalvesAsInOne(const std::string& content)
+    {
+        Write(content);
+        PointReader whole(path.c_str());
+        const Reading expected = ReadAll(whole);
+        std::vector<PointTriple> triples;
+        if (!ReadInHalves(path.c_str(), content.size(), triples))
+            return triples.empty() ? ::testing::AssertionSuccess()
+                                   : ::testing::AssertionFailure() << "triples from a file not cut: \"" << Printable(content) << '"';
+        // Where the reading stopped is not told for halves: only the triples are compared.
+        Reading halves{{}, expected.stop};
+        for (const PointTriple& t : triples)
+            halves.triples.push_back(Bits(t.t1, t.t2, t.t3));
+        if (halves == expected)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "file \"" << Printable(content) << "\"\n  one reading: "
+                                             << ::testing::PrintToString(expected)
+                                             << "\n  halves:      " << ::testing::PrintToString(halves);
+    }
+};
+
+// White space before or after the text moves the middle, where the file is cut, over each of
+// its bytes (every few bytes for the long ones).
+TEST_F(HalvesTest, HandMadeFilesCutAnywhereReadAsInOneReading)
+{
+    for (const HandMadeCase& c : handMadeCases) {
+        const std::size_t step = c.content.size() / 100 + 1;
+        for (std::size_t padding = 0; padding <= c.content.size(); padding += step) {
+            EXPECT_TRUE(ReadInHalvesAsInOne(std::string(padding, ' ') + c.content));
+            EXPECT_TRUE(ReadInHalvesAsInOne(c.content + std::string(padding, '\n')));
+        }
+    }
+}
+
+TEST_F(HalvesTest, RandomAndMutatedFilesReadAsInOneReading)
+{
+    std::mt19937 random(1789);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string content = i % 2 ? RandomPointFile(random) : MutatedPointFile(random);
+        ASSERT_TRUE(ReadInHalvesAsInOne(content)) << "case " << i;
+    }
 }
 } // namespace
