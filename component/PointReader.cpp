@@ -25,6 +25,12 @@ std::FILE* openText(const char* fileName)
 }
 } // namespace
 
+bool IsRegularFile(const char* name)
+{
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 PointReader::PointReader(const char* fileName, std::size_t chunkSize)
     : PointReader(fileName, ByteRange{0, UINT64_MAX}, chunkSize)
 {

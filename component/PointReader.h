@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+// Whether the name is a regular file. Only such a file can be read again as it was: a pipe or
+// a device gives its data once, and opening a FIFO waits until a writer comes.
+bool IsRegularFile(const char* name);
+
 struct PointTriple {
     float t1, t2, t3;
 };

@@ -1,6 +1,8 @@
 // Repeating the last plot at the control's current size.
 #include "Surflix.h"
 
+#include "PointReader.h"
+
 void TSurflix::slx_redrawlast()
 {
     Picture()->Clear();
@@ -10,6 +12,10 @@ void TSurflix::slx_redrawlast()
     if (Flastdrawn == drawnFormula) {
         slx_drawfromfunction(Flastsource.c_str());
     } else if (Flastdrawn == drawnPointFile) {
+        // A remembered file that has become a pipe or a device is redrawn as one that is gone:
+        // the background only, the file still remembered. Reading it would wait for a writer.
+        if (!IsRegularFile(Flastsource.c_str()))
+            return;
         // The redraw keeps the ranges of the first plot instead of sizing them again;
         // the setting comes back also when the plot ends with an error.
         struct RestoreAutosize {

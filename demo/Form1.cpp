@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Bitmap.h"
 #include "FormulaPosition.h"
+#include "PointReader.h"
 #include "SurfaceExplorer.h"
 #include "Surflix.h"
 
@@ -23,7 +24,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include <sys/stat.h>
 
 TForm1* Form1 = nullptr;
 
@@ -103,14 +103,6 @@ void useNarrowFallbackFont(QWidget& window)
         return;
     narrow.setStretch(QFont::SemiCondensed);
     window.setFont(narrow);
-}
-
-// Point files are read only when they are regular files: opening a FIFO would wait for a
-// writer with the window frozen, and a device may never end.
-bool isRegularFile(const char* name)
-{
-    struct stat status;
-    return stat(name, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -218,9 +210,10 @@ void TForm1::Button2Click()
         const std::optional<QString> file = ExecuteDialog(*OpenDialog1);
         if (!file)
             return;
-        // Anything but a regular file counts as a file that cannot be opened.
+        // Anything but a regular file counts as a file that cannot be opened: opening a FIFO
+        // would wait for a writer with the window frozen, and a device may never end.
         const QByteArray name = QFile::encodeName(*file);
-        if (isRegularFile(name.constData()))
+        if (IsRegularFile(name.constData()))
             Surflix1->slx_drawfrompoints(name.constData());
     });
 }
@@ -239,15 +232,8 @@ void TForm1::Timer1Timer()
     Application->CallHandler([this] {
         // Off first, so that a redraw that fails is not tried again every interval.
         Timer1->stop();
-        // A remembered point file that has since become a FIFO or a device is redrawn as one
-        // that is gone: the background only, the file still remembered.
-        const bool pointFileGone = Surflix1->Flastdrawn == TSurflix::drawnPointFile && !isRegularFile(Surflix1->Flastsource.c_str());
-        if (pointFileGone)
-            Surflix1->Flastdrawn = TSurflix::drawnNothing;
         try {
             Surflix1->slx_redrawlast();
-            if (pointFileGone)
-                Surflix1->Flastdrawn = TSurflix::drawnPointFile;
         } catch (...) {
             // Nor at the next size change: a plot that ended with an error is forgotten, as
             // after a first plot, and later redraws show only the background. Forgotten

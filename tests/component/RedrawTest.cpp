@@ -6,6 +6,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class Redraw : public SurflixFixture {
 protected:
@@ -97,6 +102,30 @@ TEST_F(Redraw, DeletedFileLeavesTheBackgroundAndTheRecord)
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     std::remove(path.c_str());
     surflix.slx_redrawlast();
+    EXPECT_TRUE(DrawnPixels().empty());
+    EXPECT_EQ(surflix.Flastdrawn, 2);
+    EXPECT_EQ(surflix.Flastsource, path);
+}
+
+// Every redraw, after a resize, a zoom or a move to a screen of another pixel ratio, treats a
+// remembered file that has become a FIFO as gone, instead of waiting for a writer.
+TEST_F(Redraw, FileThatBecameAFifoLeavesTheBackgroundAndTheRecord)
+{
+    Prepare(200, 150);
+    const std::string path = dir.filePath("later-a-fifo.txt").toStdString();
+    std::ofstream(path) << "1 2 3 4 5 6";
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // Should the redraw open the FIFO, it gets the points again and draws them.
+    std::thread writer([&] { std::ofstream(path) << "1 2 3 4 5 6"; });
+
+    surflix.slx_redrawlast();
+    // A writer still waiting for a reader goes now.
+    const int release = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0)
+        close(release);
     EXPECT_TRUE(DrawnPixels().empty());
     EXPECT_EQ(surflix.Flastdrawn, 2);
     EXPECT_EQ(surflix.Flastsource, path);
