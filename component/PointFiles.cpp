@@ -156,7 +156,7 @@ void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping&
     if (!stamper)
         stamper.emplace(*canvas);
     drawmarker(canvas, *stamper, X, Y);
-    recordpick(pkPoint, -z, x, y);
+    Fpicks.Add({pkPoint, X, Y, {-z, x, y}});
 }
 
 int TSurflix::setminmaxfrompoints(const char* name)

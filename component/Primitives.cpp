@@ -140,7 +140,6 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
 
 void TSurflix::drawmarker(TCanvas* canvas, TMarkerStamper& stamper, int X, int Y)
 {
-    placed_ = {X, Y};
     // A marker wholly inside the picture needs no clipping: its pixels are set directly, and the
     // pen is left where the strokes would leave it.
     const MarkerStamp& stamp = stampOf(Fslx_pointtype);

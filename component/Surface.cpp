@@ -218,7 +218,6 @@ int TSurflix::testpixel(int column, int row, TColor& colour, int* lowerhorizon, 
 {
     if (column < 1 || column > Fright)
         return 0;
-    placed_ = {column, row};
     const int c = column - 1;
     int visible = 0;
     if (lowerhorizon[c] < row) {
@@ -315,7 +314,9 @@ void TSurflix::drawmesh(const MeshPass& pass)
             for (int i = 0; i < count; ++i) {
                 const Sample current = sampleAt(i);
                 if (Ferrorcode == 0 && current.visible == 1)
-                    recordpick(pkSample, formulaX[i], formulaY[i], values[i]);
+                    Fpicks.Add({pkSample, current.column, current.row,
+                                {static_cast<float>(formulaX[i]), static_cast<float>(formulaY[i]),
+                                 static_cast<float>(values[i])}});
                 if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
                     // slx_line between the two samples, whose pixels are known.
                     if (Fslx_fun_linedraw) {

@@ -163,25 +163,13 @@ private:
 
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
-    // Records the values drawn at the pixel where the last test or marker placed its point.
-    void recordpick(TPickKind kind, float first, float second, float third);
 
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
     surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
 
-    // Kept by test and slx_putpixel, so that the record need not map the point again.
-    struct {
-        int X = 0, Y = 0;
-    } placed_;
-
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};
 };
-
-inline void TSurflix::recordpick(TPickKind kind, float first, float second, float third)
-{
-    Fpicks.Add({kind, placed_.X, placed_.Y, {first, second, third}});
-}
 
 // Registers TSurflix on the component palette page "Samples" (form-designer hosts only).
 void Register();
