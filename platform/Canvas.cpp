@@ -97,11 +97,6 @@ void TCanvas::LineTo(int X, int Y)
     Changed();
 }
 
-bool TCanvas::StampInside(int X, int Y, const PixelStamp& stamp)
-{
-    return TMarkerStamper(*this).StampInside(X, Y, stamp);
-}
-
 TMarkerStamper::TMarkerStamper(TCanvas& canvas)
     : canvas_(canvas)
     , recording_(canvas.record_ != nullptr)

@@ -62,10 +62,6 @@ public:
     void MoveTo(int X, int Y);
     // One-pixel line in Pen.Color from PenPos() to (X, Y), the end pixel excluded.
     void LineTo(int X, int Y);
-    // Sets the stamp's pixels around (X, Y) in Pen.Color if every one of them lies inside the
-    // surface; otherwise sets nothing and returns false, and the caller draws the shape with
-    // strokes, which clip. The pen does not move.
-    bool StampInside(int X, int Y, const PixelStamp& stamp);
     void FillRect(const TRect& rect);
     // UTF-8 text in Font.Color, unantialiased; bsSolid fills its box with Brush.Color first.
     void TextOut(int X, int Y, const char* text);
@@ -92,13 +88,17 @@ private:
     std::unique_ptr<CanvasRecord> record_;
 };
 
-// TCanvas::StampInside for a whole cloud of markers, with the surface's size, rows and format,
-// the pen's pixel and whether the canvas records taken once instead of for every marker. It
-// serves one drawing loop, during which nothing may resize, convert or share the surface, or
-// change the pen's colour or the recording.
+// Markers set straight into the canvas's surface, with its size, rows and format, the pen's
+// pixel and whether the canvas records taken once, so that one stamper can serve a whole
+// cloud of markers: one drawing loop, during which nothing may resize, convert or share the
+// surface, or change the pen's colour or the recording.
 class TMarkerStamper {
 public:
     explicit TMarkerStamper(TCanvas& canvas);
+    // Sets the stamp's pixels around (X, Y) in the pen's colour if every one of them lies
+    // inside the surface and the canvas keeps no record; otherwise sets nothing and returns
+    // false, and the caller draws the shape with strokes, which clip (and are recorded). The
+    // pen does not move.
     bool StampInside(int X, int Y, const PixelStamp& stamp);
 
 private:
