@@ -73,11 +73,12 @@ LineRun ClipRun(LineRun run, QPoint from, bool xMajor, std::int64_t major, std::
 
     const Int numerator = 2 * lo * minor + major;
     const Int wrap = 2 * Int(major);
+    const Int minorSteps = FloorDiv(numerator, wrap);
     const std::int64_t a = a0 + sa * std::int64_t(lo);
-    const std::int64_t b = b0 + sb * std::int64_t(FloorDiv(numerator, wrap));
+    const std::int64_t b = b0 + sb * std::int64_t(minorSteps);
     run.first = xMajor ? QPoint(int(a), int(b)) : QPoint(int(b), int(a));
     run.count = int(hi - lo + 1);
-    run.error = std::int64_t(numerator - FloorDiv(numerator, wrap) * wrap);
+    run.error = std::int64_t(numerator - minorSteps * wrap);
     return run;
 }
 
