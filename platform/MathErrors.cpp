@@ -41,6 +41,15 @@ float StoreNonFinite(long double v)
     return stored;
 }
 
+#if defined(__x86_64__)
+const bool hasTruncatingStore = [] {
+    __builtin_cpu_init(); // __builtin_cpu_supports may run before the library's own initialiser
+    return __builtin_cpu_supports("sse3") != 0;
+}();
+#else
+const bool hasTruncatingStore = false;
+#endif
+
 int TruncBeyondInt(long double v)
 {
     // The hardware truncates into a 64-bit integer; outside its range the operation is invalid.

@@ -52,6 +52,11 @@ inline float ToSingle(long double v)
     return std::isfinite(stored) ? stored : StoreNonFinite(v);
 }
 
+// Whether the processor has SSE3's truncating x87 store (fisttp). Without it a conversion
+// switches the x87 rounding mode to truncation and back, which costs more than the
+// conversion itself wherever drawing maps a coordinate to a pixel.
+extern const bool hasTruncatingStore;
+
 // Truncates toward zero. NaN or a value whose truncation lies outside the 64-bit
 // integer range: EInvalidOp; a value between the int and the 64-bit range is
 // clamped to INT_MIN / INT_MAX.
@@ -59,5 +64,15 @@ inline int TruncToInt(long double v)
 {
     // Inside this open interval the hardware conversion truncates to an int exactly; NaN
     // fails both comparisons.
-    return v > -2147483649.0L && v < 2147483648.0L ? static_cast<int>(v) : TruncBeyondInt(v);
+    if (!(v > -2147483649.0L && v < 2147483648.0L))
+        return TruncBeyondInt(v);
+#if defined(__x86_64__) && !defined(__SSE3__)
+    if (hasTruncatingStore) {
+        int truncated;
+        asm("fisttpl %0" : "=m"(truncated) : "t"(v) : "st");
+        return truncated;
+    }
+#endif
+    // With SSE3 assumed at compile time, the compiler emits fisttp here itself.
+    return static_cast<int>(v);
 }
