@@ -84,8 +84,7 @@ bool ReadInHalves(const char* fileName, std::uint64_t size, std::vector<PointTri
         return false;
     std::vector<PointTriple> secondTriples;
     std::future<PartEnd> second = std::async(std::launch::async, [&] {
-        // Three numbers with the white space before each take at least six bytes.
-        secondTriples.reserve((size - *cut) / 6 + 1);
+        secondTriples.reserve(MostTriplesIn(size - *cut));
         return ReadPart(fileName, {*cut, size}, secondTriples);
     });
     const PartEnd firstEnd = ReadPart(fileName, {0, *cut}, triples);

@@ -19,8 +19,6 @@ namespace {
 // a second time, and so is a pipe, so that memory stays bounded whatever the file's size.
 constexpr std::uint64_t keptTriplesBudget = std::uint64_t(64) << 20; // bytes
 constexpr std::uint64_t keptTriplesLimit = keptTriplesBudget / sizeof(PointTriple);
-// Three numbers with the white space after them take at least six characters.
-constexpr std::uint64_t shortestTriple = 6;
 // Below this size a second thread saves less than it costs.
 constexpr std::uint64_t halvesFrom = std::uint64_t(1) << 20; // bytes
 
@@ -33,7 +31,7 @@ public:
     {
         // Reserved at once, so that growing never holds two copies.
         if (kept_)
-            kept_->reserve(std::min(keptTriplesLimit, *points.RegularFileSize() / shortestTriple + 1));
+            kept_->reserve(std::min(keptTriplesLimit, MostTriplesIn(*points.RegularFileSize())));
     }
 
     void add(const PointTriple& triple)
@@ -57,7 +55,7 @@ private:
 bool readsInHalves(const PointReader& points, const std::vector<PointTriple>* kept)
 {
     const std::optional<std::uint64_t> size = points.RegularFileSize();
-    return kept && size && *size >= halvesFrom && *size / shortestTriple + 1 <= keptTriplesLimit;
+    return kept && size && *size >= halvesFrom && MostTriplesIn(*size) <= keptTriplesLimit;
 }
 
 // The least and greatest of each coordinate, compared triple by triple in the file's order:

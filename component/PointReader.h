@@ -19,6 +19,13 @@ struct PointTriple {
     float t1, t2, t3;
 };
 
+// The most triples that `bytes` bytes of a file can hold: three numbers, each with the white
+// space that ends it, take at least six bytes, and the last number may end at the file's end.
+constexpr std::uint64_t MostTriplesIn(std::uint64_t bytes)
+{
+    return bytes / 6 + 1;
+}
+
 // Bytes [begin, end) of a file; a reader of a part takes its end as the end of the file.
 struct ByteRange {
     std::uint64_t begin, end;
