@@ -24,7 +24,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-
 TForm1* Form1 = nullptr;
 
 namespace {
