@@ -150,7 +150,8 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     if (!job.picks.empty() && job.output == standardOutputName)
         throw UsageError{"--pick prints on standard output, which -o - gives to the picture"};
     if (!job.plotsFormula && IsSameFile(job.output, job.pointFile))
-        throw UsageError{"the output '" + ShownName(job.output) + "' is the point file; the picture would overwrite it"};
+        throw UsageError{"the output '" + ShownName(job.output)
+                         + "' is the point file; the picture would overwrite it"};
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
         job.assignments << TextOf(assignment);

@@ -19,7 +19,8 @@ protected:
 TEST_P(RendererProgram, DrawsWithoutAWorkingDisplayAndSaysNothing)
 {
     const QString output = dir.filePath("a.png");
-    const ProgramRun run = RunRenderer({"-f", "sin(x)*sin(y)", "--size", "80x60", "-o", output}, {.display = GetParam()});
+    const ProgramRun run
+        = RunRenderer({"-f", "sin(x)*sin(y)", "--size", "80x60", "-o", output}, {.display = GetParam()});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(QImage(output).size(), QSize(80, 60));
@@ -56,7 +57,8 @@ TEST(RendererProgramMemory, PictureThatCannotBeAllocatedWritesNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old picture");
     }
-    const ProgramRun run = RunRenderer({"-f", "x", "--size", "16384x16384", "-o", keep}, {.addressSpace = 1500000ull * 1024});
+    const ProgramRun run
+        = RunRenderer({"-f", "x", "--size", "16384x16384", "-o", keep}, {.addressSpace = 1500000ull * 1024});
     EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("cannot allocate")) << run.errors.toStdString();
     QFile file(keep);

@@ -51,7 +51,10 @@ struct stat StatusOf(const char* path)
 class OutputFileTest : public testing::Test {
 protected:
     QByteArray Path(const char* name) const { return QFile::encodeName(dir.filePath(name)); }
-    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList Entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir dir;
 };
