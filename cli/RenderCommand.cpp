@@ -149,7 +149,7 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
         throw UsageError{"--pick prints on standard output, which -o - gives to the picture"};
-    if (!job.plotsFormula && IsSameFile(job.output, job.pointFile))
+    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
         throw UsageError{"the output '" + ShownName(job.output)
                          + "' is the point file; the picture would overwrite it"};
     job.designDefaults = parser.isSet("design-defaults");
