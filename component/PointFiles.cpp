@@ -116,20 +116,21 @@ int TSurflix::slx_drawfrompoints(const char* name)
         axises();
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
+    const std::optional<HeightColours> heights = heightcolours();
+    const HeightColours* const colours = heights ? &*heights : nullptr;
     std::optional<TMarkerStamper> stamper;
     // Nothing kept: the file is read again (a file without triples draws nothing either way).
     if (!kept.empty()) {
         for (const PointTriple& t : kept)
-            drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
+            drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1);
     } else {
         PointTriple t;
         while (points.Next(t))
-            drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
+            drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1);
     }
     if (Fslx_axisesoverdraw)
         axises();
-    if (Fslx_drawnumbers)
-        numbers();
+    annotations();
     Flastdrawn = drawnPointFile;
     if (name != Flastsource.c_str())
         Flastsource = name;
@@ -138,16 +139,21 @@ int TSurflix::slx_drawfrompoints(const char* name)
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
+    const std::optional<HeightColours> heights = heightcolours();
     std::optional<TMarkerStamper> stamper;
-    drawpoint(projection(), screenmapping(), stamper, x, y, z);
+    drawpoint(projection(), screenmapping(), heights ? &*heights : nullptr, stamper, x, y, z);
 }
 
-void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping,
+void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
                          std::optional<TMarkerStamper>& stamper, float x, float y, float z)
 {
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
-    TCanvas* canvas = pencanvas(Fslx_cl_topcolor);
+    const TColor colour = heights ? heights->top(y) : Fslx_cl_topcolor;
+    // A stamper sets the pen's colour of when it was made.
+    if (stamper && colour != Canvas()->Pen.Color)
+        stamper.reset();
+    TCanvas* canvas = pencanvas(colour);
     const QPoint centre = mapping.pixelColumnFirst(planex, planey);
     drawmarker(canvas, stamper, centre);
     Fpicks.Add({pkPoint, centre.x(), centre.y(), {-z, x, y}});

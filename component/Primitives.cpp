@@ -172,10 +172,15 @@ void TSurflix::slx_textxy(float x, float y, const char* text, TColor colour)
 {
     const int X = slx_convertxvaluetoscreen(x);
     const int Y = slx_convertyvaluetoscreen(y);
+    textat({X, Y}, text, colour);
+}
+
+void TSurflix::textat(QPoint topLeft, const char* text, TColor colour)
+{
     TCanvas* canvas = Canvas();
     canvas->Font.Color = colour;
     const TBrushStyle previousStyle = canvas->Brush.Style;
     canvas->Brush.Style = bsClear;
-    canvas->TextOut(X, Y, text);
+    canvas->TextOut(topLeft.x(), topLeft.y(), text);
     canvas->Brush.Style = previousStyle;
 }

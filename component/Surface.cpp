@@ -1,5 +1,6 @@
 // Formula surfaces: a mesh of two families of lines with floating-horizon hidden-line
-// removal, the upper side in the top colour and the under side in the bottom colour.
+// removal, the upper side in the top colour and the under side in the bottom colour, or both
+// in the colours of their heights.
 #include "Surflix.h"
 
 #include "CompiledFormula.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,8 +236,14 @@ void TSurflix::drawsurface()
     }
     if (Fslx_axisesoverdraw)
         axises();
-    if (Fslx_drawnumbers)
-        numbers();
+    annotations();
+}
+
+std::optional<HeightColours> TSurflix::heightcolours() const
+{
+    if (!Fslx_colorbyheight)
+        return std::nullopt;
+    return HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
 }
 
 long double TSurflix::oblicz(float x, float y)
@@ -248,10 +256,11 @@ long double TSurflix::oblicz(float x, float y)
 
 int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon)
 {
-    return testpixel(screenmapping().pixelRowFirst(planex, planey), colour, lowerhorizon, upperhorizon);
+    return testpixel(screenmapping().pixelRowFirst(planex, planey), colour,
+                     {Fslx_cl_topcolor, Fslx_cl_bottomcolor}, lowerhorizon, upperhorizon);
 }
 
-int TSurflix::testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* upperhorizon)
+int TSurflix::testpixel(QPoint pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon)
 {
     const int column = pixel.x();
     const int row = pixel.y();
@@ -261,12 +270,12 @@ int TSurflix::testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* up
     int visible = 0;
     if (lowerhorizon[c] < row) {
         lowerhorizon[c] = row;
-        colour = Fslx_cl_bottomcolor;
+        colour = sides.under;
         visible = 1;
     }
     if (upperhorizon[c] > row) {
         upperhorizon[c] = row;
-        colour = Fslx_cl_topcolor;
+        colour = sides.top;
         visible = 1;
     }
     return Fslx_fun_transparentgraph ? 1 : visible;
@@ -300,10 +309,13 @@ void TSurflix::drawmesh(const MeshPass& pass)
 
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
+    const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
+    const std::optional<HeightColours> heightColours = heightcolours();
     struct Sample {
         QPoint pixel; // kept for the segment to the next sample
         int visible;
         TColor colour; // of the segment or marker drawn up to this sample
+        float value;
     };
     // A line's samples are evaluated together, a batch at a time, before any of them is drawn;
     // then each is taken in turn, its value stored as a float (which may raise a floating-point
@@ -315,14 +327,20 @@ void TSurflix::drawmesh(const MeshPass& pass)
     const double* const variables[] = {formulaX.data(), formulaY.data()};
     std::vector<long double> values(batch);
     std::vector<int> codes(batch), positions(batch);
-    const auto sampleAt = [&](int i) {
+    // Coloured by height, a segment takes the colour of the sample it starts at, so that each
+    // sample's own pixel shows its height; the first sample of a line starts nothing.
+    const auto sampleAt = [&](int i, const Sample* segmentStart) {
         last.take(codes[i], positions[i], formulaX[i], formulaY[i]);
         const float value = storedValue(values[i]);
         float planex, planey;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
         Sample s;
         s.pixel = mapping.pixelRowFirst(planex, planey);
-        s.visible = testpixel(s.pixel, colour, lowerhorizon.data(), upperhorizon.data());
+        s.value = value;
+        const float height = segmentStart ? segmentStart->value : value;
+        const SideColours sides =
+            heightColours ? SideColours{heightColours->top(height), heightColours->under(height)} : plainSides;
+        s.visible = testpixel(s.pixel, colour, sides, lowerhorizon.data(), upperhorizon.data());
         s.colour = colour;
         return s;
     };
@@ -333,6 +351,7 @@ void TSurflix::drawmesh(const MeshPass& pass)
         // Starts invisible: the first sample of a line is not drawn by itself, and its code is
         // not looked at.
         Sample previous{};
+        bool started = false;
         while (!steps.done()) {
             int count = 0;
             for (; count < batch && !steps.done(); ++count) {
@@ -342,7 +361,8 @@ void TSurflix::drawmesh(const MeshPass& pass)
             }
             compiledexpr_->run(count, variables, values.data(), codes.data(), positions.data());
             for (int i = 0; i < count; ++i) {
-                const Sample current = sampleAt(i);
+                const Sample current = sampleAt(i, started ? &previous : nullptr);
+                started = true;
                 const bool evaluated = codes[i] == 0;
                 if (evaluated && current.visible == 1)
                     Fpicks.Add({pkSample, current.pixel.x(), current.pixel.y(),

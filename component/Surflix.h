@@ -1,11 +1,13 @@
 #pragma once
 // TSurflix: a picture control that plots the surface of a formula in x and y, or a
 // cloud of points from a text file, in a fixed oblique projection.
+#include "ColorMaps.h"
 #include "Colors.h"
 #include "Image.h"
 #include "PickRecord.h"
 
 #include <QPoint>
+#include <QString>
 
 #include <array>
 #include <cstddef>
@@ -52,6 +54,12 @@ class TSurflix : public TImage {
     Q_PROPERTY(double slx_drawzmax MEMBER Fslx_drawzmax)
     Q_PROPERTY(double slx_realxmin MEMBER Fslx_realxmin)
     Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax)
+    Q_PROPERTY(bool slx_colorbyheight MEMBER Fslx_colorbyheight)
+    Q_PROPERTY(ColorMaps::TColorMap slx_colormap MEMBER Fslx_colormap)
+    Q_PROPERTY(bool slx_ticks MEMBER Fslx_ticks)
+    Q_PROPERTY(QString slx_xtitle MEMBER Fslx_xtitle)
+    Q_PROPERTY(QString slx_ytitle MEMBER Fslx_ytitle)
+    Q_PROPERTY(QString slx_ztitle MEMBER Fslx_ztitle)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -98,6 +106,11 @@ public:
     TColor Fslx_cl_axisescolor = clBlack;
     TColor Fslx_cl_grtextcolor = clBlack;
     TColor Fslx_cl_canvascolor = clBlack;
+    // Off by default: the mesh and markers take the top and bottom colours.
+    bool Fslx_colorbyheight = false;
+    TColorMap Fslx_colormap = ColorMaps::viridis;
+    bool Fslx_ticks = false; // on: ticks at round numbers in place of the range-end labels
+    QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
 
     // Plot area and background.
     void slx_cleargraph();
@@ -117,6 +130,10 @@ public:
     // Axes, frame and value labels.
     void axises();
     void numbers();
+    // Tick marks with labels at round numbers, in place of the value labels.
+    void ticks();
+    // The axis titles that are not empty, at the ends of the axes.
+    void titles();
 
     // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula.
     int slx_drawfromfunction(const char* formula);
@@ -154,12 +171,19 @@ private:
     ScreenMapping screenmapping() const;
     // slx_drawpoint with the constants already taken; `stamper` is made for the first point
     // and serves the rest of the drawing loop.
-    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping,
+    // `heights` colours the marker by its height y; without it, the marker takes the top colour.
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
                    std::optional<TMarkerStamper>& stamper, float x, float y, float z);
+    // The colours of heights while colouring by height, else none.
+    std::optional<HeightColours> heightcolours() const;
 
     // The primitives at pixels already mapped, which the Parts' methods and the drawing loops
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
     TCanvas* pencanvas(TColor colour);
+    // slx_textxy at a pixel already mapped: the text's top-left corner.
+    void textat(QPoint topLeft, const char* text, TColor colour);
+    // What is drawn over a finished plot: the value labels or the ticks, and the axis titles.
+    void annotations();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
     static void drawsegment(TCanvas* canvas, QPoint from, QPoint to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
@@ -170,8 +194,12 @@ private:
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
 
-    // test at a pixel already mapped.
-    int testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
+    // The colours test gives a sample seen from above and from below.
+    struct SideColours {
+        TColor top, under;
+    };
+    // test at a pixel already mapped, with the sample's side colours.
+    int testpixel(QPoint pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon);
 
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
