@@ -1,6 +1,8 @@
-// Tick marks with labels at round numbers along the base frame's front (x) and right (depth)
+// Tick marks with labels at round numbers along the base frame's front (x) and left (depth)
 // edges and the height axis, as many as fit without labels running into each other, the
-// frame's corners or the picture's edges.
+// frame's corners or the picture's edges. Each axis takes the finest step whose labels fit
+// by themselves; where two axes' labels then meet, the one with more labels takes its next
+// coarser step, until none meet.
 #include "Surflix.h"
 
 #include "PlaneProjection.h"
@@ -8,6 +10,7 @@
 #include "Ticks.h"
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -58,39 +61,68 @@ void TSurflix::ticks()
     TCanvas* canvas = Canvas();
     const QRect picture(0, 0, Width(), Height());
 
-    std::vector<QRect> taken;
+    std::vector<QRect> corners;
     for (const float x : {Fslx_drawxmin, Fslx_drawxmax})
         for (const float z : {Fslx_drawzmin, Fslx_drawzmax}) {
             const QPoint corner = pixelOf(x, 0, z);
-            taken.push_back(QRect(corner - QPoint(cornerRadius, cornerRadius), QSize(2 * cornerRadius + 1, 2 * cornerRadius + 1)));
+            corners.push_back(QRect(corner - QPoint(cornerRadius, cornerRadius), QSize(2 * cornerRadius + 1, 2 * cornerRadius + 1)));
         }
 
+    // Labels go below the front edge, left of the left edge and right of the height axis, where
+    // they stay clear of each other for most steps.
     const TickedAxis axes[] = {
         {Fslx_drawxmin, Fslx_drawxmax, [&](double x) { return pixelOf(static_cast<float>(x), 0, Fslx_drawzmax); }, {0, 1}},
-        {Fslx_drawzmin, Fslx_drawzmax, [&](double z) { return pixelOf(Fslx_drawxmax, 0, static_cast<float>(z)); }, {1, 0}},
-        {Fslx_drawymin, Fslx_drawymax, [&](double y) { return pixelOf(0, static_cast<float>(y), 0); }, {-1, 0}},
+        {Fslx_drawzmin, Fslx_drawzmax, [&](double z) { return pixelOf(Fslx_drawxmin, 0, static_cast<float>(z)); }, {-1, 0}},
+        {Fslx_drawymin, Fslx_drawymax, [&](double y) { return pixelOf(0, static_cast<float>(y), 0); }, {1, 0}},
     };
-    for (const TickedAxis& axis : axes) {
-        std::vector<PlacedTick> placed;
-        const auto fits = [&](const std::vector<Tick>& ticks) {
-            placed.clear();
-            std::vector<QRect> boxes = taken;
+    constexpr std::size_t axisCount = std::size(axes);
+
+    // For each axis, the placed ticks of every step whose labels fit by themselves, finest first.
+    std::vector<std::vector<PlacedTick>> options[axisCount];
+    for (std::size_t a = 0; a < axisCount; ++a)
+        for (const std::vector<Tick>& ticks : TickChoices(axes[a].low, axes[a].high)) {
+            std::vector<PlacedTick> placed;
+            std::vector<QRect> boxes = corners;
             for (const Tick& tick : ticks) {
-                const QPoint at = axis.pixelOf(tick.value);
-                const QRect box = labelBoxOf(at, axis.outwards, canvas->TextExtent(tick.label.toUtf8().constData()));
+                const QPoint at = axes[a].pixelOf(tick.value);
+                const QRect box = labelBoxOf(at, axes[a].outwards, canvas->TextExtent(tick.label.toUtf8().constData()));
                 if (!picture.contains(box) || overlapsAny(box, boxes))
-                    return false;
+                    break;
                 boxes.push_back(box);
                 placed.push_back({at, box, tick.label});
             }
-            return true;
-        };
-        if (FittingTicks(axis.low, axis.high, fits).empty())
-            continue;
-        for (const PlacedTick& tick : placed) {
-            drawsegment(pencanvas(Fslx_cl_axisescolor), tick.at, tick.at + axis.outwards * markLength);
-            textat(tick.labelBox.topLeft(), tick.label.toUtf8().constData(), Fslx_cl_grtextcolor);
-            taken.push_back(tick.labelBox);
+            if (placed.size() == ticks.size())
+                options[a].push_back(std::move(placed));
         }
+
+    // The option each axis takes; an axis past its last option shows no ticks.
+    std::size_t chosen[axisCount] = {};
+    const auto ticksOf = [&](std::size_t a) {
+        static const std::vector<PlacedTick> none;
+        return chosen[a] < options[a].size() ? options[a][chosen[a]] : none;
+    };
+    const auto meet = [&](std::size_t a, std::size_t b) {
+        std::vector<QRect> boxes;
+        for (const PlacedTick& tick : ticksOf(b))
+            boxes.push_back(tick.labelBox);
+        for (const PlacedTick& tick : ticksOf(a))
+            if (overlapsAny(tick.labelBox, boxes))
+                return true;
+        return false;
+    };
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (std::size_t a = 0; a < axisCount && settled; ++a)
+            for (std::size_t b = a + 1; b < axisCount && settled; ++b)
+                if (meet(a, b)) {
+                    ++chosen[ticksOf(a).size() > ticksOf(b).size() ? a : b];
+                    settled = false;
+                }
     }
+
+    for (std::size_t a = 0; a < axisCount; ++a)
+        for (const PlacedTick& tick : ticksOf(a)) {
+            drawsegment(pencanvas(Fslx_cl_axisescolor), tick.at, tick.at + axes[a].outwards * markLength);
+            textat(tick.labelBox.topLeft(), tick.label.toUtf8().constData(), Fslx_cl_grtextcolor);
+        }
 }

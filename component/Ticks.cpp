@@ -35,10 +35,11 @@ std::vector<Tick> TicksInside(double low, double high, double step)
     return ticks;
 }
 
-std::vector<Tick> FittingTicks(double low, double high, const std::function<bool(const std::vector<Tick>&)>& fits)
+std::vector<std::vector<Tick>> TickChoices(double low, double high)
 {
     if (!std::isfinite(low) || !std::isfinite(high) || !(high > low))
         return {};
+    std::vector<std::vector<Tick>> choices;
     double tried = 0;
     for (int intervals = mostIntervals; intervals >= 1; --intervals) {
         const double step = NiceStep(high - low, intervals);
@@ -46,8 +47,8 @@ std::vector<Tick> FittingTicks(double low, double high, const std::function<bool
             continue;
         tried = step;
         std::vector<Tick> ticks = TicksInside(low, high, step);
-        if (!ticks.empty() && fits(ticks))
-            return ticks;
+        if (!ticks.empty())
+            choices.push_back(std::move(ticks));
     }
-    return {};
+    return choices;
 }

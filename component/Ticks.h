@@ -4,7 +4,6 @@
 // range, and their labels show as many decimals as the step needs.
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 struct Tick {
@@ -18,6 +17,6 @@ double NiceStep(double range, int intervals);
 // The multiples of `step` from `low` to `high`, both included.
 std::vector<Tick> TicksInside(double low, double high, double step);
 
-// The most ticks inside the range that `fits` accepts, trying steps from fine to coarse; none
-// when not even one tick fits, or the range is empty or not finite.
-std::vector<Tick> FittingTicks(double low, double high, const std::function<bool(const std::vector<Tick>&)>& fits);
+// The ticks of each round step for the range, from the finest step (some 40 intervals) to the
+// coarsest; none when the range is empty or not finite.
+std::vector<std::vector<Tick>> TickChoices(double low, double high);

@@ -26,7 +26,7 @@ std::vector<SvgText> TextsOf(const QByteArray& svg)
     QFont face("DejaVu Sans");
     face.setPixelSize(11);
     const QFontMetricsF metrics(face);
-    static const QRegularExpression element(R"(<text[^>]*\sx="([^"]+)"[^>]*\sy="([^"]+)"[^>]*>([^<]*)</text>)");
+    static const QRegularExpression element(R"re(<text[^>]*\sx="([^"]+)"[^>]*\sy="([^"]+)"[^>]*>([^<]*)</text>)re");
     std::vector<SvgText> texts;
     for (auto match = element.globalMatch(QString::fromUtf8(svg)); match.hasNext();) {
         const auto m = match.next();
@@ -66,9 +66,9 @@ bool IsOneTwoOrFiveTimesAPowerOfTen(double step)
     return false;
 }
 
-// Labels of one axis, in any order: at least two numbers, evenly spaced by a round step,
+// Labels of one axis, in any order: at least `least` numbers, evenly spaced by a round step,
 // inside the range.
-void ExpectRoundEvenTicks(const std::vector<SvgText>& labels, double low, double high, const char* axis)
+void ExpectRoundEvenTicks(const std::vector<SvgText>& labels, double low, double high, std::size_t least, const char* axis)
 {
     std::vector<double> values;
     for (const SvgText& label : labels) {
@@ -76,7 +76,9 @@ void ExpectRoundEvenTicks(const std::vector<SvgText>& labels, double low, double
         values.push_back(label.text.toDouble(&ok));
         EXPECT_TRUE(ok) << axis << ": " << label.text.toStdString();
     }
-    ASSERT_GE(values.size(), 2u) << axis;
+    ASSERT_GE(values.size(), least) << axis;
+    if (values.size() < 2)
+        return;
     std::sort(values.begin(), values.end());
     const double step = values[1] - values[0];
     EXPECT_TRUE(IsOneTwoOrFiveTimesAPowerOfTen(step)) << axis << ": step " << step;
@@ -114,13 +116,14 @@ TEST_P(ReadingTheSurface, TickLabelsAreRoundEvenlySpacedAndApart)
             EXPECT_FALSE(texts[i].box.intersects(texts[j].box))
                 << texts[i].text.toStdString() << " and " << texts[j].text.toStdString();
 
-    // The front edge's labels share a row, the height axis's are right-aligned to it; the
-    // depth edge's are the rest.
+    // The front edge's labels share a row, the height axis's are left-aligned right of it; the
+    // depth edge's are the rest. The small picture has room for a single label on some axes.
+    const std::size_t least = GetParam().width() > 400 ? 2 : 1;
     const std::vector<SvgText> x = TakeLargestGroup(texts, [](const SvgText& t) { return qRound(t.box.top()); });
-    const std::vector<SvgText> height = TakeLargestGroup(texts, [](const SvgText& t) { return qRound(t.box.right()); });
-    ExpectRoundEvenTicks(x, -3.14, 3.14, "x");
-    ExpectRoundEvenTicks(height, -4, 4, "height");
-    ExpectRoundEvenTicks(texts, -3.14, 3.14, "depth");
+    const std::vector<SvgText> height = TakeLargestGroup(texts, [](const SvgText& t) { return qRound(t.box.left()); });
+    ExpectRoundEvenTicks(x, -3.14, 3.14, 2, "x");
+    ExpectRoundEvenTicks(height, -4, 4, least, "height");
+    ExpectRoundEvenTicks(texts, -3.14, 3.14, least, "depth");
 }
 
 TEST_P(ReadingTheSurface, TitlesAreTextInTheSvg)

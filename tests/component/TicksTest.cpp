@@ -1,5 +1,5 @@
 // Tick values at round numbers: Heckbert's steps, the multiples inside a range and their
-// labels, and the most ticks a layout accepts.
+// labels, and the choices of step from fine to coarse.
 #include "Ticks.h"
 
 #include <gtest/gtest.h>
@@ -47,24 +47,24 @@ TEST(Ticks, MultiplesOfTheStepInsideTheRangeWithTheDecimalsItNeeds)
     }
 }
 
-TEST(Ticks, TheMostTicksTheLayoutAccepts)
+TEST(Ticks, ChoicesRunFromTheFinestRoundStepToTheCoarsest)
 {
-    const struct {
-        std::size_t most;
-        std::size_t expected;
-    } cases[] = {{100, 31}, {30, 13}, {10, 7}, {5, 3}, {2, 1}, {1, 1}, {0, 0}};
-    for (const auto& c : cases) {
-        const std::vector<Tick> ticks =
-            FittingTicks(-3.14, 3.14, [&](const std::vector<Tick>& candidate) { return candidate.size() <= c.most; });
-        EXPECT_EQ(ticks.size(), c.expected) << "at most " << c.most;
+    std::vector<std::size_t> counts;
+    std::vector<double> steps;
+    for (const std::vector<Tick>& ticks : TickChoices(-3.14, 3.14)) {
+        counts.push_back(ticks.size());
+        steps.push_back(ticks.size() > 1 ? ticks[1].value - ticks[0].value : 0);
     }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{31, 13, 7, 3, 1}));
+    const std::vector<double> expected{0.2, 0.5, 1, 2};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(steps[i], expected[i], 1e-12) << i;
 }
 
 TEST(Ticks, NoneForARangeThatIsEmptyOrNotFinite)
 {
-    const auto any = [](const std::vector<Tick>&) { return true; };
-    EXPECT_TRUE(FittingTicks(1, 1, any).empty());
-    EXPECT_TRUE(FittingTicks(2, 1, any).empty());
-    EXPECT_TRUE(FittingTicks(0, INFINITY, any).empty());
-    EXPECT_TRUE(FittingTicks(NAN, 1, any).empty());
+    EXPECT_TRUE(TickChoices(1, 1).empty());
+    EXPECT_TRUE(TickChoices(2, 1).empty());
+    EXPECT_TRUE(TickChoices(0, INFINITY).empty());
+    EXPECT_TRUE(TickChoices(NAN, 1).empty());
 }
