@@ -21,6 +21,7 @@ void BM_Plot(benchmark::State& state)
 {
     TSurflix surflix;
     prepare(surflix);
+    surflix.Fslx_colorbyheight = state.range(1) != 0;
     const char* formula = demonstrationFormulas[state.range(0)];
     for (auto _ : state) {
         surflix.slx_cleargraph();
@@ -28,7 +29,8 @@ void BM_Plot(benchmark::State& state)
     }
     state.SetLabel(formula);
 }
-BENCHMARK(BM_Plot)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+// The second argument colours the mesh by height.
+BENCHMARK(BM_Plot)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The same plots while the canvas keeps a record of its shapes, as on a high-density
 // screen or for SVG, PDF and scaled pictures.
