@@ -8,3 +8,7 @@
 // that begins there. Control characters are shown escaped as \xHH, so that they cannot act
 // on the terminal.
 QString FormulaDiagnostic(const QByteArray& formula, int code, int position, const char* message);
+
+// A line that names the decimal separator `separator` when the fault at `position` is a full
+// stop or comma in a number (codes 3 and 8); else nothing.
+QString SeparatorNote(const QByteArray& formula, int code, int position, char separator);

@@ -116,7 +116,8 @@ public:
     void axises();
     void numbers();
 
-    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula.
+    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
     int slx_drawfromfunction(const char* formula);
     long double oblicz(float x, float y);
     int test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon);
