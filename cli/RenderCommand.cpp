@@ -171,7 +171,7 @@ void render(const RenderJob& job, QTextStream& output, QTextStream& errors)
             throw FormulaRejected(FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext)
                                   + SeparatorNote(job.formula, code, surflix.Ferrorpos, job.decimalSeparator));
     } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
-        throw PointFileUnreadable(QFile::decodeName(job.pointFile));
+        throw PointFileUnreadable("cannot open the point file " + QFile::decodeName(job.pointFile));
     }
     for (const QPoint pixel : job.picks)
         output << PickLine(surflix, pixel) << '\n';

@@ -5,23 +5,8 @@
 
 #include <new>
 
-CommandLineError::CommandLineError(const QString& message)
+RenderError::RenderError(const QString& message)
     : Exception(message.toStdString())
-{
-}
-
-AssignmentRefused::AssignmentRefused(const QString& message)
-    : Exception(message.toStdString())
-{
-}
-
-FormulaRejected::FormulaRejected(const QString& diagnostic)
-    : Exception(diagnostic.toStdString())
-{
-}
-
-PointFileUnreadable::PointFileUnreadable(const QString& name)
-    : Exception(("cannot open the point file " + name).toStdString())
 {
 }
 

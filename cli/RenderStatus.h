@@ -23,28 +23,34 @@ enum RenderStatus {
     RenderInternalError = 70,
 };
 
-// A command line the renderer cannot follow; its message ends with a pointer to --help.
-class CommandLineError : public Exception {
+// The renderer's own errors, each with its message for the user.
+class RenderError : public Exception {
 public:
-    explicit CommandLineError(const QString& message);
+    explicit RenderError(const QString& message);
+};
+
+// A command line the renderer cannot follow; its message ends with a pointer to --help.
+class CommandLineError : public RenderError {
+public:
+    using RenderError::RenderError;
 };
 
 // A --set assignment that names no property or gives a value of the wrong form.
-class AssignmentRefused : public Exception {
+class AssignmentRefused : public RenderError {
 public:
-    explicit AssignmentRefused(const QString& message);
+    using RenderError::RenderError;
 };
 
-// A formula the evaluator rejects, with its diagnostic.
-class FormulaRejected : public Exception {
+// A formula the evaluator rejects; the message is its diagnostic.
+class FormulaRejected : public RenderError {
 public:
-    explicit FormulaRejected(const QString& diagnostic);
+    using RenderError::RenderError;
 };
 
 // A point file that cannot be opened.
-class PointFileUnreadable : public Exception {
+class PointFileUnreadable : public RenderError {
 public:
-    explicit PointFileUnreadable(const QString& name);
+    using RenderError::RenderError;
 };
 
 struct RenderFailure {

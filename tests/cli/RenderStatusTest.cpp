@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Out of memory: cannot allocate a picture of 30x20 pixels\n"},
         StatusRow{"FailedAllocation", [] { throw std::bad_alloc(); }, RenderUsageError,
                   "Out of memory: cannot allocate a picture of 30x20 pixels\n"},
-        StatusRow{"PointFile", [] { throw PointFileUnreadable("pts.txt"); }, RenderPointFileUnreadable,
+        StatusRow{"PointFile", [] { throw PointFileUnreadable("cannot open the point file pts.txt"); }, RenderPointFileUnreadable,
                   "cannot open the point file pts.txt\n"},
         StatusRow{"FloatingPoint", [] { throw EOverflow(); }, RenderMathError,
                   "the plot ended with a floating-point error: Floating point overflow\n"},
