@@ -11,6 +11,7 @@
 #include "PropertyAssignment.h"
 #include "Surflix.h"
 #include "SurflixVersion.h"
+#include "VisibleText.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTextStream>
 
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +38,12 @@ QByteArray BytesOf(const QString& argument)
 QString TextOf(const QString& argument)
 {
     return QString::fromUtf8(BytesOf(argument));
+}
+
+// A file name as the user reads it in a diagnostic.
+QString ShownName(const QByteArray& name)
+{
+    return VisibleText(QFile::decodeName(name));
 }
 
 // The output name that stands for standard output.
@@ -72,6 +80,24 @@ void declareOptions(QCommandLineParser& parser)
         {"pick", "After the plot, prints the x, y and value of the sample, or the triple of the point, drawn "
                  "nearest to the pixel, or none (repeatable).", "column,row"},
     });
+}
+
+// Whether two names reach one file, through whatever links and paths.
+bool IsSameFile(const QByteArray& first, const QByteArray& second)
+{
+    struct stat a, b;
+    return stat(first.constData(), &a) == 0 && stat(second.constData(), &b) == 0 && a.st_dev == b.st_dev
+           && a.st_ino == b.st_ino;
+}
+
+// The picks go out before the picture, which is not written when they are lost.
+void flushPicks(QTextStream& output)
+{
+    output.flush();
+    if (output.status() == QTextStream::Ok)
+        return;
+    const auto* device = qobject_cast<QFileDevice*>(output.device());
+    throw EWriteError(WriteErrorText("standard output", device ? device->errorString() : QString()));
 }
 
 RenderJob jobFromArguments(const QCommandLineParser& parser)
@@ -111,12 +137,18 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.scale = parser.value("scale").toInt();
     if (job.scale != 1 && IsVectorFormat(job.format))
         throw CommandLineError("--scale applies to BMP and PNG pictures; SVG and PDF have no pixels");
-    const PickPixels picks = ParsePickPixels(parser.values("pick"), job.size);
+    QStringList pickTexts;
+    for (const QString& pick : parser.values("pick"))
+        pickTexts << TextOf(pick);
+    const PickPixels picks = ParsePickPixels(pickTexts, job.size);
     if (!picks.error.isEmpty())
         throw CommandLineError(picks.error);
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
         throw CommandLineError("--pick prints on standard output, which -o - gives to the picture");
+    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
+        throw CommandLineError("the output '" + ShownName(job.output)
+                               + "' is the point file; the picture would overwrite it");
     job.decimalSeparator = parser.isSet("decimal-comma") ? ',' : '.';
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
@@ -152,8 +184,9 @@ void writePicture(TBitmap& picture, const RenderJob& job)
     WritePicture(picture, job.format, *file);
 }
 
-// Plots the job and writes its picture; every failure is an exception.
-void render(const RenderJob& job, QTextStream& output, QTextStream& errors)
+// Plots the job and writes its picture; every failure is an exception. `pictureSize` follows
+// the picture being made, for the message when memory runs out: the plot's, then the scaled one.
+void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QTextStream& errors)
 {
     const FormulaSeparator separator(job.decimalSeparator);
     TSurflix surflix;
@@ -171,15 +204,17 @@ void render(const RenderJob& job, QTextStream& output, QTextStream& errors)
             throw FormulaRejected(FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext)
                                   + SeparatorNote(job.formula, code, surflix.Ferrorpos, job.decimalSeparator));
     } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
-        throw PointFileUnreadable("cannot open the point file " + QFile::decodeName(job.pointFile));
+        throw PointFileUnreadable("cannot open the point file " + ShownName(job.pointFile));
     }
     for (const QPoint pixel : job.picks)
         output << PickLine(surflix, pixel) << '\n';
+    flushPicks(output);
     TBitmap* picture = surflix.Picture()->Bitmap();
     if (redrawn && !HasCompleteRecord(*picture))
         errors << renderProgram << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
     std::unique_ptr<TBitmap> scaled;
     if (job.scale != 1) {
+        pictureSize = job.size * job.scale;
         scaled = ScaledBitmap(*picture, job.scale);
         picture = scaled.get();
     }
@@ -203,6 +238,7 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
     for (const QByteArray& argument : arguments)
         argumentTexts << QString::fromLatin1(argument);
     RenderJob job;
+    QSize pictureSize = job.size;
     try {
         if (!parser.parse(argumentTexts))
             throw CommandLineError(TextOf(parser.errorText()));
@@ -216,9 +252,10 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
             return RenderPlotted;
         }
         job = jobFromArguments(parser);
-        render(job, output, errors);
+        pictureSize = job.size;
+        render(job, pictureSize, output, errors);
     } catch (const std::exception& error) {
-        return report(FailureOf(error, job.size), errors);
+        return report(FailureOf(error, pictureSize), errors);
     } catch (...) {
         return report(UnknownFailure(), errors);
     }

@@ -2,6 +2,7 @@
 
 #include "MathErrors.h"
 #include "PropertyRefused.h"
+#include "VisibleText.h"
 
 #include <new>
 
@@ -26,6 +27,12 @@ QString textOf(const std::exception& error)
 QString asGiven(const std::exception& error, QSize)
 {
     return textOf(error) + '\n';
+}
+
+// Names of files as given, control characters included, reach the terminal escaped.
+QString namingAFile(const std::exception& error, QSize)
+{
+    return VisibleText(textOf(error)) + '\n';
 }
 
 QString withHelpHint(const std::exception& error, QSize)
@@ -75,7 +82,7 @@ const FailureRow failureTable[] = {
     {isA<std::bad_alloc>, RenderUsageError, outOfMemory},
     {isA<PointFileUnreadable>, RenderPointFileUnreadable, asGiven},
     {isA<EMathError>, RenderMathError, floatingPointError},
-    {isA<EStreamError>, RenderOutputFailed, asGiven},
+    {isA<EStreamError>, RenderOutputFailed, namingAFile},
 };
 
 } // namespace
