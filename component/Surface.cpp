@@ -7,6 +7,7 @@
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "PlaneProjection.h"
+#include "PropertyRefused.h"
 #include "ScreenMapping.h"
 #include "evaluate.h"
 
@@ -41,11 +42,11 @@ void requirePlotAreaWithinLimit(int left, int right)
 {
     const long long unwrapped = unwrappedRight(left, right);
     if (unwrapped > maxPlotColumns)
-        throw Exception("The margin property slx_graphmargin must not widen the plot area beyond "
+        throw EPropertyRefused("The margin property slx_graphmargin must not widen the plot area beyond "
                         + std::to_string(maxPlotColumns) + " pixels");
     // A margin far beyond half the control turns the area inside out, with nothing left to draw.
     if (unwrapped - left < -maxPlotColumns)
-        throw Exception("The margin property slx_graphmargin must not overlap the plot area's edges by more than "
+        throw EPropertyRefused("The margin property slx_graphmargin must not overlap the plot area's edges by more than "
                         + std::to_string(maxPlotColumns) + " pixels");
 }
 
@@ -82,9 +83,9 @@ void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
 {
     for (const LoopSetting& end : {top, bottom})
         if (!std::isfinite(end.value))
-            throw Exception(std::string("The range property ") + end.name + " must be a finite number");
+            throw EPropertyRefused(std::string("The range property ") + end.name + " must be a finite number");
     if (!movesDownFrom(top.value, step.value) || !movesDownFrom(bottom.value, step.value))
-        throw Exception(std::string("The step property ") + step.name
+        throw EPropertyRefused(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }
 

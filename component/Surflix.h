@@ -135,7 +135,8 @@ public:
     // The axis titles that are not empty, at the ends of the axes.
     void titles();
 
-    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula.
+    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
     int slx_drawfromfunction(const char* formula);
     long double oblicz(float x, float y);
     int test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon);
@@ -147,8 +148,8 @@ public:
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
-    // Throws Exception when the steps, the ranges or the margin cannot be drawn, as a formula
-    // plot refuses them before it draws.
+    // Throws EPropertyRefused when the steps, the ranges or the margin cannot be drawn, as a
+    // formula plot refuses them before it draws.
     void checkmeshsettings() const;
 
     // Repeats the last completed plot on a new bitmap of the current size.
