@@ -1,7 +1,7 @@
 // The axis titles, each beside the end of its axis as axises draws it: the x title above the
-// right end of the flat axis, the height title right of the top of the upright one, the depth
-// title left of the near end of the depth axis; pushed inside the picture where it would
-// cross an edge.
+// right end of the flat axis, the height title left of the top of the upright one (its tick
+// labels go to the right), the depth title left of the near end of the depth axis; pushed
+// inside the picture where it would cross an edge.
 #include "Surflix.h"
 
 #include "PlaneProjection.h"
@@ -36,7 +36,7 @@ void TSurflix::titles()
     title(Fslx_xtitle, mapping.pixelRowFirst(Fslx_realxmax, 0),
           [](QPoint end, QSize size) { return end - QPoint(size.width(), size.height() + titleGap); });
     title(Fslx_ytitle, mapping.pixelRowFirst(0, Fslx_drawymax),
-          [](QPoint end, QSize) { return end + QPoint(titleGap, 0); });
+          [](QPoint end, QSize size) { return end - QPoint(size.width() + titleGap, 0); });
     title(Fslx_ztitle, pixelOf(0, 0, Fslx_drawzmax),
           [](QPoint end, QSize size) { return end - QPoint(size.width() + titleGap, size.height() / 2); });
 }
