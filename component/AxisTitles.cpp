@@ -4,8 +4,7 @@
 // inside the picture where it would cross an edge.
 #include "Surflix.h"
 
-#include "PlaneProjection.h"
-#include "ScreenMapping.h"
+#include "ProjectedPixel.h"
 
 #include <algorithm>
 
@@ -17,11 +16,7 @@ void TSurflix::titles()
 {
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
-    const auto pixelOf = [&](float x, float y, float z) {
-        float planex, planey;
-        plane.project(x, y, z, planex, planey);
-        return mapping.pixelRowFirst(planex, planey);
-    };
+    const auto pixelOf = [&](float x, float y, float z) { return ProjectedPixel(plane, mapping, x, y, z); };
     // `place` turns the axis end and the title's size into the title's top-left corner.
     const auto title = [&](const QString& text, QPoint end, auto place) {
         if (text.isEmpty())

@@ -5,8 +5,7 @@
 // coarser step, until none meet.
 #include "Surflix.h"
 
-#include "PlaneProjection.h"
-#include "ScreenMapping.h"
+#include "ProjectedPixel.h"
 #include "Ticks.h"
 
 #include <functional>
@@ -53,11 +52,7 @@ void TSurflix::ticks()
 {
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
-    const auto pixelOf = [&](float x, float y, float z) {
-        float planex, planey;
-        plane.project(x, y, z, planex, planey);
-        return mapping.pixelRowFirst(planex, planey);
-    };
+    const auto pixelOf = [&](float x, float y, float z) { return ProjectedPixel(plane, mapping, x, y, z); };
     TCanvas* canvas = Canvas();
     const QRect picture(0, 0, Width(), Height());
 
