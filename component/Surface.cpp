@@ -7,6 +7,7 @@
 #include "MathErrors.h"
 #include "PlaneProjection.h"
 #include "ScreenMapping.h"
+#include "ViewRotation.h"
 #include "evaluate.h"
 
 #include <algorithm>
@@ -56,32 +57,50 @@ float storedValue(long double value)
     return ToSingle(value);
 }
 
-float stepDown(float coordinate, float step)
-{
-    return ToSingle(static_cast<long double>(coordinate) - step);
-}
+// A walk through one world axis: from its maximum down, as the fixed view has it, or from its
+// minimum up, as a turned view may need, by repeated steps in single precision.
+struct Walk {
+    float first, last, step;
+    bool downward;
 
-// A loop runs from `top` down by `step` while above `bottom`. It ends only if both ends
-// are finite and every subtraction moves the coordinate. The gap down to the next float is
-// widest at one of the ends, and a step moves a coordinate only if it is more than half that
-// gap: a step of exactly half rounds to the even neighbour, where the next step then stays.
+    static Walk through(float top, float bottom, float step, bool downward)
+    {
+        return downward ? Walk{top, bottom, step, true} : Walk{bottom, top, step, false};
+    }
+
+    float next(float coordinate) const
+    {
+        const long double moved = downward ? static_cast<long double>(coordinate) - step
+                                           : static_cast<long double>(coordinate) + step;
+        return ToSingle(moved);
+    }
+
+    // Whether the walk goes on at `coordinate`: strictly before its last end.
+    bool before(float coordinate) const { return downward ? coordinate > last : coordinate < last; }
+};
+
+// A loop ends only if both ends are finite and every step moves the coordinate. The gap to
+// the next float in the walk's direction is widest at one of the ends, and a step moves a
+// coordinate only if it is more than half that gap: a step of exactly half rounds to the even
+// neighbour, where the next step then stays.
 struct LoopSetting {
     const char* name;
     float value;
 };
 
-bool movesDownFrom(float coordinate, float step)
+bool movesFrom(float coordinate, float step, bool downward)
 {
-    const float below = std::nextafter(coordinate, -std::numeric_limits<float>::infinity());
-    return step > (static_cast<long double>(coordinate) - below) / 2; // false for NaN
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float neighbour = std::nextafter(coordinate, downward ? -infinity : infinity);
+    return step > std::fabs(static_cast<long double>(coordinate) - neighbour) / 2; // false for NaN
 }
 
-void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
+void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom, bool downward)
 {
     for (const LoopSetting& end : {top, bottom})
         if (!std::isfinite(end.value))
             throw Exception(std::string("The range property ") + end.name + " must be a finite number");
-    if (!movesDownFrom(top.value, step.value) || !movesDownFrom(bottom.value, step.value))
+    if (!movesFrom(top.value, step.value, downward) || !movesFrom(bottom.value, step.value, downward))
         throw Exception(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }
@@ -136,35 +155,52 @@ private:
     bool failed_ = false, taken_ = false;
 };
 
-// The coordinates of the samples of one line: the top, one step below it, then each further
-// step while it is above the bottom.
+// The coordinates of the samples of one line: the first end, one step from it, then each
+// further step while it is before the last end.
 class SampleSteps {
 public:
-    SampleSteps(float top, float bottom, float step) : next_(top), bottom_(bottom), step_(step) {}
+    explicit SampleSteps(const Walk& walk) : walk_(walk), next_(walk.first) {}
 
-    bool done() const { return taken_ >= 2 && !(next_ > bottom_); }
+    bool done() const { return taken_ >= 2 && !walk_.before(next_); }
 
     float take()
     {
         const float coordinate = next_;
-        next_ = stepDown(next_, step_);
+        next_ = walk_.next(next_);
         ++taken_;
         return coordinate;
     }
 
 private:
-    float next_, bottom_, step_;
+    const Walk& walk_;
+    float next_;
     int taken_ = 0;
 };
 } // namespace
 
-// One family of mesh lines: the lines step through one world axis, the samples of each
-// line through the other.
+// One family of mesh lines: the lines walk through one world axis, the samples of each line
+// through the other.
 struct TSurflix::MeshPass {
     bool linesOfConstantDepth; // horizontal pass: lines of constant z, samples along x
-    float lineTop, lineBottom, lineStep;
-    float sampleTop, sampleBottom, sampleStep;
+    Walk lines, samples;
 };
+
+// The floating horizon hides only what is drawn after it, so the passes take each pixel
+// column's points front to back: the fixed view from the maxima of x and z down, a turned view
+// in the directions ViewRotation finds. Where a family is seen edge-on (its lines run straight
+// down the screen, each within a column of its own) no line can hide another and either order
+// of its lines is right; its samples, which share a column, still go front to back.
+struct TSurflix::MeshOrder {
+    bool xDownward, zDownward;
+};
+
+TSurflix::MeshOrder TSurflix::meshorder() const
+{
+    const std::optional<ViewRotation> turned = viewrotation();
+    if (!turned)
+        return {true, true};
+    return {turned->nearerAtLargerX(), turned->nearerAtLargerZ()};
+}
 
 int TSurflix::slx_drawfromfunction(const char* formula)
 {
@@ -211,13 +247,14 @@ void TSurflix::checkmeshsettings() const
     const LoopSetting xmax{"slx_drawxmax", Fslx_drawxmax}, xmin{"slx_drawxmin", Fslx_drawxmin};
     const LoopSetting zmax{"slx_drawzmax", Fslx_drawzmax}, zmin{"slx_drawzmin", Fslx_drawzmin};
     const LoopSetting lineStep{"slx_fun_step", Fslx_fun_step};
+    const MeshOrder order = meshorder();
     if (Fslx_fun_drawhorizlines) {
-        requireFiniteLoop({"slx_fun_xlinestep", Fslx_fun_xlinestep}, xmax, xmin);
-        requireFiniteLoop(lineStep, zmax, zmin);
+        requireFiniteLoop({"slx_fun_xlinestep", Fslx_fun_xlinestep}, xmax, xmin, order.xDownward);
+        requireFiniteLoop(lineStep, zmax, zmin, order.zDownward);
     }
     if (Fslx_fun_drawvertlines) {
-        requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin);
-        requireFiniteLoop(lineStep, xmax, xmin);
+        requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin, order.zDownward);
+        requireFiniteLoop(lineStep, xmax, xmin, order.xDownward);
     }
     if (Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines)
         requirePlotAreaWithinLimit(Fleft, Fright);
@@ -276,14 +313,18 @@ void TSurflix::drawhoriz()
 {
     if (!Fslx_fun_drawhorizlines)
         return;
-    drawmesh({true, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep});
+    const MeshOrder order = meshorder();
+    drawmesh({true, Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, order.zDownward),
+              Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, order.xDownward)});
 }
 
 void TSurflix::drawvert()
 {
     if (!Fslx_fun_drawvertlines)
         return;
-    drawmesh({false, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep});
+    const MeshOrder order = meshorder();
+    drawmesh({false, Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, order.xDownward),
+              Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, order.zDownward)});
 }
 
 void TSurflix::drawmesh(const MeshPass& pass)
@@ -293,7 +334,7 @@ void TSurflix::drawmesh(const MeshPass& pass)
     std::vector<int> lowerhorizon(columns), upperhorizon(columns);
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
-    const PlaneProjection projection(viewtan, slant);
+    const PlaneProjection projection = this->projection(viewtan, slant);
     const ScreenMapping mapping = screenmapping();
     // The control's record of the latest evaluation, as oblicz leaves it, follows the samples.
     LastEvaluation last(*this);
@@ -327,9 +368,9 @@ void TSurflix::drawmesh(const MeshPass& pass)
         return s;
     };
 
-    float line = pass.lineTop;
+    float line = pass.lines.first;
     do {
-        SampleSteps steps(pass.sampleTop, pass.sampleBottom, pass.sampleStep);
+        SampleSteps steps(pass.samples);
         // Starts invisible: the first sample of a line is not drawn by itself, and its code is
         // not looked at.
         Sample previous{};
@@ -360,6 +401,6 @@ void TSurflix::drawmesh(const MeshPass& pass)
         }
         if (!Fslx_fun_linedraw)
             drawmarker(pencanvas(previous.colour), previous.pixel);
-        line = stepDown(line, pass.lineStep);
-    } while (line > pass.lineBottom);
+        line = pass.lines.next(line);
+    } while (pass.lines.before(line));
 }

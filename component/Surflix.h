@@ -15,6 +15,7 @@
 #include <vector>
 
 class PlaneProjection;
+class ViewRotation;
 struct ScreenMapping;
 struct PointTriple;
 
@@ -52,6 +53,8 @@ class TSurflix : public TImage {
     Q_PROPERTY(double slx_drawzmax MEMBER Fslx_drawzmax)
     Q_PROPERTY(double slx_realxmin MEMBER Fslx_realxmin)
     Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax)
+    Q_PROPERTY(double slx_azimuth MEMBER Fslx_azimuth)
+    Q_PROPERTY(double slx_tilt MEMBER Fslx_tilt)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -93,6 +96,8 @@ public:
     float Fslx_drawymin = 0, Fslx_drawymax = 0;
     float Fslx_drawzmin = 0, Fslx_drawzmax = 0;
     float Fslx_realxmin = 0, Fslx_realxmax = 0;
+    // The turned view, in degrees (ViewRotation.h); at 0 and 0 the fixed projection.
+    float Fslx_azimuth = 0, Fslx_tilt = 0;
     TColor Fslx_cl_topcolor = clBlack;
     TColor Fslx_cl_bottomcolor = clBlack;
     TColor Fslx_cl_axisescolor = clBlack;
@@ -150,6 +155,10 @@ private:
     void drawsurface();
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
+    PlaneProjection projection(float viewtan, float slant) const;
+    // The view of slx_azimuth and slx_tilt; none when both are 0. Throws Exception for angles
+    // that cannot be drawn.
+    std::optional<ViewRotation> viewrotation() const;
     // The screen mapping of the current plot area and ranges, for one drawing operation.
     ScreenMapping screenmapping() const;
     // slx_drawpoint with the constants already taken; `stamper` is made for the first point
@@ -174,6 +183,8 @@ private:
     int testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
 
     struct MeshPass;
+    struct MeshOrder;
+    MeshOrder meshorder() const;
     void drawmesh(const MeshPass& pass);
 
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
