@@ -2,6 +2,7 @@
 
 #include "CanvasReplay.h"
 #include "FormulaDiagnostic.h"
+#include "FrameSweep.h"
 #include "MathErrors.h"
 #include "OutputFile.h"
 #include "PictureFormats.h"
@@ -61,6 +62,8 @@ struct RenderJob {
     bool designDefaults = false;
     QStringList assignments;
     std::vector<QPoint> picks;
+    std::optional<FrameSweep> sweep;
+    std::optional<FrameNamePattern> frameNames;
 };
 
 // A usage error: the message, then a hint where to look.
@@ -82,6 +85,10 @@ void declareOptions(QCommandLineParser& parser)
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
         {"pick", "After the plot, prints the x, y and value of the sample, or the triple of the point, drawn "
                  "nearest to the pixel, or none (repeatable).", "column,row"},
+        {"sweep", "Writes --frames pictures with a float property stepped evenly from FROM to TO, e.g. "
+                  "slx_azimuth=0:360; the output name holds the frame number, counted from 0, as %d does "
+                  "(-o turn-%03d.png).", "NAME=FROM:TO"},
+        {"frames", "The number of pictures of --sweep, from 1 to 100000.", "N"},
     });
 }
 
@@ -101,6 +108,14 @@ void flushPicks(QTextStream& output)
         return;
     const auto* device = qobject_cast<QFileDevice*>(output.device());
     throw EWriteError(WriteErrorText("standard output", device ? device->errorString() : QString()));
+}
+
+// What is wrong when the job's picture would go over its point file, else nothing.
+QString overwritesPointFile(const RenderJob& job)
+{
+    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
+        return "the output '" + ShownName(job.output) + "' is the point file; the picture would overwrite it";
+    return {};
 }
 
 RenderJob jobFromArguments(const QCommandLineParser& parser)
@@ -149,12 +164,24 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
         throw UsageError{"--pick prints on standard output, which -o - gives to the picture"};
-    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
-        throw UsageError{"the output '" + ShownName(job.output)
-                         + "' is the point file; the picture would overwrite it"};
+    if (const QString overwrite = overwritesPointFile(job); !overwrite.isEmpty())
+        throw UsageError{overwrite};
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
         job.assignments << TextOf(assignment);
+    if (parser.isSet("sweep") != parser.isSet("frames"))
+        throw UsageError{"--sweep and --frames go together"};
+    if (parser.isSet("sweep")) {
+        QString error;
+        job.sweep = ParseFrameSweep(TextOf(parser.value("sweep")), TextOf(parser.value("frames")),
+                                    TSurflix::staticMetaObject, error);
+        if (job.sweep)
+            job.frameNames = FrameNamePattern::Parse(job.output, error);
+        if (!job.frameNames)
+            throw UsageError{error};
+        if (!job.picks.empty())
+            throw UsageError{"--pick reads one picture; it does not go with --sweep"};
+    }
     return job;
 }
 
@@ -190,37 +217,10 @@ void writePicture(TBitmap& picture, const RenderJob& job)
         file.emplace(job.output);
     WritePicture(picture, job.format, *file);
 }
-} // namespace
 
-int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStream& errors)
+// One picture; messages start with `program`, which names the frame of a sweep.
+int renderPicture(const RenderJob& job, QTextStream& output, QTextStream& errors, const QString& program)
 {
-    const QString program = "surflix-render";
-    QCommandLineParser parser;
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    declareOptions(parser);
-    QStringList argumentTexts;
-    for (const QByteArray& argument : arguments)
-        argumentTexts << QString::fromLatin1(argument);
-    RenderJob job;
-    try {
-        if (!parser.parse(argumentTexts))
-            throw UsageError{TextOf(parser.errorText())};
-        // --help lists --help-all too; the renderer has no further options to show with it.
-        if (parser.isSet(help) || parser.isSet("help-all")) {
-            output << parser.helpText();
-            return RenderPlotted;
-        }
-        if (parser.isSet(version)) {
-            output << program << ' ' << SURFLIX_VERSION << '\n';
-            return RenderPlotted;
-        }
-        job = jobFromArguments(parser);
-    } catch (const UsageError& e) {
-        errors << program << ": " << e.message << "\n" << "Try '" << program << " --help'.\n";
-        return RenderUsageError;
-    }
-
     // The picture being made when memory runs out: the plot's, then the scaled one.
     QSize pictureSize = job.size;
     TSurflix surflix;
@@ -280,4 +280,58 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
         return RenderUsageError;
     }
     return RenderPlotted;
+}
+
+// The pictures of a sweep, one job each; the first that fails ends the sweep and names its frame.
+int renderFrames(const RenderJob& sweepJob, QTextStream& output, QTextStream& errors, const QString& program)
+{
+    for (int frame = 0; frame < sweepJob.sweep->frames; ++frame) {
+        RenderJob job = sweepJob;
+        job.output = sweepJob.frameNames->NameOf(frame);
+        job.assignments << sweepJob.sweep->property + '=' + QString::number(sweepJob.sweep->ValueAt(frame), 'g', 17);
+        const QString frameName = QString("%1: frame %2 of %3 (%4)")
+                                      .arg(program)
+                                      .arg(frame)
+                                      .arg(sweepJob.sweep->frames)
+                                      .arg(ShownName(job.output));
+        if (const QString overwrite = overwritesPointFile(job); !overwrite.isEmpty()) {
+            errors << frameName << ": " << overwrite << "\n";
+            return RenderUsageError;
+        }
+        if (const int status = renderPicture(job, output, errors, frameName); status != RenderPlotted)
+            return status;
+    }
+    return RenderPlotted;
+}
+} // namespace
+
+int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStream& errors)
+{
+    const QString program = "surflix-render";
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    declareOptions(parser);
+    QStringList argumentTexts;
+    for (const QByteArray& argument : arguments)
+        argumentTexts << QString::fromLatin1(argument);
+    RenderJob job;
+    try {
+        if (!parser.parse(argumentTexts))
+            throw UsageError{TextOf(parser.errorText())};
+        // --help lists --help-all too; the renderer has no further options to show with it.
+        if (parser.isSet(help) || parser.isSet("help-all")) {
+            output << parser.helpText();
+            return RenderPlotted;
+        }
+        if (parser.isSet(version)) {
+            output << program << ' ' << SURFLIX_VERSION << '\n';
+            return RenderPlotted;
+        }
+        job = jobFromArguments(parser);
+    } catch (const UsageError& e) {
+        errors << program << ": " << e.message << "\n" << "Try '" << program << " --help'.\n";
+        return RenderUsageError;
+    }
+    return job.sweep ? renderFrames(job, output, errors, program) : renderPicture(job, output, errors, program);
 }
