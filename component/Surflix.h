@@ -156,9 +156,18 @@ private:
 
     // The primitives at pixels already mapped, which the Parts' methods and the drawing loops
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
-    TCanvas* pencanvas(TColor colour);
+    TCanvas* pencanvas(TColor colour)
+    {
+        TCanvas* canvas = Canvas();
+        canvas->Pen.Color = colour;
+        return canvas;
+    }
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
-    static void drawsegment(TCanvas* canvas, QPoint from, QPoint to);
+    static void drawsegment(TCanvas* canvas, QPoint from, QPoint to)
+    {
+        canvas->MoveTo(from.x(), from.y());
+        canvas->LineTo(to.x(), to.y());
+    }
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
     void drawmarker(TCanvas* canvas, QPoint centre);
@@ -168,7 +177,7 @@ private:
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
 
     // test at a pixel already mapped.
-    int testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
+    int testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
 
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
