@@ -2,8 +2,8 @@
 
 #include "CanvasReplay.h"
 #include "FormulaDiagnostic.h"
+#include "FormulaSeparator.h"
 #include "FrameSweep.h"
-#include "MathErrors.h"
 #include "OutputFile.h"
 #include "PictureFormats.h"
 #include "PictureOutput.h"
@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,16 +58,12 @@ struct RenderJob {
     PictureFormat format = PictureFormat::Bmp;
     QSize size{defaultWidth, defaultHeight};
     int scale = 1;
+    char decimalSeparator = '.';
     bool designDefaults = false;
     QStringList assignments;
     std::vector<QPoint> picks;
     std::optional<FrameSweep> sweep;
     std::optional<FrameNamePattern> frameNames;
-};
-
-// A usage error: the message, then a hint where to look.
-struct UsageError {
-    QString message;
 };
 
 void declareOptions(QCommandLineParser& parser)
@@ -83,6 +78,8 @@ void declareOptions(QCommandLineParser& parser)
         {"scale", "Draws a BMP or PNG at N times the size, N from 1 to 8 (default 1).", "N", "1"},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
+        {"decimal-comma", "Read the formula's numbers with a comma as decimal separator, not a full stop, "
+                          "whatever the locale."},
         {"pick", "After the plot, prints the x, y and value of the sample, or the triple of the point, drawn "
                  "nearest to the pixel, or none (repeatable).", "column,row"},
         {"sweep", "Writes --frames pictures with a float property stepped evenly from FROM to TO, e.g. "
@@ -110,34 +107,34 @@ void flushPicks(QTextStream& output)
     throw EWriteError(WriteErrorText("standard output", device ? device->errorString() : QString()));
 }
 
-// What is wrong when the job's picture would go over its point file, else nothing.
-QString overwritesPointFile(const RenderJob& job)
+// Refuses a job whose picture would go over its point file.
+void requireOutputBesidePointFile(const RenderJob& job)
 {
     if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
-        return "the output '" + ShownName(job.output) + "' is the point file; the picture would overwrite it";
-    return {};
+        throw CommandLineError("the output '" + ShownName(job.output)
+                               + "' is the point file; the picture would overwrite it");
 }
 
 RenderJob jobFromArguments(const QCommandLineParser& parser)
 {
     RenderJob job;
     if (parser.isSet("formula") == parser.isSet("points"))
-        throw UsageError{"give exactly one of --formula and --points"};
+        throw CommandLineError("give exactly one of --formula and --points");
     job.plotsFormula = parser.isSet("formula");
     job.formula = BytesOf(parser.value("formula"));
     job.pointFile = BytesOf(parser.value("points"));
     if (!parser.isSet("output"))
-        throw UsageError{"--output is required"};
+        throw CommandLineError("--output is required");
     job.output = BytesOf(parser.value("output"));
     job.format = PictureFormatOf(job.output);
     if (parser.isSet("format")) {
         const std::optional<PictureFormat> format = PictureFormatNamed(BytesOf(parser.value("format")));
         if (!format)
-            throw UsageError{"bad --format '" + TextOf(parser.value("format")) + "': expected png, bmp, svg or pdf"};
+            throw CommandLineError("bad --format '" + TextOf(parser.value("format")) + "': expected png, bmp, svg or pdf");
         job.format = *format;
     }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError{"unexpected argument '" + TextOf(parser.positionalArguments().first()) + "'"};
+        throw CommandLineError("unexpected argument '" + TextOf(parser.positionalArguments().first()) + "'");
 
     // Up to 16384 pixels a side: at most a gigabyte of picture.
     constexpr int largestSide = 16384;
@@ -147,30 +144,30 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
     const auto fits = [](int side) { return side >= 1 && side <= largestSide; };
     if (!fits(job.size.width()) || !fits(job.size.height()))
-        throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. %3")
-                             .arg(TextOf(parser.value("size")), QString::number(largestSide), defaultSizeText)};
+        throw CommandLineError(QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. %3")
+                                   .arg(TextOf(parser.value("size")), QString::number(largestSide), defaultSizeText));
     static const QRegularExpression scalePattern("^[1-8]$");
     if (!scalePattern.match(parser.value("scale")).hasMatch())
-        throw UsageError{QString("bad --scale '%1': expected a whole number from 1 to 8").arg(TextOf(parser.value("scale")))};
+        throw CommandLineError(QString("bad --scale '%1': expected a whole number from 1 to 8").arg(TextOf(parser.value("scale"))));
     job.scale = parser.value("scale").toInt();
     if (job.scale != 1 && IsVectorFormat(job.format))
-        throw UsageError{"--scale applies to BMP and PNG pictures; SVG and PDF have no pixels"};
+        throw CommandLineError("--scale applies to BMP and PNG pictures; SVG and PDF have no pixels");
     QStringList pickTexts;
     for (const QString& pick : parser.values("pick"))
         pickTexts << TextOf(pick);
     const PickPixels picks = ParsePickPixels(pickTexts, job.size);
     if (!picks.error.isEmpty())
-        throw UsageError{picks.error};
+        throw CommandLineError(picks.error);
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
-        throw UsageError{"--pick prints on standard output, which -o - gives to the picture"};
-    if (const QString overwrite = overwritesPointFile(job); !overwrite.isEmpty())
-        throw UsageError{overwrite};
+        throw CommandLineError("--pick prints on standard output, which -o - gives to the picture");
+    requireOutputBesidePointFile(job);
+    job.decimalSeparator = parser.isSet("decimal-comma") ? ',' : '.';
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
         job.assignments << TextOf(assignment);
     if (parser.isSet("sweep") != parser.isSet("frames"))
-        throw UsageError{"--sweep and --frames go together"};
+        throw CommandLineError("--sweep and --frames go together");
     if (parser.isSet("sweep")) {
         QString error;
         job.sweep = ParseFrameSweep(TextOf(parser.value("sweep")), TextOf(parser.value("frames")),
@@ -178,16 +175,11 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
         if (job.sweep)
             job.frameNames = FrameNamePattern::Parse(job.output, error);
         if (!job.frameNames)
-            throw UsageError{error};
+            throw CommandLineError(error);
         if (!job.picks.empty())
-            throw UsageError{"--pick reads one picture; it does not go with --sweep"};
+            throw CommandLineError("--pick reads one picture; it does not go with --sweep");
     }
     return job;
-}
-
-QString allocationFailure(QSize size)
-{
-    return QString("cannot allocate a picture of %1x%2 pixels").arg(size.width()).arg(size.height());
 }
 
 void configure(TSurflix& surflix, const RenderJob& job)
@@ -199,10 +191,10 @@ void configure(TSurflix& surflix, const RenderJob& job)
     for (const QString& assignment : job.assignments) {
         const qsizetype equals = assignment.indexOf('=');
         if (equals <= 0)
-            throw UsageError{"bad --set '" + assignment + "': expected name=value"};
+            throw AssignmentRefused("bad --set '" + assignment + "': expected name=value");
         const QString error = AssignProperty(surflix, assignment.left(equals), assignment.mid(equals + 1));
         if (!error.isEmpty())
-            throw UsageError{error};
+            throw AssignmentRefused(error);
     }
 }
 
@@ -218,11 +210,11 @@ void writePicture(TBitmap& picture, const RenderJob& job)
     WritePicture(picture, job.format, *file);
 }
 
-// One picture; messages start with `program`, which names the frame of a sweep.
-int renderPicture(const RenderJob& job, QTextStream& output, QTextStream& errors, const QString& program)
+// Plots the job and writes its picture; every failure is an exception. `pictureSize` follows
+// the picture being made, for the message when memory runs out: the plot's, then the scaled one.
+void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QTextStream& errors)
 {
-    // The picture being made when memory runs out: the plot's, then the scaled one.
-    QSize pictureSize = job.size;
+    const FormulaSeparator separator(job.decimalSeparator);
     TSurflix surflix;
     surflix.resize(job.size);
     // A plot of a million points spends a sixth of its time recording them for picking.
@@ -231,75 +223,54 @@ int renderPicture(const RenderJob& job, QTextStream& output, QTextStream& errors
     const bool redrawn = job.scale != 1 || IsVectorFormat(job.format);
     if (redrawn)
         surflix.Canvas()->StartRecording();
-    try {
-        configure(surflix, job);
-        surflix.slx_cleargraph();
-        // A picture too large for memory comes out empty: say so rather than write nothing.
-        if (surflix.Picture()->Bitmap()->Width() != job.size.width())
-            throw EOutOfMemory();
-        if (job.plotsFormula) {
-            if (const int code = surflix.slx_drawfromfunction(job.formula.constData())) {
-                errors << program << ": error: "
-                       << FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext);
-                return RenderFormulaRejected;
-            }
-        } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
-            errors << program << ": cannot open the point file " << ShownName(job.pointFile) << "\n";
-            return RenderPointFileUnreadable;
-        }
-        for (const QPoint pixel : job.picks)
-            output << PickLine(surflix, pixel) << '\n';
-        flushPicks(output);
-        TBitmap* picture = surflix.Picture()->Bitmap();
-        if (redrawn && !HasCompleteRecord(*picture))
-            errors << program << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
-        std::unique_ptr<TBitmap> scaled;
-        if (job.scale != 1) {
-            pictureSize = job.size * job.scale;
-            scaled = ScaledBitmap(*picture, job.scale);
-            picture = scaled.get();
-        }
-        writePicture(*picture, job);
-    } catch (const UsageError& e) {
-        errors << program << ": " << e.message << "\n";
-        return RenderUsageError;
-    } catch (const EMathError& e) {
-        errors << program << ": the plot ended with a floating-point error: " << e.what() << "\n";
-        return RenderMathError;
-    } catch (const EStreamError& e) { // names the file
-        errors << program << ": " << VisibleText(QString::fromUtf8(e.what())) << "\n";
-        return RenderOutputFailed;
-    } catch (const EOutOfMemory&) {
-        errors << program << ": " << allocationFailure(pictureSize) << "\n";
-        return RenderUsageError;
-    } catch (const std::bad_alloc&) {
-        errors << program << ": " << allocationFailure(pictureSize) << "\n";
-        return RenderUsageError;
-    } catch (const Exception& e) { // a property value that the plot refuses
-        errors << program << ": " << e.what() << "\n";
-        return RenderUsageError;
+    configure(surflix, job);
+    surflix.slx_cleargraph();
+    if (job.plotsFormula) {
+        if (const int code = surflix.slx_drawfromfunction(job.formula.constData()))
+            throw FormulaRejected(FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext)
+                                  + SeparatorNote(job.formula, code, surflix.Ferrorpos, job.decimalSeparator));
+    } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
+        throw PointFileUnreadable("cannot open the point file " + ShownName(job.pointFile));
     }
-    return RenderPlotted;
+    for (const QPoint pixel : job.picks)
+        output << PickLine(surflix, pixel) << '\n';
+    flushPicks(output);
+    TBitmap* picture = surflix.Picture()->Bitmap();
+    if (redrawn && !HasCompleteRecord(*picture))
+        errors << renderProgram << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
+    std::unique_ptr<TBitmap> scaled;
+    if (job.scale != 1) {
+        pictureSize = job.size * job.scale;
+        scaled = ScaledBitmap(*picture, job.scale);
+        picture = scaled.get();
+    }
+    writePicture(*picture, job);
 }
 
-// The pictures of a sweep, one job each; the first that fails ends the sweep and names its frame.
-int renderFrames(const RenderJob& sweepJob, QTextStream& output, QTextStream& errors, const QString& program)
+// `frame`, when given, names the picture of a sweep that failed.
+int report(const RenderFailure& failure, QTextStream& errors, const QString& frame = {})
+{
+    errors << renderProgram << ": " << frame << failure.message;
+    return failure.status;
+}
+
+// The pictures of a sweep, one job each; the first that fails ends the sweep, and the message
+// names its frame. The frames before it stay written.
+int renderFrames(const RenderJob& sweepJob, QTextStream& output, QTextStream& errors)
 {
     for (int frame = 0; frame < sweepJob.sweep->frames; ++frame) {
         RenderJob job = sweepJob;
         job.output = sweepJob.frameNames->NameOf(frame);
         job.assignments << sweepJob.sweep->property + '=' + QString::number(sweepJob.sweep->ValueAt(frame), 'g', 17);
-        const QString frameName = QString("%1: frame %2 of %3 (%4)")
-                                      .arg(program)
-                                      .arg(frame)
-                                      .arg(sweepJob.sweep->frames)
-                                      .arg(ShownName(job.output));
-        if (const QString overwrite = overwritesPointFile(job); !overwrite.isEmpty()) {
-            errors << frameName << ": " << overwrite << "\n";
-            return RenderUsageError;
+        QSize pictureSize = job.size;
+        try {
+            requireOutputBesidePointFile(job);
+            render(job, pictureSize, output, errors);
+        } catch (const std::exception& error) {
+            const QString name =
+                QString("frame %1 of %2 (%3): ").arg(frame).arg(sweepJob.sweep->frames).arg(ShownName(job.output));
+            return report(FailureOf(error, pictureSize), errors, name);
         }
-        if (const int status = renderPicture(job, output, errors, frameName); status != RenderPlotted)
-            return status;
     }
     return RenderPlotted;
 }
@@ -307,7 +278,6 @@ int renderFrames(const RenderJob& sweepJob, QTextStream& output, QTextStream& er
 
 int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStream& errors)
 {
-    const QString program = "surflix-render";
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -316,22 +286,28 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
     for (const QByteArray& argument : arguments)
         argumentTexts << QString::fromLatin1(argument);
     RenderJob job;
+    QSize pictureSize = job.size;
     try {
         if (!parser.parse(argumentTexts))
-            throw UsageError{TextOf(parser.errorText())};
+            throw CommandLineError(TextOf(parser.errorText()));
         // --help lists --help-all too; the renderer has no further options to show with it.
         if (parser.isSet(help) || parser.isSet("help-all")) {
             output << parser.helpText();
             return RenderPlotted;
         }
         if (parser.isSet(version)) {
-            output << program << ' ' << SURFLIX_VERSION << '\n';
+            output << renderProgram << ' ' << SURFLIX_VERSION << '\n';
             return RenderPlotted;
         }
         job = jobFromArguments(parser);
-    } catch (const UsageError& e) {
-        errors << program << ": " << e.message << "\n" << "Try '" << program << " --help'.\n";
-        return RenderUsageError;
+        if (job.sweep)
+            return renderFrames(job, output, errors);
+        pictureSize = job.size;
+        render(job, pictureSize, output, errors);
+    } catch (const std::exception& error) {
+        return report(FailureOf(error, pictureSize), errors);
+    } catch (...) {
+        return report(UnknownFailure(), errors);
     }
-    return job.sweep ? renderFrames(job, output, errors, program) : renderPicture(job, output, errors, program);
+    return RenderPlotted;
 }

@@ -136,19 +136,6 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
     drawmarker(canvas, screenmapping().pixelColumnFirst(x, y));
 }
 
-TCanvas* TSurflix::pencanvas(TColor colour)
-{
-    TCanvas* canvas = Canvas();
-    canvas->Pen.Color = colour;
-    return canvas;
-}
-
-void TSurflix::drawsegment(TCanvas* canvas, QPoint from, QPoint to)
-{
-    canvas->MoveTo(from.x(), from.y());
-    canvas->LineTo(to.x(), to.y());
-}
-
 void TSurflix::drawmarker(TCanvas* canvas, QPoint centre)
 {
     std::optional<TMarkerStamper> stamper;

@@ -123,7 +123,8 @@ public:
     void axises();
     void numbers();
 
-    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula.
+    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
     int slx_drawfromfunction(const char* formula);
     long double oblicz(float x, float y);
     int test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon);
@@ -135,8 +136,8 @@ public:
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
-    // Throws Exception when the steps, the ranges or the margin cannot be drawn, as a formula
-    // plot refuses them before it draws.
+    // Throws EPropertyRefused when the steps, the ranges or the margin cannot be drawn, as a
+    // formula plot refuses them before it draws.
     void checkmeshsettings() const;
 
     // Repeats the last completed plot on a new bitmap of the current size.
@@ -156,7 +157,7 @@ private:
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
-    // The view of slx_azimuth and slx_tilt; none when both are 0. Throws Exception for angles
+    // The view of slx_azimuth and slx_tilt; none when both are 0. Throws EPropertyRefused for angles
     // that cannot be drawn.
     std::optional<ViewRotation> viewrotation() const;
     // The screen mapping of the current plot area and ranges, for one drawing operation.
@@ -168,9 +169,18 @@ private:
 
     // The primitives at pixels already mapped, which the Parts' methods and the drawing loops
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
-    TCanvas* pencanvas(TColor colour);
+    TCanvas* pencanvas(TColor colour)
+    {
+        TCanvas* canvas = Canvas();
+        canvas->Pen.Color = colour;
+        return canvas;
+    }
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
-    static void drawsegment(TCanvas* canvas, QPoint from, QPoint to);
+    static void drawsegment(TCanvas* canvas, QPoint from, QPoint to)
+    {
+        canvas->MoveTo(from.x(), from.y());
+        canvas->LineTo(to.x(), to.y());
+    }
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
     void drawmarker(TCanvas* canvas, QPoint centre);
@@ -180,7 +190,7 @@ private:
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
 
     // test at a pixel already mapped.
-    int testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
+    int testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
 
     struct MeshPass;
     struct MeshOrder;

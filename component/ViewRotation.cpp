@@ -1,6 +1,6 @@
 #include "ViewRotation.h"
 
-#include "Exceptions.h"
+#include "PropertyRefused.h"
 
 #include <cmath>
 #include <numbers>
@@ -22,9 +22,9 @@ ViewRotation::ViewRotation(float azimuth, float tilt, float centrex, float centr
     , centrez_(centrez)
 {
     if (!std::isfinite(azimuth))
-        throw Exception("The view property slx_azimuth must be a finite number");
+        throw EPropertyRefused("The view property slx_azimuth must be a finite number");
     if (!(std::fabs(tilt) <= largestTilt))
-        throw Exception("The view property slx_tilt must be a number from -" + std::to_string(int(largestTilt))
+        throw EPropertyRefused("The view property slx_tilt must be a number from -" + std::to_string(int(largestTilt))
                         + " to " + std::to_string(int(largestTilt)));
     const long double turn = radians(azimuth), view = radians(fixedViewDegrees + tilt);
     cos_ = std::cos(turn);

@@ -9,7 +9,7 @@
 
 class ViewRotation {
 public:
-    // Throws Exception when an angle is not a finite number or the tilt is beyond ±45 degrees.
+    // Throws EPropertyRefused when an angle is not a finite number or the tilt is beyond ±45 degrees.
     ViewRotation(float azimuth, float tilt, float centrex, float centrez);
 
     void project(float x, float y, float z, float& planex, float& planey) const

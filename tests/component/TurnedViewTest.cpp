@@ -2,7 +2,7 @@
 // clouds and picks following it.
 #include "SurflixFixture.h"
 
-#include "Exceptions.h"
+#include "PropertyRefused.h"
 
 #include <cmath>
 
@@ -165,7 +165,7 @@ TEST_P(BadAngles, RefuseThePlotBeforeItDraws)
     try {
         surflix.slx_drawfromfunction("sin(x)");
         ADD_FAILURE() << "drawn";
-    } catch (const Exception& e) {
+    } catch (const EPropertyRefused& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().property), std::string::npos) << e.what();
     }
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
