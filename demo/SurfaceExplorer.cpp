@@ -57,8 +57,8 @@ SurfaceExplorer::SurfaceExplorer(TSurflix* surflix, QWidget* window)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     connect(escape, &QShortcut::activated, this, &SurfaceExplorer::Restore);
     surflix_->setMouseTracking(true);
-    // Clicked or reached with Tab, the plot takes the keys that turn and zoom it.
-    surflix_->setFocusPolicy(Qt::StrongFocus);
+    // Once clicked, the plot takes the keys that turn and zoom it; the Tab order stays the form's.
+    surflix_->setFocusPolicy(Qt::ClickFocus);
     surflix_->installEventFilter(this);
 }
 
