@@ -16,6 +16,7 @@
 
 class PlaneProjection;
 struct ScreenMapping;
+struct ScreenPoint;
 struct PointTriple;
 
 namespace surflix::evaluation {
@@ -161,11 +162,11 @@ private:
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
     TCanvas* pencanvas(TColor colour);
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
-    static void drawsegment(TCanvas* canvas, QPoint from, QPoint to);
+    static void drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
-    void drawmarker(TCanvas* canvas, QPoint centre);
-    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, QPoint centre);
+    void drawmarker(TCanvas* canvas, const ScreenPoint& centre);
+    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, const ScreenPoint& centre);
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
