@@ -145,13 +145,6 @@ void TSurflix::slx_putpixel(float x, float y, TColor colour)
     drawmarker(canvas, screenmapping().pointColumnFirst(x, y));
 }
 
-TCanvas* TSurflix::pencanvas(TColor colour)
-{
-    TCanvas* canvas = Canvas();
-    canvas->Pen.Color = colour;
-    return canvas;
-}
-
 void TSurflix::drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to)
 {
     canvas->MoveTo(from.pixel, from.real);

@@ -6,6 +6,7 @@
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "PlaneProjection.h"
+#include "PropertyRefused.h"
 #include "ScreenMapping.h"
 #include "evaluate.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,11 @@ void requirePlotAreaWithinLimit(int left, int right)
 {
     const long long unwrapped = unwrappedRight(left, right);
     if (unwrapped > maxPlotColumns)
-        throw Exception("The margin property slx_graphmargin must not widen the plot area beyond "
+        throw EPropertyRefused("The margin property slx_graphmargin must not widen the plot area beyond "
                         + std::to_string(maxPlotColumns) + " pixels");
     // A margin far beyond half the control turns the area inside out, with nothing left to draw.
     if (unwrapped - left < -maxPlotColumns)
-        throw Exception("The margin property slx_graphmargin must not overlap the plot area's edges by more than "
+        throw EPropertyRefused("The margin property slx_graphmargin must not overlap the plot area's edges by more than "
                         + std::to_string(maxPlotColumns) + " pixels");
 }
 
@@ -80,9 +82,9 @@ void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
 {
     for (const LoopSetting& end : {top, bottom})
         if (!std::isfinite(end.value))
-            throw Exception(std::string("The range property ") + end.name + " must be a finite number");
+            throw EPropertyRefused(std::string("The range property ") + end.name + " must be a finite number");
     if (!movesDownFrom(top.value, step.value) || !movesDownFrom(bottom.value, step.value))
-        throw Exception(std::string("The step property ") + step.name
+        throw EPropertyRefused(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }
 
@@ -98,42 +100,46 @@ struct ReleaseWorkingCopy {
 };
 
 // What oblicz leaves in the control after evaluating a sample: its code, its variable values and,
-// when it fails, its position. A pass takes its samples here and hands the control the last of
-// them once, when it ends or a floating-point error ends it.
+// when it fails, its position. A pass evaluates its samples a batch at a time and notes the one it
+// has taken last; the control receives that sample's record at the end of each batch, and when a
+// floating-point error ends the pass at a sample.
 class LastEvaluation {
 public:
-    explicit LastEvaluation(TSurflix& control) : control_(control) {}
+    struct Batch {
+        const int* codes;
+        const int* positions;
+        const double* x;
+        const double* y;
+    };
+
+    LastEvaluation(TSurflix& control, Batch batch) : control_(control), batch_(batch) {}
     LastEvaluation(const LastEvaluation&) = delete;
     LastEvaluation& operator=(const LastEvaluation&) = delete;
+    ~LastEvaluation() { handOver(); }
 
-    void take(int code, int position, double x, double y)
-    {
-        code_ = code;
-        if (code != 0) {
-            position_ = position;
-            failed_ = true;
-        }
-        x_ = x;
-        y_ = y;
-        taken_ = true;
-    }
+    void take(int i) { taken_ = i; }
 
-    ~LastEvaluation()
+    // Before the batch's arrays are filled again.
+    void handOver()
     {
-        if (!taken_)
+        if (taken_ < 0)
             return;
-        control_.Ferrorcode = code_;
-        if (failed_)
-            control_.Ferrorpos = position_;
-        control_.Fvarvalues[0] = x_;
-        control_.Fvarvalues[1] = y_;
+        for (int i = taken_; i >= 0; --i) {
+            if (batch_.codes[i] != 0) {
+                control_.Ferrorpos = batch_.positions[i];
+                break;
+            }
+        }
+        control_.Ferrorcode = batch_.codes[taken_];
+        control_.Fvarvalues[0] = batch_.x[taken_];
+        control_.Fvarvalues[1] = batch_.y[taken_];
+        taken_ = -1;
     }
 
 private:
     TSurflix& control_;
-    int code_ = 0, position_ = 0;
-    double x_ = 0, y_ = 0;
-    bool failed_ = false, taken_ = false;
+    Batch batch_;
+    int taken_ = -1;
 };
 
 // The coordinates of the samples of one line: the top, one step below it, then each further
@@ -251,7 +257,7 @@ int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon
     return testpixel(screenmapping().pixelRowFirst(planex, planey), colour, lowerhorizon, upperhorizon);
 }
 
-int TSurflix::testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* upperhorizon)
+int TSurflix::testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon)
 {
     const int column = pixel.x();
     const int row = pixel.y();
@@ -295,8 +301,6 @@ void TSurflix::drawmesh(const MeshPass& pass)
     slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
     const PlaneProjection projection(viewtan, slant);
     const ScreenMapping mapping = screenmapping();
-    // The control's record of the latest evaluation, as oblicz leaves it, follows the samples.
-    LastEvaluation last(*this);
 
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
@@ -315,8 +319,11 @@ void TSurflix::drawmesh(const MeshPass& pass)
     const double* const variables[] = {formulaX.data(), formulaY.data()};
     std::vector<long double> values(batch);
     std::vector<int> codes(batch), positions(batch);
+    // On the heap too, for the same reason.
+    const auto last = std::make_unique<LastEvaluation>(
+        *this, LastEvaluation::Batch{codes.data(), positions.data(), formulaX.data(), formulaY.data()});
     const auto sampleAt = [&](int i) {
-        last.take(codes[i], positions[i], formulaX[i], formulaY[i]);
+        last->take(i);
         const float value = storedValue(values[i]);
         float planex, planey;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
@@ -357,6 +364,7 @@ void TSurflix::drawmesh(const MeshPass& pass)
                 }
                 previous = current;
             }
+            last->handOver();
         }
         if (!Fslx_fun_linedraw)
             drawmarker(pencanvas(previous.colour), previous.point);

@@ -119,7 +119,8 @@ public:
     void axises();
     void numbers();
 
-    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula.
+    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
     int slx_drawfromfunction(const char* formula);
     long double oblicz(float x, float y);
     int test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon);
@@ -131,8 +132,8 @@ public:
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
-    // Throws Exception when the steps, the ranges or the margin cannot be drawn, as a formula
-    // plot refuses them before it draws.
+    // Throws EPropertyRefused when the steps, the ranges or the margin cannot be drawn, as a
+    // formula plot refuses them before it draws.
     void checkmeshsettings() const;
 
     // Repeats the last completed plot on a new bitmap of the current size.
@@ -160,7 +161,12 @@ private:
 
     // The primitives at pixels already mapped, which the Parts' methods and the drawing loops
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
-    TCanvas* pencanvas(TColor colour);
+    TCanvas* pencanvas(TColor colour)
+    {
+        TCanvas* canvas = Canvas();
+        canvas->Pen.Color = colour;
+        return canvas;
+    }
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
     static void drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
@@ -172,7 +178,7 @@ private:
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
 
     // test at a pixel already mapped.
-    int testpixel(QPoint pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
+    int testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
 
     struct MeshPass;
     void drawmesh(const MeshPass& pass);
