@@ -123,9 +123,7 @@ private:
     float next_, bottom_, step_;
     int taken_ = 0;
 };
-} // namespace
 
-namespace {
 // One family of mesh lines: the lines step through one world axis, the samples of each
 // line through the other.
 struct MeshPass {
