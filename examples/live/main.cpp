@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
 
     void Step()
     {
-        if (steps_++ % 45 == 0)
+        if (steps_++ % 60 == 0)
             Drop();
         std::vector<float> next(now_.size());
         for (int row = 1; row < size_ - 1; ++row)
@@ -44,14 +45,16 @@ public:
     int Size() const { return size_; }
 
 private:
+    // A round dent, a few nodes wide, somewhere away from the edges.
     void Drop()
     {
+        constexpr int radius = 6;
         seed_ = seed_ * 1103515245u + 12345u;
-        const int row = 2 + static_cast<int>(seed_ >> 8) % (size_ - 4);
-        const int column = 2 + static_cast<int>(seed_ >> 20) % (size_ - 4);
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dc = -1; dc <= 1; ++dc)
-                now_[(row + dr) * size_ + column + dc] -= 2.5f;
+        const int row = radius + static_cast<int>(seed_ >> 8) % (size_ - 2 * radius);
+        const int column = radius + static_cast<int>(seed_ >> 20) % (size_ - 2 * radius);
+        for (int dr = -radius; dr <= radius; ++dr)
+            for (int dc = -radius; dc <= radius; ++dc)
+                now_[(row + dr) * size_ + column + dc] -= 1.5f * std::exp(-(dr * dr + dc * dc) / 8.0f);
     }
 
     int size_;
