@@ -2,8 +2,8 @@
 // mesh passes as a formula surface: lines through every row and every column of the grid.
 #include "Surflix.h"
 
-#include "MeshSamples.h"
 #include "FormulaProgram.h"
+#include "MeshSamples.h"
 
 #include <cmath>
 #include <cstdint>

@@ -200,12 +200,13 @@ protected:
     void RedrawByItself() override;
 
 private:
-    // The outcome of a plot, reported once by its signal.
+    // The outcome of a plot, reported once by its signal. reportfailure returns 1, the result
+    // of a refused plot.
     void reportplotted();
     int reportfailure(const QString& message);
     // Runs the drawing of a plot; an error that ends it is reported before it passes on.
     void drawreportingfailure(const std::function<void()>& draw);
-    // A new bitmap of the control's current size, cleared, with the record of the last plot kept.
+    // slx_cleargraph that keeps the record of the last plot.
     void clearkeepingrecord();
     // With slx_autoredraw on, each plot starts on a fresh picture, so that the picture is
     // always what a redraw gives.
