@@ -176,6 +176,10 @@ public:
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
+    // Throws Exception when the steps, the ranges or the margin cannot be drawn, as a formula
+    // plot refuses them before it draws.
+    void checkmeshsettings() const;
+
     // Repeats the last completed plot on a new bitmap of the current size.
     void slx_redrawlast();
 
@@ -215,7 +219,6 @@ private:
     // The steps of a formula plot.
     int rejectformula(int code, int position);
     static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
-    void checkmeshsettings() const;
     void checkgridsettings() const;
     // The axes, the mesh `passes` draw and the labels.
     void drawsurface(const std::function<void()>& passes);
