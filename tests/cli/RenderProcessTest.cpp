@@ -11,7 +11,7 @@
 namespace {
 
 struct ProgramRun {
-    int exitCode; // -1 when a signal ended the run
+    int exitCode; // -1 when a signal ended the run or it did not end
     QByteArray errors;
 };
 
@@ -30,7 +30,12 @@ ProgramRun RunRenderer(const QStringList& arguments, const QStringList& display,
         setrlimit(RLIMIT_AS, &limit);
     });
     process.start(SURFLIX_RENDER, arguments);
-    process.waitForFinished(-1);
+    // A renderer that hangs fails here, by this test's name, long before ctest's timeout.
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return {-1, "still running after 60 s: " + process.readAllStandardError()};
+    }
     const QByteArray errors = process.readAllStandardError();
     if (process.exitStatus() != QProcess::NormalExit)
         return {-1, "ended by a signal: " + errors};

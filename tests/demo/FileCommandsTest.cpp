@@ -3,6 +3,9 @@
 #include "Form1Fixture.h"
 
 #include "Cursor.h"
+#include "FifoWriter.h"
+#include "FolderEntries.h"
+#include "OwnDevice.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -13,9 +16,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -139,7 +141,7 @@ TEST_P(FailedSaveCommand, LeavesTheOldFileAndShowsTheError)
     EXPECT_EQ(QFile::exists(path), existed);
     EXPECT_EQ(ReadAll(path), old);
     // Nothing else is left behind beside the old file.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), existed ? 1 : 0);
+    EXPECT_EQ(FolderEntries(dir.path()), existed ? QStringList{QFileInfo(path).fileName()} : QStringList{});
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
@@ -161,21 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
 // Devices are written where they are: replacing one with a regular file would break it.
 TEST_F(FileCommands, SaveToADeviceWritesIntoItAndReportsItsErrors)
 {
-    struct stat null {}, full {};
-    ASSERT_EQ(stat("/dev/null", &null), 0);
-    ASSERT_EQ(stat("/dev/full", &full), 0);
-    dialogAnswers = {QStringLiteral("/dev/null"), QStringLiteral("/dev/full")};
+    const OwnDevice null = MakeOwnDevice(dir.path(), "null", 1, 3), full = MakeOwnDevice(dir.path(), "full", 1, 7);
+    if (null.path.isEmpty() || full.path.isEmpty())
+        GTEST_SKIP() << null.why << full.why;
+    struct stat nullBefore {}, fullBefore {};
+    ASSERT_EQ(stat(null.path.constData(), &nullBefore), 0);
+    ASSERT_EQ(stat(full.path.constData(), &fullBefore), 0);
+    dialogAnswers = {QFile::decodeName(null.path), QFile::decodeName(full.path)};
     Click(form.Button4);
     EXPECT_TRUE(messages.empty());
     Click(form.Button4);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString("Error writing file \"/dev/full\". %1.").arg(std::strerror(ENOSPC)));
+    EXPECT_EQ(messages[0].text,
+              QString("Error writing file \"%1\". %2.").arg(QFile::decodeName(full.path), std::strerror(ENOSPC)));
 
-    for (const auto& [name, before] : {std::pair{"/dev/null", null}, std::pair{"/dev/full", full}}) {
+    for (const auto& [name, before] : {std::pair{null.path, nullBefore}, std::pair{full.path, fullBefore}}) {
         struct stat after {};
-        ASSERT_EQ(stat(name, &after), 0);
-        EXPECT_TRUE(S_ISCHR(after.st_mode)) << name;
-        EXPECT_EQ(after.st_ino, before.st_ino) << name;
+        ASSERT_EQ(stat(name.constData(), &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode)) << name.constData();
+        EXPECT_EQ(after.st_ino, before.st_ino) << name.constData();
     }
 }
 
@@ -191,46 +197,54 @@ TEST_F(FileCommands, CancelledOpenDialogLeavesTheControlCleared)
     EXPECT_TRUE(messages.empty());
 }
 
+// Point files that cannot be opened: a missing one, and those that are not regular files.
+// Opening a FIFO would wait for a writer with the window frozen, and a device may never end.
+struct UnopenablePointFile {
+    const char* name;
+    // Makes the file in the folder; gives the name to answer the dialog with.
+    QString (*make)(const QTemporaryDir& dir);
+};
+
+void PrintTo(const UnopenablePointFile& value, std::ostream* out) { *out << value.name; }
+
+class UnopenablePointFiles : public FileCommands, public ::testing::WithParamInterface<UnopenablePointFile> {};
+
 // After a formula plot, so that a failed open that redrew or overwrote the last plot shows.
-TEST_F(FileCommands, FileThatDoesNotExistDrawsNothingAndSaysNothing)
+TEST_P(UnopenablePointFiles, DrawNothingAndSayNothing)
 {
     EnterFormula("sin(x)*sin(y)");
     ASSERT_EQ(form.Surflix1->Flastdrawn, 1);
     ASSERT_GT(DrawnPixelCount(), 0);
-    dialogAnswers = {dir.filePath("missing.txt")};
+    const QString name = GetParam().make(dir);
+    // Should the window open a FIFO, it gets points to plot; without sizing it reads once.
+    form.Surflix1->Fslx_pointfun_autosize = false;
+    std::optional<FifoWriter> writer;
+    if (name.endsWith(".fifo"))
+        writer.emplace(QFile::encodeName(name).toStdString(), "0 0 0\n4 1 2\n");
+    dialogAnswers = {name};
     Click(form.Button2);
+    if (writer) {
+        EXPECT_TRUE(writer->Finish()) << "the window waited on the FIFO after reading it";
+        EXPECT_FALSE(writer->Opened());
+    }
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
     EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
     EXPECT_TRUE(messages.empty());
 }
 
-// Opening a FIFO would wait for a writer with the window frozen, and a device may never end:
-// point files that are not regular files count as files that cannot be opened.
-TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
-{
-    const QByteArray fifo = QFile::encodeName(dir.filePath("points.fifo"));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    // Should the window open the FIFO, it gets points to plot; without sizing it reads once.
-    form.Surflix1->Fslx_pointfun_autosize = false;
-    std::thread writer([&] {
-        QFile file(QFile::decodeName(fifo));
-        if (file.open(QIODevice::WriteOnly))
-            file.write("0 0 0\n4 1 2\n");
-    });
-    for (const QString& name : {QFile::decodeName(fifo), QStringLiteral("/dev/zero")}) {
-        dialogAnswers = {name};
-        Click(form.Button2);
-        EXPECT_EQ(DrawnPixelCount(), 0) << name.toStdString();
-        EXPECT_EQ(form.Surflix1->Flastdrawn, 0) << name.toStdString();
-    }
-    // A writer still waiting for a reader goes now.
-    const int release = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0)
-        close(release);
-    EXPECT_TRUE(messages.empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnopenablePointFiles,
+    ::testing::Values(UnopenablePointFile{"Missing", [](const QTemporaryDir& dir) { return dir.filePath("missing.txt"); }},
+                      UnopenablePointFile{"Fifo",
+                                          [](const QTemporaryDir& dir) {
+                                              const QString fifo = dir.filePath("points.fifo");
+                                              EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+                                              return fifo;
+                                          }},
+                      // Only read: it never ends.
+                      UnopenablePointFile{"Device", [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A plotted file that has become a FIFO since is redrawn as a file that is gone.
 TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
@@ -241,18 +255,12 @@ TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
     ASSERT_EQ(unlink(name.constData()), 0);
     ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
     // Should the redraw open the FIFO, it gets the points again.
-    std::thread writer([&] {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("0 0 0\n4 1 2\n-1 -2 -3\n");
-    });
+    FifoWriter writer(name.toStdString(), "0 0 0\n4 1 2\n-1 -2 -3\n");
 
     form.resize(form.width() + 60, form.height() + 40);
     const bool redrawn = WaitForRedraw();
-    const int release = open(name.constData(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0)
-        close(release);
+    EXPECT_TRUE(writer.Finish()) << "the redraw waited on the FIFO after reading it";
+    EXPECT_FALSE(writer.Opened());
     ASSERT_TRUE(redrawn);
     EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
     EXPECT_EQ(DrawnPixelCount(), 0);
