@@ -2,6 +2,8 @@
 #include "Presets.h"
 #include "CanvasRecord.h"
 #include "FlatBlocks.h"
+#include "FolderEntries.h"
+#include "WithoutRoot.h"
 #include "RenderRun.h"
 #include "Surflix.h"
 #include "MathErrors.h"
@@ -9,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -22,7 +23,6 @@
 #include <QtEndian>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 namespace {
 // The same plot drawn by a control directly; `plot` draws on the cleared control.
@@ -41,11 +41,11 @@ QImage DirectPlot(const char* formula, QSize size)
     return DirectPlot(size, [&](TSurflix& surflix) { return surflix.slx_drawfromfunction(formula); });
 }
 
-// Every file in the directory with its content.
+// Every entry in the directory, hidden ones too, with its content.
 QMap<QString, QByteArray> DirectoryContents(const QTemporaryDir& dir)
 {
     QMap<QString, QByteArray> contents;
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+    for (const QString& name : FolderEntries(dir.path()))
         contents.insert(name, ReadFile(dir.filePath(name)));
     return contents;
 }
@@ -308,19 +308,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailedOutput{"Directory", [](const QTemporaryDir& dir) { return dir.path(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Permissions do not bind root: as root the case runs as nobody.
 TEST_F(Renderer, ReadOnlyDirectoryKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    WriteFile(Path("keep.bmp"), "old content");
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const RenderResult bmp = Render({"-f", "x", "-o", Path("keep.bmp")});
-    const RenderResult png = Render({"-f", "x", "-o", Path("keep.png")});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(bmp.status, 5);
-    EXPECT_EQ(png.status, 5);
-    EXPECT_EQ(ReadFile(Path("keep.bmp")), "old content");
-    EXPECT_FALSE(QFile::exists(Path("keep.png")));
+    const std::string skipped = RunWithoutRoot(dir.path(), [](const QString& folder) {
+        const QString keep = folder + "/keep.bmp", fresh = folder + "/keep.png";
+        WriteFile(keep, "old content");
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const RenderResult bmp = Render({"-f", "x", "-o", keep});
+        const RenderResult png = Render({"-f", "x", "-o", fresh});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(bmp.status, 5) << bmp.errors.toStdString();
+        EXPECT_EQ(png.status, 5) << png.errors.toStdString();
+        EXPECT_EQ(ReadFile(keep), "old content");
+        EXPECT_EQ(FolderEntries(folder), QStringList{"keep.bmp"});
+    });
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 TEST_F(Renderer, HelpAndVersion)
@@ -490,12 +494,12 @@ TEST_F(Renderer, TooManyShapesToRecordFallBackToThePixels)
 // --pick: the values drawn nearest to a pixel, printed after the plot.
 TEST_F(Renderer, PicksPrintThePointsOfAFileAtTheirPixels)
 {
-    WriteFile(Path("p.txt"), "0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
+    WriteFile(Path("p.txt"), "0 0 0\n3.14 -1.7 0.3\n-3.14 -3.14 0\n");
     const RenderResult r = Render({"-p", Path("p.txt"), "--size", "105x105", "--set", "slx_pointfun_autosize=false",
-                                   "--set", "slx_pointtype=0", "--pick", "52,52", "--pick", "65,68", "--pick",
+                                   "--set", "slx_pointtype=0", "--pick", "52,52", "--pick", "26,65", "--pick",
                                    "39,36", "--pick", "90,10", "-o", Path("p.bmp")});
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-    EXPECT_EQ(r.output, "0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\nnone\n");
+    EXPECT_EQ(r.output, "0 0 0\n3.14 -1.7 0.3\n-3.14 -3.14 0\nnone\n");
 }
 
 // Every sample found carries numbers that read back as the floats the plot used: the

@@ -132,11 +132,11 @@ TEST_F(Explore, TooltipReadsTheSampleUnderThePointer)
 
 TEST_F(Explore, TooltipReadsThePointTriple)
 {
-    DrawPointFile("0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
-    const QPoint pixel = PixelOf({pkPoint, 0, 0, {3.14f, 3.14f, 0}});
+    DrawPointFile("0 0 0\n3.14 -1.7 0.3\n-3.14 -3.14 0\n");
+    const QPoint pixel = PixelOf({pkPoint, 0, 0, {3.14f, -1.7f, 0.3f}});
     QTest::mouseMove(form.Surflix1, pixel);
     ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
-    EXPECT_EQ(QToolTip::text(), "3.14  3.14  0");
+    EXPECT_EQ(QToolTip::text(), "3.14  -1.7  0.3");
 }
 
 struct WheelCase {
