@@ -275,7 +275,8 @@ TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnce)
     Prepare(105, 105);
     surflix.Fslx_drawnumbers = false; // the first labels may read font files
     const long long before = BytesRead();
-    ASSERT_GE(before, 0) << "no /proc/self/io";
+    if (before < 0)
+        GTEST_SKIP() << "no /proc/self/io to count the bytes read (a kernel without task I/O accounting)";
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     const long long read = BytesRead() - before;
     EXPECT_GE(read, static_cast<long long>(content.size()));

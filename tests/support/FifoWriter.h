@@ -28,19 +28,25 @@ public:
     {
     }
     FifoWriter(std::string path, std::string content)
-        : FifoWriter(std::move(path), [content = std::move(content)](int descriptor) {
-            for (std::size_t at = 0; at < content.size();) {
-                const ssize_t n = ::write(descriptor, content.data() + at, content.size() - at);
-                if (n <= 0)
-                    return;
-                at += std::size_t(n);
-            }
-        })
+        : FifoWriter(std::move(path), [content = std::move(content)](int descriptor) { Put(descriptor, content); })
     {
     }
     ~FifoWriter() { Finish(); }
     FifoWriter(const FifoWriter&) = delete;
     FifoWriter& operator=(const FifoWriter&) = delete;
+
+    // Writes all of `text` for a `produce`; the bytes written, fewer once the reader is gone.
+    static std::size_t Put(int descriptor, const std::string& text)
+    {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const ssize_t n = ::write(descriptor, text.data() + at, text.size() - at);
+            if (n <= 0)
+                break;
+            at += std::size_t(n);
+        }
+        return at;
+    }
 
     // Stops the writer; false when a reader was still waiting on the FIFO after the patience.
     bool Finish()
