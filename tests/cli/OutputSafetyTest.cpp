@@ -181,8 +181,7 @@ TEST_P(StandardOutput, TakesThePictureInTheChosenFormat)
     const RenderResult r = Render(QStringList{"-f", "x*y", "--size", "64x48"} + c.options);
     const QByteArray picture = captured.Take();
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-    const QImage image = QImage::fromData(picture, c.format);
-    EXPECT_EQ(image.size(), QSize(64, 48)) << c.format;
+    EXPECT_EQ(PictureSize(picture, c.format), QSizeF(64, 48)) << c.format;
     EXPECT_EQ(Entries(), QStringList{"stdout"});
 }
 
@@ -191,16 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StandardOutputCase{"DashIsBmp", {"-o", "-"}, "BMP"},
                       StandardOutputCase{"DashAsPng", {"-o", "-", "--format", "png"}, "PNG"},
                       StandardOutputCase{"DevStdout", {"-o", "/dev/stdout"}, "BMP"},
-                      StandardOutputCase{"DevStdoutAsPng", {"-o", "/dev/stdout", "--format", "png"}, "PNG"}),
+                      StandardOutputCase{"DevStdoutAsPng", {"-o", "/dev/stdout", "--format", "png"}, "PNG"},
+                      StandardOutputCase{"DashAsSvg", {"-o", "-", "--format", "svg"}, "SVG"},
+                      StandardOutputCase{"DashAsPdf", {"-o", "-", "--format", "pdf"}, "PDF"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(OutputSafety, FormatOptionOverridesTheName)
-{
-    ASSERT_EQ(Render({"-f", "x", "--size", "20x10", "--format", "png", "-o", Path("a.bmp")}).status, 0);
-    EXPECT_EQ(ReadFile(Path("a.bmp")).mid(1, 3), "PNG");
-    ASSERT_EQ(Render({"-f", "x", "--size", "20x10", "--format", "bmp", "-o", Path("b.png")}).status, 0);
-    EXPECT_EQ(ReadFile(Path("b.png")).left(2), "BM");
-}
 
 // Names reach the file system as the bytes given, whatever the locale makes of them.
 TEST_F(OutputSafety, NamesThatAreNotUtf8AreKeptByteForByte)

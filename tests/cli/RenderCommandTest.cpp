@@ -58,31 +58,55 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Renderer, WritesA24BitBmpWhateverTheExtension)
+// The name's ending chooses the format, in any case, and any other name a BMP; --format
+// chooses whatever the name. Rasters hold the control's own pixels.
+struct FormatCase {
+    const char* name;
+    QStringList arguments; // up to the output option, which the file's path follows
+    const char* file;
+    const char* format;
+    const char* formula;
+    QSize size;
+};
+
+void PrintTo(const FormatCase& value, std::ostream* out) { *out << value.name; }
+
+class PictureFormats : public Renderer, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(PictureFormats, FollowTheNameOrTheFormatOption)
 {
-    for (const QString name : {"plot.bmp", "plot.txt", "plot"}) {
-        const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "120x90", "-o", Path(name)});
-        ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-        const QByteArray bmp = ReadFile(Path(name));
-        ASSERT_GE(bmp.size(), 54);
-        EXPECT_EQ(bmp.left(2), "BM");
-        EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 18), 120);
-        EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 22), 90);
-        EXPECT_EQ(qFromLittleEndian<quint16>(bmp.constData() + 28), 24);
-        EXPECT_EQ(bmp.size(), 54 + 90 * 360); // rows of 120 * 3 bytes, already 4-aligned
-        const QImage image = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(image, DirectPlot("sin(x)*sin(y)", {120, 90})) << name.toStdString();
+    const FormatCase& c = GetParam();
+    const RenderResult r = Render(c.arguments + QStringList{Path(c.file)});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QByteArray bytes = ReadFile(Path(c.file));
+    EXPECT_EQ(PictureSize(bytes, c.format), QSizeF(c.size));
+    const QByteArray format = c.format;
+    if (format == "BMP") {
+        ASSERT_GE(bytes.size(), 54);
+        EXPECT_EQ(bytes.left(2), "BM");
+        EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 28), 24);
+        EXPECT_EQ(bytes.size(), 54 + c.size.height() * ((c.size.width() * 3 + 3) & ~3)) << "rows 4-aligned";
     }
+    if (format == "PNG")
+        EXPECT_EQ(bytes.mid(1, 3), "PNG");
+    if (format == "BMP" || format == "PNG")
+        EXPECT_EQ(QImage::fromData(bytes, c.format).convertToFormat(QImage::Format_RGB32), DirectPlot(c.formula, c.size));
 }
 
-TEST_F(Renderer, WritesPngForAPngName)
-{
-    const RenderResult r = Render({"--formula", "x*y", "--output", Path("plot.PNG")});
-    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-    const QByteArray png = ReadFile(Path("plot.PNG"));
-    EXPECT_EQ(png.mid(1, 3), "PNG");
-    EXPECT_EQ(QImage::fromData(png).convertToFormat(QImage::Format_RGB32), DirectPlot("x*y", {559, 340}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureFormats,
+    ::testing::Values(
+        FormatCase{"BmpName", {"-f", "sin(x)*sin(y)", "--size", "120x90", "-o"}, "plot.bmp", "BMP", "sin(x)*sin(y)", {120, 90}},
+        FormatCase{"TxtName", {"-f", "sin(x)*sin(y)", "--size", "120x90", "-o"}, "plot.txt", "BMP", "sin(x)*sin(y)", {120, 90}},
+        FormatCase{"NoEnding", {"-f", "sin(x)*sin(y)", "--size", "120x90", "-o"}, "plot", "BMP", "sin(x)*sin(y)", {120, 90}},
+        // Rows of 121 * 3 bytes, padded by one.
+        FormatCase{"BmpOfAnOddWidth", {"-f", "x", "--size", "121x7", "-o"}, "odd.bmp", "BMP", "x", {121, 7}},
+        FormatCase{"PngNameInCapitals", {"--formula", "x*y", "--output"}, "plot.PNG", "PNG", "x*y", {559, 340}},
+        FormatCase{"PngOptionOverABmpName", {"-f", "x", "--size", "20x10", "--format", "png", "-o"}, "a.bmp", "PNG", "x", {20, 10}},
+        FormatCase{"BmpOptionOverAPngName", {"-f", "x", "--size", "20x10", "--format", "bmp", "-o"}, "b.png", "BMP", "x", {20, 10}},
+        FormatCase{"SvgOptionOverAPngName", {"-f", "x", "--size", "120x90", "--format", "svg", "-o"}, "c.png", "SVG", "x", {120, 90}},
+        FormatCase{"PdfOptionOverABmpName", {"-f", "x", "--size", "120x90", "--format", "pdf", "-o"}, "d.bmp", "PDF", "x", {120, 90}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RejectedFormula {
     const char* formula;
@@ -170,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x", "-o", "OUT", "--scale", "x"}, "--scale"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--scale", "2.5"}, "--scale"},
                       UsageCase{{"-f", "x", "-o", "OUT.svg", "--scale", "2"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT.pdf", "--scale", "2"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT.png", "--format", "pdf", "--scale", "2"}, "--scale"},
                       // Margins whose plot area wraps around the int range.
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin=2147483647"}, "slx_graphmargin"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin=-2147483647"}, "slx_graphmargin"},
@@ -348,7 +374,7 @@ TEST_F(Renderer, ScaledPicturesAreDrawnAtTheirResolution)
 {
     const QImage logical = DirectPlot("sin(x)*sin(y)", {200, 150});
     const QRgb background = logical.pixel(0, 0);
-    for (const auto& [name, scale] : {std::pair{"plot.png", 2}, std::pair{"plot.bmp", 3}}) {
+    for (const auto& [name, scale] : {std::pair{"plot.png", 2}, std::pair{"plot.bmp", 3}, std::pair{"plot@8x.png", 8}}) {
         const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "200x150", "--scale", QString::number(scale), "-o", Path(name)});
         ASSERT_EQ(r.status, 0) << r.errors.toStdString();
         EXPECT_TRUE(r.errors.isEmpty()) << r.errors.toStdString();
@@ -456,10 +482,7 @@ TEST_F(Renderer, PdfIsOnePageOfThePlotsSize)
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 1) << "one page";
-    static const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
-    const auto page = mediaBox.match(QString::fromLatin1(pdf));
-    ASSERT_TRUE(page.hasMatch());
-    EXPECT_EQ(QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), QSizeF(300, 200)) << "one point a pixel";
+    EXPECT_EQ(PictureSize(pdf, "PDF"), QSizeF(300, 200)) << "one point a pixel";
     EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no embedded raster";
 }
 
