@@ -3,7 +3,7 @@
 #include "CanvasRecord.h"
 #include "FlatBlocks.h"
 #include "FolderEntries.h"
-#include "WithoutRoot.h"
+#include "ChildCase.h"
 #include "RenderRun.h"
 #include "Surflix.h"
 #include "MathErrors.h"

@@ -202,10 +202,11 @@ TEST_F(PointFiles, LabelsAreWrittenOverTheOverdrawnAxes)
 }
 
 namespace {
-// Bytes this process has read from files and pipes so far.
-long long BytesRead()
+// Bytes read from files and pipes so far, as /proc/self/io (the whole process, threads that
+// have ended included) or /proc/thread-self/io (the calling thread) counts them; -1 without.
+long long BytesRead(const char* counter)
 {
-    std::ifstream io("/proc/self/io");
+    std::ifstream io(counter);
     std::string field;
     long long value = -1;
     while (io >> field >> value)
@@ -222,21 +223,48 @@ std::array<float, 8> Ranges(const TSurflix& s)
 }
 } // namespace
 
-TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnce)
+// Automatic sizing keeps the triples of a regular file that fit 64 MiB and draws from them,
+// reading the file once; a file of 1 MiB or more is read by two threads, half each. A file
+// whose triples exceed the budget is read a second time.
+TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnceUnlessItsTriplesExceedTheBudget)
 {
-    std::string content;
-    for (int i = 0; i < 20000; ++i)
-        content += "1.25 -2.5 " + std::to_string(i % 9) + '\n';
-    const std::string path = Write("once.txt", content);
-    Prepare(105, 105);
-    surflix.Fslx_drawnumbers = false; // the first labels may read font files
-    const long long before = BytesRead();
-    if (before < 0)
-        GTEST_SKIP() << "no /proc/self/io to count the bytes read (a kernel without task I/O accounting)";
-    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
-    const long long read = BytesRead() - before;
-    EXPECT_GE(read, static_cast<long long>(content.size()));
-    EXPECT_LT(read, static_cast<long long>(content.size()) * 3 / 2);
+    const auto lines = [](int count, const auto& line) {
+        std::string content;
+        for (int i = 0; i < count; ++i)
+            content += line(i);
+        return content;
+    };
+    const struct {
+        const char* name;
+        std::string content;
+        int reads;
+        bool twoThreads;
+    } cases[] = {
+        {"small", lines(20000, [](int i) { return "1.25 -2.5 " + std::to_string(i % 9) + '\n'; }), 1, false},
+        {"over 1 MiB", lines(150000, [](int i) { return "1.25 -2.5 " + std::to_string(i % 9) + '\n'; }), 1, true},
+        // 5,600,000 triples of 12 bytes, more than 64 MiB.
+        {"beyond the budget", lines(5600000, [](int i) { return "1 2 " + std::to_string(i % 9) + '\n'; }), 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("read.txt", c.content);
+        Prepare(105, 105);
+        surflix.Fslx_drawnumbers = false; // the first labels may read font files
+        const long long before = BytesRead("/proc/self/io"), beforeHere = BytesRead("/proc/thread-self/io");
+        if (before < 0 || beforeHere < 0)
+            GTEST_SKIP() << "no /proc/self/io or /proc/thread-self/io to count the bytes read (a kernel without task I/O accounting)";
+        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+        const long long read = BytesRead("/proc/self/io") - before, readHere = BytesRead("/proc/thread-self/io") - beforeHere;
+        const auto size = static_cast<long long>(c.content.size());
+        EXPECT_GE(read, c.reads * size);
+        EXPECT_LT(read, c.reads * size + size / 2);
+        if (c.twoThreads) {
+            EXPECT_GT(readHere, size / 4) << "this thread reads the first half";
+            EXPECT_LT(readHere, size * 3 / 4) << "another thread reads the second half";
+        } else {
+            EXPECT_GT(readHere, read - size / 4) << "read on this thread alone";
+        }
+    }
 }
 
 namespace {

@@ -249,17 +249,36 @@ TEST_P(Restore, EscapeOrADoubleClickBringsBackTheOriginalPicture)
 INSTANTIATE_TEST_SUITE_P(Gestures, Restore, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Escape" : "DoubleClick"; });
 
-TEST_F(Explore, DrawFunKeepsTheZoomedView)
+// "Draw fun" and the redraw after a resize keep the view the wheel left.
+class ZoomedView : public Explore, public ::testing::WithParamInterface<bool> {}; // true: a resize
+
+TEST_P(ZoomedView, IsKept)
 {
     EnterFormula("sin(x)*sin(y)");
+    const ViewSettings start = ViewOf(*form.Surflix1);
     Wheel(QPoint(200, 120), 120);
     ASSERT_TRUE(WaitForExploredPicture());
     const QImage zoomed = Picture();
     const ViewSettings view = ViewOf(*form.Surflix1);
-    EnterFormula("sin(x)*sin(y)");
+    ASSERT_FALSE(view == start);
+    if (GetParam()) {
+        form.resize(form.width() + 60, form.height() + 40);
+        ASSERT_TRUE(WaitForRedraw());
+        EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+        EXPECT_EQ(ViewOf(*form.Surflix1), view);
+        // What "Draw fun" gives at the new size, from the view it keeps.
+        const QImage redrawn = Picture();
+        EnterFormula("sin(x)*sin(y)");
+        EXPECT_EQ(Picture(), redrawn);
+    } else {
+        EnterFormula("sin(x)*sin(y)");
+        EXPECT_EQ(Picture(), zoomed);
+    }
     EXPECT_EQ(ViewOf(*form.Surflix1), view);
-    EXPECT_EQ(Picture(), zoomed);
 }
+
+INSTANTIATE_TEST_SUITE_P(After, ZoomedView, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Resize" : "DrawFun"; });
 
 TEST_F(Explore, APointPlotIsNeitherZoomedNorPanned)
 {

@@ -2,10 +2,12 @@
 // a point file after a resize.
 #include "Form1Fixture.h"
 
+#include "ChildCase.h"
 #include "Cursor.h"
 #include "FifoWriter.h"
 #include "FolderEntries.h"
 #include "OwnDevice.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -15,7 +17,9 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <optional>
 #include <unistd.h>
@@ -115,6 +119,41 @@ TEST_F(FileCommands, SavingWithTheInitialNameWritesSurflixBmp)
 
     EXPECT_TRUE(QFile::exists(dir.filePath("surflix.bmp")));
     EXPECT_TRUE(messages.empty());
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool addressSpaceCanBeLimited = false; // the sanitizers reserve terabytes of it
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+
+// A picture whose 24-bit copy the machine cannot allocate: "Save BMP" says so and writes
+// nothing. The address space is limited in a process of its own, to some room for the
+// message but not for the copy.
+TEST_F(FileCommands, SaveWithoutMemoryForThePictureShowsOutOfMemoryAndWritesNothing)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "the sanitizers need an unlimited address space";
+    form.resize(4000, 3000); // a 24-bit copy of over 30 MiB
+    ASSERT_TRUE(WaitForRedraw());
+    EnterFormula("sin(x)*sin(y)");
+    ASSERT_GT(std::int64_t(Bitmap().Width()) * Bitmap().Height() * 3, std::int64_t(24) << 20);
+    const std::string skipped = RunInChild([&] {
+        const std::int64_t room = std::int64_t(16) << 20;
+        const auto limit = rlim_t(ProcessStatusKiB("VmSize") * 1024 + room);
+        const rlimit addressSpace{limit, limit};
+        if (setrlimit(RLIMIT_AS, &addressSpace) != 0)
+            SkipChild(std::string("cannot limit the address space: ") + std::strerror(errno));
+        dialogAnswers = {dir.filePath("big.bmp")};
+        Click(form.Button4);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Out of memory.");
+        EXPECT_EQ(messages[0].flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{});
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+    });
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 struct FailedSave {

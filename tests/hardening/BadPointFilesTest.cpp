@@ -6,7 +6,7 @@
 
 #include "Cursor.h"
 #include "MathErrors.h"
-#include "WithoutRoot.h"
+#include "ChildCase.h"
 
 #include <QFile>
 #include <QTemporaryDir>

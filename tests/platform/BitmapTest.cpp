@@ -3,7 +3,7 @@
 #include "Exceptions.h"
 #include "FolderEntries.h"
 #include "PixelSet.h"
-#include "WithoutRoot.h"
+#include "ChildCase.h"
 
 #include <gtest/gtest.h>
 
