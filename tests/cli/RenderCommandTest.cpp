@@ -3,6 +3,7 @@
 #include "CanvasRecord.h"
 #include "FlatBlocks.h"
 #include "FolderEntries.h"
+#include "PdfContent.h"
 #include "ChildCase.h"
 #include "RenderRun.h"
 #include "Surflix.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -388,17 +390,30 @@ TEST_F(Renderer, ScaledPicturesAreDrawnAtTheirResolution)
 }
 
 namespace {
-// The control's label texts for a formula plot, as its canvas records them.
-QStringList LabelTexts(const char* formula, QSize size)
+// The control's label texts for a plot, as its canvas records them; `plot` draws on the
+// cleared control.
+QStringList LabelTexts(QSize size, const std::function<int(TSurflix&)>& plot)
 {
     TSurflix surflix;
     surflix.resize(size);
     ApplyDemonstrationValues(surflix);
     surflix.Canvas()->StartRecording();
     surflix.slx_cleargraph();
-    EXPECT_EQ(surflix.slx_drawfromfunction(formula), 0);
+    EXPECT_EQ(plot(surflix), 0);
     const std::vector<QString>& texts = surflix.Canvas()->Record()->Texts();
     return QStringList(texts.begin(), texts.end());
+}
+
+// The SVG drawn on white at `size`; a white picture when it is no SVG.
+QImage Rasterised(const QByteArray& svg, QSize size)
+{
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QSvgRenderer renderer(svg);
+    EXPECT_TRUE(renderer.isValid());
+    QPainter painter(&drawn);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
+    return drawn;
 }
 
 // Each pixel as the plot colour nearest to it, so that smoothed edges count as the line.
@@ -447,19 +462,13 @@ TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
     const QByteArray svg = ReadFile(Path("plot.SVG"));
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
     EXPECT_FALSE(svg.contains("<image")) << "no embedded raster";
-    const QStringList labels = LabelTexts("sin(x)*sin(y)", size);
+    const QStringList labels = LabelTexts(size, [](TSurflix& surflix) { return surflix.slx_drawfromfunction("sin(x)*sin(y)"); });
     ASSERT_EQ(labels.size(), 7);
     for (const QString& label : labels)
         EXPECT_TRUE(svg.contains(">" + label.toUtf8() + "</text>")) << label.toStdString();
 
-    QSvgRenderer renderer(svg);
-    ASSERT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.defaultSize(), size);
-    QImage drawn(size, QImage::Format_RGB32);
-    drawn.fill(Qt::white);
-    QPainter painter(&drawn);
-    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
-    painter.end();
+    EXPECT_EQ(PictureSize(svg, "SVG"), QSizeF(size));
+    const QImage drawn = Rasterised(svg, size);
 
     TSurflix colours;
     ApplyDemonstrationValues(colours);
@@ -471,6 +480,58 @@ TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
     for (const TColor colour : {colours.Fslx_cl_topcolor, colours.Fslx_cl_bottomcolor}) {
         EXPECT_GE(ShareMatchedNearby(raster, nearest, ToRgb(colour)), 0.9) << colour;
         EXPECT_GE(ShareMatchedNearby(nearest, raster, ToRgb(colour)), 0.9) << colour << ": nothing the raster lacks";
+    }
+}
+
+// Markers are small shapes and labels are text, in SVG and in PDF alike: each shows the
+// markers where the raster has them.
+TEST_F(Renderer, VectorFormatsHoldMarkersAsShapesAndLabelsAsText)
+{
+    WriteFile(Path("p.txt"), "0 0 0\n1 2 3\n-1 -2 -3\n2 -1 1\n-2.5 1.5 -0.5\n");
+    const QSize size(300, 200);
+    const QByteArray points = QFile::encodeName(Path("p.txt"));
+    const auto plot = [&](TSurflix& surflix) { return surflix.slx_drawfrompoints(points.constData()); };
+    const QStringList labels = LabelTexts(size, plot);
+    ASSERT_GE(labels.size(), 3);
+    const QImage raster = DirectPlot(size, plot);
+    TSurflix colours;
+    ApplyDemonstrationValues(colours);
+    const QRgb marker = ToRgb(colours.Fslx_cl_topcolor);
+    std::vector<QPoint> markerPixels;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            if ((raster.pixel(x, y) & 0xFFFFFF) == (marker & 0xFFFFFF))
+                markerPixels.emplace_back(x, y);
+    ASSERT_FALSE(markerPixels.empty());
+
+    const RenderResult svgRun = Render({"-p", Path("p.txt"), "--size", "300x200", "-o", Path("p.svg")});
+    ASSERT_EQ(svgRun.status, 0) << svgRun.errors.toStdString();
+    const QByteArray svg = ReadFile(Path("p.svg"));
+    EXPECT_FALSE(svg.contains("<image")) << "no embedded raster";
+    for (const QString& label : labels)
+        EXPECT_TRUE(svg.contains(">" + label.toUtf8() + "</text>")) << label.toStdString();
+    const QImage nearest = NearestPlotColours(Rasterised(svg, size), {ToRgb(colours.Fslx_cl_canvascolor), marker,
+                                                      ToRgb(colours.Fslx_cl_axisescolor), ToRgb(colours.Fslx_cl_grtextcolor)});
+    EXPECT_GE(ShareMatchedNearby(raster, nearest, marker), 0.9);
+    EXPECT_GE(ShareMatchedNearby(nearest, raster, marker), 0.9) << "no marker the raster lacks";
+
+    const RenderResult pdfRun = Render({"-p", Path("p.txt"), "--size", "300x200", "-o", Path("p.pdf")});
+    ASSERT_EQ(pdfRun.status, 0) << pdfRun.errors.toStdString();
+    const QByteArray pdf = ReadFile(Path("p.pdf"));
+    EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no embedded raster";
+    EXPECT_EQ(PdfTexts(pdf), labels);
+    const std::vector<QLineF> strokes = PdfLinesIn(pdf, marker);
+    EXPECT_GE(strokes.size(), std::size_t(5)) << "a stroke at least for each point";
+    // A stroke's ends lie on the raster's marker pixels, whose centres are half a pixel in.
+    const auto nearAMarkerPixel = [&](QPointF end) {
+        return std::any_of(markerPixels.begin(), markerPixels.end(), [&](QPoint pixel) {
+            return QLineF(end, QPointF(pixel) + QPointF(0.5, 0.5)).length() <= 1.5;
+        });
+    };
+    for (const QLineF& stroke : strokes) {
+        EXPECT_LE(stroke.length(), 10) << "a marker is a small shape";
+        EXPECT_TRUE(nearAMarkerPixel(stroke.p1()) && nearAMarkerPixel(stroke.p2()))
+            << stroke.x1() << "," << stroke.y1() << " to " << stroke.x2() << "," << stroke.y2();
     }
 }
 
