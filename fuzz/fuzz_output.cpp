@@ -9,11 +9,11 @@
 // go through whole.
 #include "Bitmap.h"
 #include "Exceptions.h"
+#include "FolderEntries.h"
 #include "OffscreenApplication.h"
 #include "OutputFile.h"
 #include "PictureOutput.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static QTemporaryDir dir;
     const QString target = dir.filePath(png ? "picture.png" : "picture.bmp");
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+    for (const QString& name : FolderEntries(dir.path()))
         QFile::remove(dir.filePath(name));
     const QByteArray old = "the old picture, which must survive";
     if (oldFile) {
@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EWriteError&) {
     }
 
-    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    // Hidden names too: a dot-named temporary file must not leak unseen.
+    const QStringList left = FolderEntries(dir.path());
     if (written) {
         require(left == QStringList{QFileInfo(target).fileName()}, "a written picture stands alone");
         const QImage image = QImage::fromData(readAll(target), png ? "PNG" : "BMP");

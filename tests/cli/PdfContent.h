@@ -40,7 +40,8 @@ inline QList<QByteArray> PdfStreams(const QByteArray& pdf)
     return streams;
 }
 
-// The texts shown with Tj, in drawing order.
+// The texts shown, in drawing order: the pieces that Tj shows within one BT ... ET block
+// make one text.
 inline QStringList PdfTexts(const QByteArray& pdf)
 {
     const QList<QByteArray> streams = PdfStreams(pdf);
@@ -68,13 +69,16 @@ inline QStringList PdfTexts(const QByteArray& pdf)
         }
     }
     QStringList texts;
+    static const QRegularExpression block(R"(\bBT\b(.*?)\bET\b)", QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression shown(R"(<([0-9A-Fa-f]+)>\s*Tj)");
     for (const QByteArray& stream : streams)
-        for (QRegularExpressionMatchIterator i = shown.globalMatch(QString::fromLatin1(stream)); i.hasNext();) {
-            const QString codes = i.next().captured(1);
+        for (QRegularExpressionMatchIterator b = block.globalMatch(QString::fromLatin1(stream)); b.hasNext();) {
             QString text;
-            for (qsizetype at = 0; at + 4 <= codes.size(); at += 4)
-                text += QChar(unicode.value(codes.mid(at, 4).toUInt(nullptr, 16), '?'));
+            for (QRegularExpressionMatchIterator i = shown.globalMatch(b.next().captured(1)); i.hasNext();) {
+                const QString codes = i.next().captured(1);
+                for (qsizetype at = 0; at + 4 <= codes.size(); at += 4)
+                    text += QChar(unicode.value(codes.mid(at, 4).toUInt(nullptr, 16), '?'));
+            }
             texts << text;
         }
     return texts;

@@ -89,10 +89,12 @@ TEST_P(PictureFormats, FollowTheNameOrTheFormatOption)
         EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 28), 24);
         EXPECT_EQ(bytes.size(), 54 + c.size.height() * ((c.size.width() * 3 + 3) & ~3)) << "rows 4-aligned";
     }
-    if (format == "PNG")
+    if (format == "PNG") {
         EXPECT_EQ(bytes.mid(1, 3), "PNG");
-    if (format == "BMP" || format == "PNG")
+    }
+    if (format == "BMP" || format == "PNG") {
         EXPECT_EQ(QImage::fromData(bytes, c.format).convertToFormat(QImage::Format_RGB32), DirectPlot(c.formula, c.size));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -376,13 +378,20 @@ TEST_F(Renderer, ScaledPicturesAreDrawnAtTheirResolution)
 {
     const QImage logical = DirectPlot("sin(x)*sin(y)", {200, 150});
     const QRgb background = logical.pixel(0, 0);
-    for (const auto& [name, scale] : {std::pair{"plot.png", 2}, std::pair{"plot.bmp", 3}, std::pair{"plot@8x.png", 8}}) {
+    // A blow-up of the pixels is all flat 2x2 blocks. At 8 times, the strokes are 8 pixels
+    // wide and mostly flat blocks themselves.
+    const struct {
+        const char* name;
+        int scale;
+        double mostFlat;
+    } cases[] = {{"plot.png", 2, 0.5}, {"plot.bmp", 3, 0.5}, {"plot@8x.png", 8, 0.9}};
+    for (const auto& [name, scale, mostFlat] : cases) {
         const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "200x150", "--scale", QString::number(scale), "-o", Path(name)});
         ASSERT_EQ(r.status, 0) << r.errors.toStdString();
         EXPECT_TRUE(r.errors.isEmpty()) << r.errors.toStdString();
         const QImage scaled(Path(name));
         ASSERT_EQ(scaled.size(), QSize(200, 150) * scale) << name;
-        EXPECT_LT(FlatBlockShare(scaled, background), 0.5) << name;
+        EXPECT_LT(FlatBlockShare(scaled, background), mostFlat) << name;
     }
     const RenderResult one = Render({"-f", "sin(x)*sin(y)", "--size", "200x150", "--scale", "1", "-o", Path("one.png")});
     ASSERT_EQ(one.status, 0);
