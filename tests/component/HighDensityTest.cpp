@@ -107,12 +107,14 @@ TEST_F(HighDensity, LabelsAndMarkersKeepTheirPhysicalSize)
     EXPECT_NEAR(shownMarker.area.width(), 2 * marker.area.width(), 2);
     EXPECT_NEAR(shownMarker.area.height(), 2 * marker.area.height(), 2);
 
-    // Smoothed glyphs of twice the size: some four times the pixels.
+    // Glyphs of twice the size take some four times the pixels, six with their smoothed
+    // edges; glyphs of the same size in device pixels would take as many, twice the size
+    // sixteen times.
     const auto [labels, shownLabels] = plotAlone(none, true);
     ASSERT_GT(labels.count, 20);
     const double growth = double(shownLabels.count) / labels.count;
     EXPECT_GT(growth, 2.5);
-    EXPECT_LT(growth, 6.0);
+    EXPECT_LT(growth, 10.0);
 }
 
 TEST_F(HighDensity, WithoutALastPlotTheRatioRiseKeepsThePicture)

@@ -2,7 +2,6 @@
 // a point file after a resize.
 #include "Form1Fixture.h"
 
-#include "ChildCase.h"
 #include "Cursor.h"
 #include "FifoWriter.h"
 #include "FolderEntries.h"
@@ -127,33 +126,50 @@ constexpr bool addressSpaceCanBeLimited = false; // the sanitizers reserve terab
 constexpr bool addressSpaceCanBeLimited = true;
 #endif
 
+// While alive, the process may map only `room` bytes more than it has mapped now. Only the
+// soft limit is lowered, so that it can be raised back.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(std::int64_t room)
+    {
+        getrlimit(RLIMIT_AS, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = rlim_t(ProcessStatusKiB("VmSize") * 1024 + room);
+        applied_ = setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+    bool Applied() const { return applied_; }
+
+private:
+    rlimit saved_{};
+    bool applied_ = false;
+};
+
 // A picture whose 24-bit copy the machine cannot allocate: "Save BMP" says so and writes
-// nothing. The address space is limited in a process of its own, to some room for the
-// message but not for the copy.
+// nothing. The address space leaves room for the message but not for the copy.
 TEST_F(FileCommands, SaveWithoutMemoryForThePictureShowsOutOfMemoryAndWritesNothing)
 {
     if (!addressSpaceCanBeLimited)
         GTEST_SKIP() << "the sanitizers need an unlimited address space";
-    form.resize(4000, 3000); // a 24-bit copy of over 30 MiB
+    form.resize(4000, 3000);
     ASSERT_TRUE(WaitForRedraw());
     EnterFormula("sin(x)*sin(y)");
-    ASSERT_GT(std::int64_t(Bitmap().Width()) * Bitmap().Height() * 3, std::int64_t(24) << 20);
-    const std::string skipped = RunInChild([&] {
-        const std::int64_t room = std::int64_t(16) << 20;
-        const auto limit = rlim_t(ProcessStatusKiB("VmSize") * 1024 + room);
-        const rlimit addressSpace{limit, limit};
-        if (setrlimit(RLIMIT_AS, &addressSpace) != 0)
-            SkipChild(std::string("cannot limit the address space: ") + std::strerror(errno));
-        dialogAnswers = {dir.filePath("big.bmp")};
+    const std::int64_t room = std::int64_t(16) << 20;
+    ASSERT_GT(std::int64_t(Bitmap().Width()) * Bitmap().Height() * 3, 2 * room) << "a 24-bit copy too big for the room";
+    dialogAnswers = {dir.filePath("big.bmp")};
+    {
+        const AddressSpaceLimit limit(room);
+        ASSERT_TRUE(limit.Applied()) << std::strerror(errno);
         Click(form.Button4);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, "Out of memory.");
-        EXPECT_EQ(messages[0].flags, MB_OK | MB_ICONERROR);
-        EXPECT_EQ(FolderEntries(dir.path()), QStringList{});
-        EXPECT_EQ(Screen->Cursor(), crDefault);
-    });
-    if (!skipped.empty())
-        GTEST_SKIP() << skipped;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Out of memory.");
+    EXPECT_EQ(messages[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{});
+    EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 struct FailedSave {

@@ -29,7 +29,9 @@ enum Exit { passed, failed, skipped };
     ::_exit(child_case::skipped);
 }
 
-// Runs `body` in a forked child. Returns why it skipped, or an empty string.
+// Runs `body` in a forked child. Returns why it skipped, or an empty string. The child has
+// the calling thread only: work that waits on Qt's thread pool, as the conversion of a large
+// image does, would wait there for ever.
 inline std::string RunInChild(const std::function<void()>& body)
 {
     int channel[2];
