@@ -1,36 +1,20 @@
 #include "FormulaDiagnostic.h"
 
 #include "FormulaPosition.h"
+#include "VisibleText.h"
 
 #include <algorithm>
-
-namespace {
-// Control characters would act on the terminal (move the cursor, set its title); they are
-// shown as \xHH instead.
-QString Visible(const QString& text)
-{
-    QString shown;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
-            shown += "\\x" + QString::number(unit, 16).toUpper().rightJustified(2, '0');
-        else
-            shown += c;
-    }
-    return shown;
-}
-} // namespace
 
 QString FormulaDiagnostic(const QByteArray& formula, int code, int position, const char* message)
 {
     const QString text = QString::fromUtf8(formula);
     const int index = CharacterIndexOfByte(formula, position);
     // Each character before the fault takes the columns it is shown in; past the end, one.
-    const qsizetype column = Visible(text.left(index)).size() + std::max<qsizetype>(0, index - text.size());
+    const qsizetype column = VisibleText(text.left(index)).size() + std::max<qsizetype>(0, index - text.size());
     const QString caretLine = QString(column, ' ') + '^';
     return QString("%1 (code %2, position %3)\n  %4\n  %5\n")
         .arg(QString::fromUtf8(message))
         .arg(code)
         .arg(position)
-        .arg(Visible(text), caretLine);
+        .arg(VisibleText(text), caretLine);
 }

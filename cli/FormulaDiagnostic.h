@@ -5,6 +5,5 @@
 #include <QString>
 
 // `position` counts bytes of the UTF-8 formula; the caret stands under the character
-// that begins there. Control characters are shown escaped as \xHH, so that they cannot act
-// on the terminal.
+// that begins there. Control characters are shown escaped, as VisibleText shows them.
 QString FormulaDiagnostic(const QByteArray& formula, int code, int position, const char* message);

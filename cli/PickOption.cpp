@@ -1,6 +1,7 @@
 #include "PickOption.h"
 
 #include "Surflix.h"
+#include "VisibleText.h"
 
 #include <QRegularExpression>
 
@@ -8,14 +9,15 @@
 
 PickPixels ParsePickPixels(const QStringList& values, QSize size)
 {
-    static const QRegularExpression pixelPattern("^([0-9]{1,5}),([0-9]{1,5})$");
+    // Anchored at the very end: "$" would also let a trailing newline through.
+    static const QRegularExpression pixelPattern(QRegularExpression::anchoredPattern("([0-9]{1,5}),([0-9]{1,5})"));
     PickPixels picks;
     for (const QString& value : values) {
         const auto match = pixelPattern.match(value);
         const QPoint pixel(match.captured(1).toInt(), match.captured(2).toInt());
         if (!match.hasMatch() || pixel.x() >= size.width() || pixel.y() >= size.height()) {
             picks.error = QString("bad --pick '%1': expected COLUMN,ROW of a pixel of the %2x%3 picture, e.g. 52,52")
-                              .arg(value)
+                              .arg(VisibleText(value))
                               .arg(size.width())
                               .arg(size.height());
             return picks;

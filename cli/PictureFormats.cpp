@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
+
 namespace {
 
 struct NamedFormat {
@@ -37,7 +39,7 @@ PictureFormat PictureFormatOf(const QByteArray& fileName)
 std::optional<PictureFormat> PictureFormatNamed(const QByteArray& word)
 {
     for (const NamedFormat& named : namedFormats)
-        if (word == named.word)
+        if (word.toLower() == named.word)
             return named.format;
     return std::nullopt;
 }
@@ -79,15 +81,18 @@ QByteArray SvgPicture(TBitmap& bitmap)
 QByteArray PdfPicture(TBitmap& bitmap)
 {
     const QSize size = bitmap.Image().size();
+    // One point a pixel, on a page of the picture's size, unless that would be larger than
+    // the readers show: then the picture is scaled to fit the largest page.
+    const double fit = std::min(1.0, largestPdfPageSide / std::max(size.width(), size.height()));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setCreator("surflix-render");
-    // One point a pixel, on a page of the picture's size.
     pdf.setResolution(72);
-    pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+    pdf.setPageSize(QPageSize(QSizeF(size) * fit, QPageSize::Point));
     pdf.setPageMargins(QMarginsF());
     QPainter painter(&pdf);
+    painter.scale(fit, fit);
     DrawPicture(bitmap, painter);
     painter.end();
     return buffer.data();

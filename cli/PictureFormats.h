@@ -12,7 +12,7 @@ enum class PictureFormat { Bmp, Png, Svg, Pdf };
 
 // By the name's ending: .png, .svg and .pdf in any case; every other name is a BMP.
 PictureFormat PictureFormatOf(const QByteArray& fileName);
-// The format called "bmp", "png", "svg" or "pdf"; nothing for any other word.
+// The format called "bmp", "png", "svg" or "pdf", in any case; nothing for any other word.
 std::optional<PictureFormat> PictureFormatNamed(const QByteArray& word);
 bool IsVectorFormat(PictureFormat format);
 
@@ -20,6 +20,10 @@ bool IsVectorFormat(PictureFormat format);
 // when that picture cannot be allocated.
 std::unique_ptr<TBitmap> ScaledBitmap(TBitmap& bitmap, int scale);
 
-// The file's content: lines, shapes and texts at the picture's size.
+// The largest page side, in points, that common PDF readers show: 200 inches.
+constexpr double largestPdfPageSide = 14400;
+
+// The file's content: lines, shapes and texts at the picture's size; a PDF page larger
+// than largestPdfPageSide is scaled down to it.
 QByteArray SvgPicture(TBitmap& bitmap);
 QByteArray PdfPicture(TBitmap& bitmap);

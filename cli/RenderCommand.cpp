@@ -11,6 +11,7 @@
 #include "PropertyAssignment.h"
 #include "Surflix.h"
 #include "SurflixVersion.h"
+#include "VisibleText.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +39,12 @@ QByteArray BytesOf(const QString& argument)
 QString TextOf(const QString& argument)
 {
     return QString::fromUtf8(BytesOf(argument));
+}
+
+// A file name as the user reads it in a diagnostic.
+QString ShownName(const QByteArray& name)
+{
+    return VisibleText(QFile::decodeName(name));
 }
 
 // The output name that stands for standard output.
@@ -77,6 +85,24 @@ void declareOptions(QCommandLineParser& parser)
     });
 }
 
+// Whether two names reach one file, through whatever links and paths.
+bool IsSameFile(const QByteArray& first, const QByteArray& second)
+{
+    struct stat a, b;
+    return stat(first.constData(), &a) == 0 && stat(second.constData(), &b) == 0 && a.st_dev == b.st_dev
+           && a.st_ino == b.st_ino;
+}
+
+// The picks go out before the picture, which is not written when they are lost.
+void flushPicks(QTextStream& output)
+{
+    output.flush();
+    if (output.status() == QTextStream::Ok)
+        return;
+    const auto* device = qobject_cast<QFileDevice*>(output.device());
+    throw EWriteError(WriteErrorText("standard output", device ? device->errorString() : QString()));
+}
+
 RenderJob jobFromArguments(const QCommandLineParser& parser)
 {
     RenderJob job;
@@ -114,16 +140,27 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.scale = parser.value("scale").toInt();
     if (job.scale != 1 && IsVectorFormat(job.format))
         throw UsageError{"--scale applies to BMP and PNG pictures; SVG and PDF have no pixels"};
-    const PickPixels picks = ParsePickPixels(parser.values("pick"), job.size);
+    QStringList pickTexts;
+    for (const QString& pick : parser.values("pick"))
+        pickTexts << TextOf(pick);
+    const PickPixels picks = ParsePickPixels(pickTexts, job.size);
     if (!picks.error.isEmpty())
         throw UsageError{picks.error};
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
         throw UsageError{"--pick prints on standard output, which -o - gives to the picture"};
+    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
+        throw UsageError{"the output '" + ShownName(job.output)
+                         + "' is the point file; the picture would overwrite it"};
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
         job.assignments << TextOf(assignment);
     return job;
+}
+
+QString allocationFailure(QSize size)
+{
+    return QString("cannot allocate a picture of %1x%2 pixels").arg(size.width()).arg(size.height());
 }
 
 void configure(TSurflix& surflix, const RenderJob& job)
@@ -184,8 +221,8 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
         return RenderUsageError;
     }
 
-    const QString allocationFailure
-        = QString("cannot allocate a picture of %1x%2 pixels").arg(job.size.width()).arg(job.size.height());
+    // The picture being made when memory runs out: the plot's, then the scaled one.
+    QSize pictureSize = job.size;
     TSurflix surflix;
     surflix.resize(job.size);
     // A plot of a million points spends a sixth of its time recording them for picking.
@@ -207,16 +244,18 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
                 return RenderFormulaRejected;
             }
         } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
-            errors << program << ": cannot open the point file " << QFile::decodeName(job.pointFile) << "\n";
+            errors << program << ": cannot open the point file " << ShownName(job.pointFile) << "\n";
             return RenderPointFileUnreadable;
         }
         for (const QPoint pixel : job.picks)
             output << PickLine(surflix, pixel) << '\n';
+        flushPicks(output);
         TBitmap* picture = surflix.Picture()->Bitmap();
         if (redrawn && !HasCompleteRecord(*picture))
             errors << program << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
         std::unique_ptr<TBitmap> scaled;
         if (job.scale != 1) {
+            pictureSize = job.size * job.scale;
             scaled = ScaledBitmap(*picture, job.scale);
             picture = scaled.get();
         }
@@ -227,14 +266,14 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
     } catch (const EMathError& e) {
         errors << program << ": the plot ended with a floating-point error: " << e.what() << "\n";
         return RenderMathError;
-    } catch (const EStreamError& e) {
-        errors << program << ": " << e.what() << "\n";
+    } catch (const EStreamError& e) { // names the file
+        errors << program << ": " << VisibleText(QString::fromUtf8(e.what())) << "\n";
         return RenderOutputFailed;
     } catch (const EOutOfMemory&) {
-        errors << program << ": " << allocationFailure << "\n";
+        errors << program << ": " << allocationFailure(pictureSize) << "\n";
         return RenderUsageError;
     } catch (const std::bad_alloc&) {
-        errors << program << ": " << allocationFailure << "\n";
+        errors << program << ": " << allocationFailure(pictureSize) << "\n";
         return RenderUsageError;
     } catch (const Exception& e) { // a property value that the plot refuses
         errors << program << ": " << e.what() << "\n";

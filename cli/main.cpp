@@ -1,6 +1,7 @@
 // surflix-render: the Surflix control on the command line, headless when there is no display.
 #include "PlatformChoice.h"
 #include "RenderCommand.h"
+#include "StandardStreams.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    HoldClosedStandardStreams();
     ChooseRenderPlatform();
     QuietenPlatformNotes();
     QApplication app(argc, argv);

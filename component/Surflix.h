@@ -128,6 +128,10 @@ public:
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
+    // Throws Exception when the steps, the ranges or the margin cannot be drawn, as a formula
+    // plot refuses them before it draws.
+    void checkmeshsettings() const;
+
     // Repeats the last completed plot on a new bitmap of the current size.
     void slx_redrawlast();
 
@@ -141,7 +145,6 @@ private:
     // The steps of a formula plot.
     int rejectformula(int code, int position);
     static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
-    void checkmeshsettings() const;
     void drawsurface();
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();

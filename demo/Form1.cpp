@@ -7,6 +7,7 @@
 #include "Bitmap.h"
 #include "FormulaPosition.h"
 #include "PointReader.h"
+#include "RedrawLast.h"
 #include "SurfaceExplorer.h"
 #include "Surflix.h"
 
@@ -229,17 +230,10 @@ void TForm1::FormResize()
 void TForm1::Timer1Timer()
 {
     Application->CallHandler([this] {
-        // Off first, so that a redraw that fails is not tried again every interval.
+        // Off first, so that a redraw that fails is not tried again every interval, nor at
+        // the next size change, since the plot is forgotten.
         Timer1->stop();
-        try {
-            Surflix1->slx_redrawlast();
-        } catch (...) {
-            // Nor at the next size change: a plot that ended with an error is forgotten, as
-            // after a first plot, and later redraws show only the background. Forgotten
-            // before its error box opens, so size changes while it is open add no more boxes.
-            Surflix1->Flastdrawn = TSurflix::drawnNothing;
-            throw;
-        }
+        RedrawOrForget(*Surflix1);
     });
 }
 

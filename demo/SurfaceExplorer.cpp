@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "LabelText.h"
+#include "RedrawLast.h"
 #include "Surflix.h"
 
 #include <QKeySequence>
@@ -12,6 +13,8 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <exception>
+#include <utility>
 
 namespace {
 // One notch of the wheel shows this much less of the world (or more, turned back).
@@ -54,28 +57,51 @@ SurfaceExplorer::SurfaceExplorer(TSurflix* surflix, QWidget* window)
 
 void SurfaceExplorer::Zoom(QPointF at, double notches)
 {
+    const ViewSettings before = ViewOf(*surflix_);
     if (showsFormula() && ZoomView(*surflix_, at, std::pow(zoomPerNotch, notches)))
-        scheduleRedraw();
+        viewChanged(before);
 }
 
 void SurfaceExplorer::Pan(QPointF from, QPointF to)
 {
+    const ViewSettings before = ViewOf(*surflix_);
     if (showsFormula() && PanView(*surflix_, from, to))
-        scheduleRedraw();
+        viewChanged(before);
 }
 
 void SurfaceExplorer::Restore()
 {
-    if (!showsFormula())
+    if (surflix_->Flastdrawn == TSurflix::drawnPointFile)
         return;
+    // Also with nothing drawn, as after an error: the next plot starts from the loaded view.
     ApplyView(*surflix_, loaded_);
-    scheduleRedraw();
+    shown_.reset();
+    QToolTip::hideText();
+    if (showsFormula())
+        scheduleRedraw();
 }
 
 void SurfaceExplorer::Redraw()
 {
     RedrawTimer->stop();
-    Application->CallHandler([this] { surflix_->slx_redrawlast(); });
+    QToolTip::hideText();
+    if (const std::optional<ViewSettings> shown = std::exchange(shown_, std::nullopt)) {
+        try {
+            surflix_->slx_redrawlast();
+            return;
+        } catch (const std::exception&) {
+            ApplyView(*surflix_, *shown);
+        }
+    }
+    Application->CallHandler([this] { RedrawOrForget(*surflix_); });
+}
+
+void SurfaceExplorer::viewChanged(const ViewSettings& before)
+{
+    if (!RedrawTimer->isActive())
+        shown_ = before;
+    QToolTip::hideText();
+    scheduleRedraw();
 }
 
 bool SurfaceExplorer::showsFormula() const
@@ -123,6 +149,11 @@ void SurfaceExplorer::mouseMoved(const QMouseEvent& event)
         QToolTip::hideText();
         Pan(*dragFrom_, event.position());
         dragFrom_ = event.position();
+        return;
+    }
+    // Until the changed view is drawn, the picture's values belong to the view that is gone.
+    if (RedrawTimer->isActive()) {
+        QToolTip::hideText();
         return;
     }
     const int column = static_cast<int>(std::floor(event.position().x()));

@@ -2,7 +2,9 @@
 // Exploring the plot with the mouse: the values under the pointer in a tooltip; for a
 // formula plot, the wheel zooms about the pointer, a drag with the left button pans,
 // and a double-click or Escape goes back to the values the form loaded. However fast
-// the events come, the plot is drawn again at most once a frame.
+// the events come, the plot is drawn again at most once a frame. A change of the view
+// that the formula cannot be drawn in (a plot error) is taken back without a message:
+// zoom and pan stop at the last view drawn. The tooltip goes with the view it read.
 #include "ViewChange.h"
 
 #include <QObject>
@@ -21,7 +23,8 @@ class SurfaceExplorer : public QObject {
 
 public:
     // Keeps the control's present ranges and steps as the ones to go back to; Escape
-    // works anywhere in `window`.
+    // works anywhere in `window`, also after a plot error. A point plot keeps the ranges
+    // its file gave it.
     SurfaceExplorer(TSurflix* surflix, QWidget* window);
 
     // Positions are pixels of the control's picture. Each asks for a redraw.
@@ -40,11 +43,16 @@ protected:
 
 private:
     bool showsFormula() const;
+    // After the view has changed from `before`, the view shown.
+    void viewChanged(const ViewSettings& before);
     void scheduleRedraw();
     void mouseMoved(const QMouseEvent& event);
     void wheelTurned(const QWheelEvent& event);
 
     TSurflix* surflix_;
     ViewSettings loaded_;
+    // The view shown while changes wait to be drawn, to go back to if they cannot be;
+    // nothing after Restore, whose view is kept whatever the plot does.
+    std::optional<ViewSettings> shown_;
     std::optional<QPointF> dragFrom_;
 };

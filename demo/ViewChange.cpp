@@ -1,5 +1,6 @@
 #include "ViewChange.h"
 
+#include "Exceptions.h"
 #include "Surflix.h"
 
 #include <cmath>
@@ -43,14 +44,21 @@ GroundPoint groundAt(PlanePoint p, double depth)
     return {p.x - depth * z, z};
 }
 
-bool applyIfFinite(TSurflix& s, const ViewSettings& view)
+bool applyIfDrawable(TSurflix& s, const ViewSettings& view)
 {
     for (float value : {view.drawxmin, view.drawxmax, view.drawymin, view.drawymax, view.drawzmin, view.drawzmax,
                         view.realxmin, view.realxmax, view.xlinestep, view.zlinestep, view.step})
         if (!std::isfinite(value))
             return false;
+    const ViewSettings before = ViewOf(s);
     ApplyView(s, view);
-    return true;
+    try {
+        s.checkmeshsettings();
+        return true;
+    } catch (const Exception&) {
+        ApplyView(s, before);
+        return false;
+    }
 }
 } // namespace
 
@@ -90,7 +98,7 @@ bool ZoomView(TSurflix& s, QPointF pixel, double factor)
          about(v.drawymax, plane->y), about(v.drawzmin, ground.z), about(v.drawzmax, ground.z),
          about(v.realxmin, plane->x), about(v.realxmax, plane->x), scaled(v.xlinestep),
          scaled(v.zlinestep), scaled(v.step)};
-    return applyIfFinite(s, v);
+    return applyIfDrawable(s, v);
 }
 
 bool PanView(TSurflix& s, QPointF from, QPointF to)
@@ -110,5 +118,5 @@ bool PanView(TSurflix& s, QPointF from, QPointF to)
     v.realxmax = moved(v.realxmax, a->x - b->x);
     v.drawymin = moved(v.drawymin, a->y - b->y);
     v.drawymax = moved(v.drawymax, a->y - b->y);
-    return applyIfFinite(s, v);
+    return applyIfDrawable(s, v);
 }

@@ -18,8 +18,9 @@ ViewSettings ViewOf(const TSurflix& surflix);
 void ApplyView(TSurflix& surflix, const ViewSettings& view);
 
 // Positions are pixels of the control's picture, as the pointer gives them. A change
-// that an empty plot area or range makes meaningless, or that would leave a value
-// beyond the float range, is not made; the result says whether it was.
+// that an empty plot area or range makes meaningless, that would leave a value beyond
+// the float range, or steps that a formula plot refuses (too small to move through their
+// ranges), is not made; the result says whether it was.
 
 // Every length of the picture times 1 / factor, about the pixel: below 1 zooms in.
 bool ZoomView(TSurflix& surflix, QPointF pixel, double factor);

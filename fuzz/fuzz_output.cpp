@@ -2,11 +2,15 @@
 // BMP over an old file or to a new one, through a write function that takes the data in
 // pieces of arbitrary size and fails where the input says. Whatever happens, the write must
 // either succeed with the complete picture in place, or fail with EWriteError and leave the
-// old file (or no file) exactly as it was, with no temporary file behind.
+// old file (or no file) exactly as it was, with no temporary file behind. The same holds
+// when the failure is an ending signal (SIGINT, SIGTERM, SIGHUP) that ends the writing
+// process, for the longest name a folder takes, and for both kinds of temporary file.
 //
 // Input: width, height and flags bytes, then the schedule: each further byte lets a piece of
 // that many times 61 bytes through, a zero byte fails the write. Past the schedule, writes
-// go through whole.
+// go through whole. Flags: 1 PNG, 2 an old file, 4 a failure that takes nothing without an
+// error, 8 and 16 the error (or the signal), 32 a name of 255 bytes, 64 a named temporary
+// file, 128 a signal in place of the error.
 #include "Bitmap.h"
 #include "Exceptions.h"
 #include "FolderEntries.h"
@@ -23,7 +27,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +43,7 @@ void require(bool condition, const char* what)
 }
 
 constexpr int errors[] = {ENOSPC, EIO, EFBIG, EDQUOT};
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTERM};
 
 QByteArray readAll(const QString& path)
 {
@@ -58,12 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int width = data[0] % 64 + 1, height = data[1] % 64 + 1;
     const bool png = data[2] & 1, oldFile = data[2] & 2, failsQuietly = data[2] & 4;
-    const int error = errors[(data[2] >> 3) % std::size(errors)];
+    const int error = errors[(data[2] >> 3) & 3];
+    const bool longName = data[2] & 32, named = data[2] & 64, signalled = data[2] & 128;
+    const int signal = endingSignals[(data[2] >> 3) & 3];
     const std::uint8_t* schedule = data + 3;
     const std::size_t steps = size - 3;
 
     static QTemporaryDir dir;
-    const QString target = dir.filePath(png ? "picture.png" : "picture.bmp");
+    const QString ending = png ? ".png" : ".bmp";
+    const QString target = dir.filePath((longName ? QString(255 - ending.size(), 'p') : QString("picture")) + ending);
+    UseNamedTemporaryFiles(named);
     for (const QString& name : FolderEntries(dir.path()))
         QFile::remove(dir.filePath(name));
     const QByteArray old = "the old picture, which must survive";
@@ -87,18 +98,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return ::write(descriptor, bytes, count);
         const std::uint8_t piece = schedule[step++];
         if (piece == 0) {
+            if (signalled)
+                raise(signal);
             errno = error;
             return failsQuietly ? 0 : -1;
         }
         return ::write(descriptor, bytes, std::min<size_t>(count, piece * 61u));
     };
 
+    const auto attempt = [&] {
+        try {
+            OutputFile file(QFile::encodeName(target), device);
+            WritePicture(bitmap, png ? PictureFormat::Png : PictureFormat::Bmp, file);
+            return true;
+        } catch (const EWriteError&) {
+            return false;
+        }
+    };
     bool written = false;
-    try {
-        OutputFile file(QFile::encodeName(target), device);
-        WritePicture(bitmap, png ? PictureFormat::Png : PictureFormat::Bmp, file);
-        written = true;
-    } catch (const EWriteError&) {
+    if (signalled) {
+        // In a process of its own, which the signal ends as it would any program.
+        const pid_t child = fork();
+        require(child >= 0, "cannot start the writing process");
+        if (child == 0) {
+            alarm(60);
+            for (const int ending : endingSignals)
+                std::signal(ending, SIG_DFL); // the fuzzer's own handlers stay with the fuzzer
+            _exit(attempt() ? 0 : 1);
+        }
+        int status = 0;
+        require(waitpid(child, &status, 0) == child, "the writing process is lost");
+        require(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == signal),
+                "the writing process ends by its signal or by itself");
+        written = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    } else {
+        written = attempt();
     }
 
     // Hidden names too: a dot-named temporary file must not leak unseen.

@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 
 #include "Exceptions.h"
+#include "RemovedOnSignal.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -16,16 +17,19 @@
 
 namespace {
 
-std::string Describe(const char* what, const QByteArray& path, int error)
+std::string Describe(const char* what, const QByteArray& path, const QString& reason)
 {
-    return QStringLiteral("%1 \"%2\". %3")
-        .arg(QLatin1String(what), QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(error)))
-        .toStdString();
+    return QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), QFile::decodeName(path), reason).toStdString();
+}
+
+QString ReasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 [[noreturn]] void FailCreating(const QByteArray& path, int error)
 {
-    throw EFCreateError(Describe("Cannot create file", path, error));
+    throw EFCreateError(Describe("Cannot create file", path, ReasonOf(error)));
 }
 
 // Where the data goes: the file at the end of any symbolic links, and whether it must be
@@ -58,20 +62,41 @@ Destination Resolve(const QByteArray& path)
     return {name, exists && (throughProc || !S_ISREG(status.st_mode))};
 }
 
-// A new name beside `target`, created exclusively; the permissions follow the umask as for
-// any new file. Returns the descriptor, or -1 with errno set.
-int CreateBeside(const QByteArray& target, QByteArray& temporary)
+bool namedTemporaryFiles = false;
+
+// A short name of its own in the folder, so that any legal name of the file itself can be
+// replaced. `create` makes the file under the name it is given: 0 on success, else -1 with
+// errno set, EEXIST for a name that is taken.
+QByteArray NewTemporaryName(const std::function<int(const QByteArray&)>& create)
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + '.';
+        QByteArray name = "surflix-";
         for (int i = 0; i < 6; ++i)
-            temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-        const int descriptor = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST)
-            return descriptor;
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        name += ".tmp";
+        if (create(name) == 0)
+            return name;
+        if (errno != EEXIST)
+            return {};
     }
-    return -1;
+    return {};
+}
+
+// Linking an unnamed file into a folder goes through its descriptor's link under /proc.
+QByteArray ProcLinkOf(int descriptor)
+{
+    return "/proc/self/fd/" + QByteArray::number(descriptor);
+}
+
+// The replacement keeps the old file's owner and group where the process may give them
+// (root may; a user may keep a group of their own), then its permissions, which a change
+// of owner can clear. Where it may not, the new file is the process's own.
+void KeepOwnerAndPermissions(int descriptor, const struct stat& old)
+{
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0)
+        fchown(descriptor, uid_t(-1), old.st_gid);
+    fchmod(descriptor, old.st_mode & 07777);
 }
 
 } // namespace
@@ -90,18 +115,24 @@ OutputFile::OutputFile(const QByteArray& path, WriteFunction write)
             FailCreating(path_, errno);
         return;
     }
-    target_ = destination.target;
+    const qsizetype slash = destination.target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : destination.target.left(slash + 1);
+    target_ = destination.target.mid(slash + 1);
+    // Every later step works in the folder as opened, also if it is renamed meanwhile.
+    folder_ = open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        FailCreating(path_, errno);
     struct stat existing;
-    const bool exists = stat(target_.constData(), &existing) == 0;
+    const bool exists = fstatat(folder_, target_.constData(), &existing, 0) == 0;
+    // A name that cannot name a file (too long, a loop of links) fails here, before writing.
+    if (!exists && errno != ENOENT)
+        FailCreating(path_, errno);
     // A file that may not be written is not replaced either.
-    if (exists && access(target_.constData(), W_OK) != 0)
+    if (exists && faccessat(folder_, target_.constData(), W_OK, 0) != 0)
         FailCreating(path_, errno);
-    descriptor_ = CreateBeside(target_, temporary_);
-    if (descriptor_ < 0)
-        FailCreating(path_, errno);
-    // The replacement keeps the old file's permissions.
+    createTemporary();
     if (exists)
-        fchmod(descriptor_, existing.st_mode & 07777);
+        KeepOwnerAndPermissions(descriptor_, existing);
 }
 
 OutputFile::OutputFile(int descriptor, const QByteArray& name, WriteFunction write)
@@ -117,7 +148,45 @@ OutputFile::~OutputFile()
     if (ownsDescriptor_ && descriptor_ >= 0)
         close(descriptor_);
     if (!temporary_.isEmpty())
-        unlink(temporary_.constData());
+        unlinkat(folder_, temporary_.constData(), 0);
+    removedOnSignal_.reset();
+    if (folder_ >= 0)
+        close(folder_);
+}
+
+void OutputFile::createTemporary()
+{
+    // The permissions follow the umask as for any new file.
+    constexpr int flags = O_WRONLY | O_CLOEXEC;
+    if (!namedTemporaryFiles) {
+        descriptor_ = openat(folder_, ".", flags | O_TMPFILE, 0666);
+        if (descriptor_ >= 0 && access(ProcLinkOf(descriptor_).constData(), F_OK) == 0)
+            return;
+        // Only a file system, or a kernel, without unnamed files takes the other way.
+        const bool unsupported = descriptor_ >= 0 || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+        if (descriptor_ >= 0)
+            close(descriptor_);
+        descriptor_ = -1;
+        if (!unsupported)
+            FailCreating(path_, errno);
+    }
+    nameTemporary();
+    if (descriptor_ < 0)
+        FailCreating(path_, errno);
+}
+
+void OutputFile::nameTemporary()
+{
+    const bool unnamed = descriptor_ >= 0;
+    const EndingSignalsHeld held;
+    temporary_ = NewTemporaryName([this, unnamed](const QByteArray& name) {
+        if (unnamed)
+            return linkat(AT_FDCWD, ProcLinkOf(descriptor_).constData(), folder_, name.constData(), AT_SYMLINK_FOLLOW);
+        descriptor_ = openat(folder_, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return descriptor_ >= 0 ? 0 : -1;
+    });
+    if (!temporary_.isEmpty())
+        removedOnSignal_ = std::make_unique<RemovedOnSignal>(folder_, temporary_);
 }
 
 void OutputFile::Write(const char* data, qint64 size)
@@ -138,23 +207,41 @@ void OutputFile::Write(const char* data, qint64 size)
 
 void OutputFile::Commit()
 {
-    if (temporary_.isEmpty())
+    if (target_.isEmpty())
         return;
     // Data that has not reached the disk may still fail; the old file goes only after it has.
     if (fsync(descriptor_) != 0)
         failWriting(errno);
+    // An unnamed file is named only now, for the moment it takes to put it in place.
+    if (temporary_.isEmpty()) {
+        nameTemporary();
+        if (temporary_.isEmpty())
+            failWriting(errno);
+    }
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (close(descriptor) != 0)
         failWriting(errno);
-    if (rename(temporary_.constData(), target_.constData()) != 0)
+    if (renameat(folder_, temporary_.constData(), folder_, target_.constData()) != 0)
         failWriting(errno);
     temporary_.clear();
+    removedOnSignal_.reset();
+    target_.clear();
 }
 
 void OutputFile::failWriting(int error) const
 {
-    throw EWriteError(Describe("Error writing file", path_, error));
+    throw EWriteError(WriteErrorText(path_, ReasonOf(error)));
+}
+
+std::string WriteErrorText(const QByteArray& name, const QString& reason)
+{
+    return Describe("Error writing file", name, reason);
+}
+
+void UseNamedTemporaryFiles(bool named)
+{
+    namedTemporaryFiles = named;
 }
 
 void WriteFileSafely(const QByteArray& path, const QByteArray& data)

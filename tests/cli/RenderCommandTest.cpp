@@ -315,28 +315,30 @@ TEST_P(FailedOutputs, ExitWithStatusFiveAndLeaveTheDirectoryAsItWas)
     EXPECT_EQ(DirectoryContents(dir), before);
 }
 
-namespace {
-// The longest name a directory takes: there is no room for the name of the temporary
-// file that the new picture is written to first. Unlike permissions, this binds root too.
-QString ExistingFileWithTheLongestName(const QTemporaryDir& dir, const char* extension)
-{
-    const QString path = dir.filePath(QString(255 - qstrlen(extension), 'k') + extension);
-    WriteFile(path, "old picture");
-    return path;
-}
-} // namespace
-
 INSTANTIATE_TEST_SUITE_P(
     Targets, FailedOutputs,
     ::testing::Values(
-        FailedOutput{"LongBmpName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".bmp"); }},
-        FailedOutput{"LongPngName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".png"); }},
-        FailedOutput{"LongSvgName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".svg"); }},
-        FailedOutput{"LongPdfName", [](const QTemporaryDir& dir) { return ExistingFileWithTheLongestName(dir, ".PDF"); }},
         FailedOutput{"MissingDirectorySvg", [](const QTemporaryDir& dir) { return dir.filePath("no/such/dir/x.svg"); }},
         FailedOutput{"MissingDirectory", [](const QTemporaryDir& dir) { return dir.filePath("no/such/dir/x.bmp"); }},
         FailedOutput{"Directory", [](const QTemporaryDir& dir) { return dir.path(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The longest name a directory takes is replaced like any other, in every format: the
+// temporary file the new picture is written to first has a short name of its own.
+class LongestName : public Renderer, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LongestName, ReplacesTheOldFileAndLeavesNothingElse)
+{
+    const QString name = QString(255 - qstrlen(GetParam()), 'k') + GetParam();
+    WriteFile(Path(name), "old picture");
+    const RenderResult r = Render({"-f", "x", "--size", "60x40", "-o", Path(name)});
+    EXPECT_EQ(r.status, 0) << r.errors.toStdString();
+    EXPECT_NE(ReadFile(Path(name)), "old picture");
+    EXPECT_EQ(DirectoryContents(dir).keys(), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LongestName, ::testing::Values(".bmp", ".png", ".svg", ".PDF"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 // Permissions do not bind root: as root the case runs as nobody.
 TEST_F(Renderer, ReadOnlyDirectoryKeepsTheOldFile)

@@ -1,46 +1,13 @@
 // surflix-render as a program: what it does with the environment it is started in.
+#include "RendererProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 namespace {
-
-struct ProgramRun {
-    int exitCode; // -1 when a signal ended the run or it did not end
-    QByteArray errors;
-};
-
-// Runs the renderer with the environment's display variables replaced by `display`.
-ProgramRun RunRenderer(const QStringList& arguments, const QStringList& display, rlim_t addressSpace = RLIM_INFINITY)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
-        environment.remove(name);
-    for (const QString& assignment : display)
-        environment.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
-    process.setProcessEnvironment(environment);
-    process.setChildProcessModifier([addressSpace] {
-        const rlimit limit{addressSpace, addressSpace};
-        setrlimit(RLIMIT_AS, &limit);
-    });
-    process.start(SURFLIX_RENDER, arguments);
-    // A renderer that hangs fails here, by this test's name, long before ctest's timeout.
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {-1, "still running after 60 s: " + process.readAllStandardError()};
-    }
-    const QByteArray errors = process.readAllStandardError();
-    if (process.exitStatus() != QProcess::NormalExit)
-        return {-1, "ended by a signal: " + errors};
-    return {process.exitCode(), errors};
-}
 
 class RendererProgram : public ::testing::TestWithParam<QStringList> {
 protected:
@@ -52,7 +19,8 @@ protected:
 TEST_P(RendererProgram, DrawsWithoutAWorkingDisplayAndSaysNothing)
 {
     const QString output = dir.filePath("a.png");
-    const ProgramRun run = RunRenderer({"-f", "sin(x)*sin(y)", "--size", "80x60", "-o", output}, GetParam());
+    const ProgramRun run
+        = RunRenderer({"-f", "sin(x)*sin(y)", "--size", "80x60", "-o", output}, {.display = GetParam()});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(QImage(output).size(), QSize(80, 60));
@@ -66,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, RendererProgram,
 // What concerns the user is still said.
 TEST(RendererProgramMessages, FailuresAreStillReported)
 {
-    const ProgramRun run = RunRenderer({"-f", "sin(x", "-o", "/nonexistent/a.png"}, {"DISPLAY=:77"});
+    const ProgramRun run = RunRenderer({"-f", "sin(x", "-o", "/nonexistent/a.png"}, {.display = {"DISPLAY=:77"}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("sin(x")) << run.errors.toStdString();
 }
@@ -89,12 +57,28 @@ TEST(RendererProgramMemory, PictureThatCannotBeAllocatedWritesNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old picture");
     }
-    const ProgramRun run = RunRenderer({"-f", "x", "--size", "16384x16384", "-o", keep}, {}, 1500000ull * 1024);
+    const ProgramRun run
+        = RunRenderer({"-f", "x", "--size", "16384x16384", "-o", keep}, {.addressSpace = 1500000ull * 1024});
     EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("cannot allocate")) << run.errors.toStdString();
     QFile file(keep);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old picture");
+}
+
+// A scaled picture that does not fit is named by its own size, not the plot's.
+TEST(RendererProgramMemory, ScaledPictureThatCannotBeAllocatedIsNamedBySize)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "the sanitizers need an unlimited address space";
+    QTemporaryDir dir;
+    // 16000 x 16000 pixels of 4 bytes do not fit in a gigabyte.
+    const ProgramRun run
+        = RunRenderer({"-f", "x", "--size", "2000x2000", "--scale", "8", "-o", dir.filePath("p.png")},
+                      {.addressSpace = 1ull << 30});
+    EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("cannot allocate a picture of 16000x16000 pixels")) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("p.png")));
 }
 
 } // namespace

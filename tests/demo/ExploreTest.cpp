@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 
@@ -77,27 +78,6 @@ protected:
             EXPECT_LE((after[i] - before[i]).manhattanLength(), 2)
                 << "corner " << i << " moved from " << before[i].x() << "," << before[i].y() << " to " << after[i].x()
                 << "," << after[i].y();
-    }
-
-    void Wheel(QPoint at, int delta)
-    {
-        QWheelEvent event(at, form.Surflix1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(form.Surflix1, &event);
-    }
-
-    void Drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(form.Surflix1, Qt::LeftButton, {}, from);
-        QTest::mouseMove(form.Surflix1, (from + to) / 2);
-        QTest::mouseMove(form.Surflix1, to);
-        QTest::mouseRelease(form.Surflix1, Qt::LeftButton, {}, to);
-    }
-
-    // True once the changes asked for are drawn.
-    bool WaitForExploredPicture()
-    {
-        return QTest::qWaitFor([this] { return !form.Explorer->RedrawTimer->isActive(); }, 5000);
     }
 
     // The sine surface plotted, and what a change of the view is measured against: its
@@ -248,6 +228,51 @@ TEST_P(Restore, EscapeOrADoubleClickBringsBackTheOriginalPicture)
 
 INSTANTIATE_TEST_SUITE_P(Gestures, Restore, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Escape" : "DoubleClick"; });
+
+class StaleTooltip;
+
+struct ViewGesture {
+    const char* name;
+    std::function<void(StaleTooltip&)> change;
+};
+
+void PrintTo(const ViewGesture& gesture, std::ostream* out) { *out << gesture.name; }
+
+// The gestures reach the window as the user's do.
+class StaleTooltip : public Explore, public ::testing::WithParamInterface<ViewGesture> {
+public:
+    using Explore::Drag;
+    using Explore::form;
+    using Explore::Wheel;
+};
+
+// A readout belongs to the view it was read in: a change of the view takes it away, and
+// the pointer reads nothing from the old picture while the new one waits to be drawn.
+TEST_P(StaleTooltip, GoesWithTheView)
+{
+    EnterFormula("sin(x)*sin(y)");
+    Wheel(QPoint(279, 170), 120); // so that Escape has a view to leave
+    ASSERT_TRUE(WaitForExploredPicture());
+    const TPick sample = SampleNear(200, 150);
+    const QPoint at(sample.X, sample.Y);
+    QTest::mouseMove(form.Surflix1, QPoint(2, 2)); // a move to where the pointer is would not be one
+    QTest::mouseMove(form.Surflix1, at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+
+    GetParam().change(*this);
+    ASSERT_TRUE(form.Explorer->RedrawTimer->isActive()) << "the view did not change";
+    QTest::mouseMove(form.Surflix1, at + QPoint(1, 0));
+    ASSERT_TRUE(WaitForExploredPicture());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << QToolTip::text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, StaleTooltip,
+    ::testing::Values(
+        ViewGesture{"Escape", [](StaleTooltip& t) { QTest::keyClick(t.form.ComboBox1, Qt::Key_Escape); }},
+        ViewGesture{"Wheel", [](StaleTooltip& t) { t.Wheel(QPoint(200, 150), 120); }},
+        ViewGesture{"Drag", [](StaleTooltip& t) { t.Drag(QPoint(200, 150), QPoint(240, 120)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // "Draw fun" and the redraw after a resize keep the view the wheel left.
 class ZoomedView : public Explore, public ::testing::WithParamInterface<bool> {}; // true: a resize

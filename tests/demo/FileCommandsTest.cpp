@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -101,7 +100,7 @@ TEST_F(FileCommands, CancelledSaveWritesNothingButTheFormatIsConverted)
 
     EXPECT_EQ(Bitmap().PixelFormat(), pf24bit);
     EXPECT_EQ(Bitmap().Image().convertToFormat(QImage::Format_RGB32), before);
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{});
     EXPECT_TRUE(messages.empty());
 }
 
@@ -205,15 +204,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedSave{"MissingDirectory",
                    [](const QTemporaryDir& dir) { return dir.filePath("missing/picture.bmp"); }},
-        // The longest name a directory takes: there is no room for the name of the
-        // temporary file that the new picture is written to first.
-        FailedSave{"NoRoomForTheTemporaryFile",
-                   [](const QTemporaryDir& dir) {
-                       const QString path = dir.filePath(QString(251, 'p') + ".bmp");
-                       Write(path, "the old picture");
-                       return path;
-                   }}),
+        // A byte longer than the longest name a directory takes.
+        FailedSave{"NameTooLong",
+                   [](const QTemporaryDir& dir) { return dir.filePath(QString(252, 'p') + ".bmp"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The longest name a directory takes is replaced like any other: the temporary file the
+// new picture is written to first has a short name of its own.
+TEST_F(FileCommands, SaveReplacesAFileOfTheLongestName)
+{
+    const QString path = dir.filePath(QString(251, 'p') + ".bmp");
+    Write(path, "the old picture");
+    dialogAnswers = {path};
+    Click(form.Button4);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_TRUE(ReadAll(path).startsWith("BM"));
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QFileInfo(path).fileName()});
+}
 
 // Devices are written where they are: replacing one with a regular file would break it.
 TEST_F(FileCommands, SaveToADeviceWritesIntoItAndReportsItsErrors)

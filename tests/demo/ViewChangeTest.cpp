@@ -101,5 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                                       s.Fslx_realxmin = -3e38f;
                                       s.Fslx_realxmax = 3e38f;
                                   },
-                                  [](TSurflix& s) { return PanView(s, QPointF(0, 100), QPointF(500, 100)); }}),
+                                  [](TSurflix& s) { return PanView(s, QPointF(0, 100), QPointF(500, 100)); }},
+                      // Steps too small to move through their ranges in single precision,
+                      // which a plot would refuse.
+                      RefusedCase{"ZoomBelowTheSmallestStep", nothing,
+                                  [](TSurflix& s) { return ZoomView(s, QPointF(100, 100), 1e-9); }},
+                      RefusedCase{"PanWhereTheStepsNoLongerMove", nothing,
+                                  [](TSurflix& s) {
+                                      const float width = s.Fslx_realxmax - s.Fslx_realxmin;
+                                      const int columns = s.Fright - s.Fleft;
+                                      // Far enough that a line step is less than half a float's gap.
+                                      return PanView(s, QPointF(0, 100), QPointF(1e8 * columns / width, 100));
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });

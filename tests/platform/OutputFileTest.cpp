@@ -7,14 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -227,7 +228,7 @@ TEST_F(OutputFileTest, NamesThatNameNoFileCannotBeCreated)
         EXPECT_THROW(WriteFileSafely(name, "data"), EFCreateError) << name.constData();
     }
     EXPECT_EQ(Entries(), QStringList{"folder"});
-    EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+    EXPECT_EQ(FolderEntries(dir.filePath("folder")), QStringList{});
 }
 
 TEST_F(OutputFileTest, NamesAreTheBytesGiven)
@@ -239,5 +240,105 @@ TEST_F(OutputFileTest, NamesAreTheBytesGiven)
     EXPECT_EQ(status.st_size, 5);
     unlink(name.constData()); // Qt cannot name it to remove it with the folder
 }
+
+// A loop of links names no file: it is refused, and both links stay as they were.
+TEST_F(OutputFileTest, LoopOfLinksIsRefused)
+{
+    ASSERT_EQ(symlink("b", Path("a").constData()), 0);
+    ASSERT_EQ(symlink("a", Path("b").constData()), 0);
+    try {
+        WriteFileSafely(Path("a"), "data");
+        ADD_FAILURE() << "a loop of links was written";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ELOOP)), std::string::npos) << e.what();
+    }
+    for (const char* name : {"a", "b"}) {
+        struct stat link {};
+        ASSERT_EQ(lstat(Path(name).constData(), &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode)) << name;
+    }
+    EXPECT_EQ(Entries(), (QStringList{"a", "b"}));
+}
+
+// Both ways of writing the temporary file: unnamed where the file system allows, which the
+// test folder's does, and named, as elsewhere.
+class TemporaryWays : public OutputFileTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { UseNamedTemporaryFiles(GetParam()); }
+    void TearDown() override { UseNamedTemporaryFiles(false); }
+    bool Named() const { return GetParam(); }
+};
+
+// The temporary file's name does not grow with the file's: every legal name is written.
+TEST_P(TemporaryWays, NamesUpToTheLongestAreWrittenAndReplaced)
+{
+    for (int length = 248; length <= 255; ++length) {
+        const QByteArray name = Path(QByteArray(length, 'n').constData());
+        WriteFileSafely(name, "first");
+        WriteFileSafely(name, "second");
+        EXPECT_EQ(ReadAll(name), "second") << length;
+        EXPECT_EQ(Entries().size(), 1) << length;
+        unlink(name.constData());
+    }
+}
+
+// A folder renamed while the file is written still gets the whole file, under the name in
+// the folder as it was opened, and no temporary file stays in it.
+TEST_P(TemporaryWays, FolderRenamedDuringTheWriteGetsTheWholeFile)
+{
+    ASSERT_EQ(mkdir(Path("sub").constData(), 0700), 0);
+    WriteAll(Path("sub/keep.bmp"), "old picture");
+    bool renamed = false;
+    const WriteFunction renaming = [&](int descriptor, const void* data, size_t size) -> ssize_t {
+        if (!renamed)
+            renamed = rename(Path("sub").constData(), Path("moved").constData()) == 0;
+        return ::write(descriptor, data, std::min<size_t>(size, 1000));
+    };
+    const QByteArray data = Pattern(20000);
+    OutputFile file(Path("sub/keep.bmp"), renaming);
+    file.Write(data.constData(), data.size());
+    file.Commit();
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(ReadAll(Path("moved/keep.bmp")), data);
+    EXPECT_EQ(Entries(), QStringList{"moved"});
+    EXPECT_EQ(FolderEntries(dir.filePath("moved")), QStringList{"keep.bmp"});
+}
+
+// SIGINT, SIGTERM or SIGHUP halfway through the write ends the process as it would, leaving
+// the old file whole and no temporary file.
+TEST_P(TemporaryWays, EndingSignalsLeaveOnlyTheOldFile)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        WriteAll(Path("keep.bmp"), "old picture");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60); // a child that hangs ends, and the test fails
+            const QByteArray data = Pattern(200000);
+            const int expectedEntries = Named() ? 2 : 1;
+            const WriteFunction interrupted = [&](int descriptor, const void* bytes, size_t size) -> ssize_t {
+                const ssize_t written = ::write(descriptor, bytes, std::min<size_t>(size, 50000));
+                // The test holds only where the temporary file is the kind it means to test.
+                if (Entries().size() != expectedEntries)
+                    _exit(3);
+                raise(signal);
+                return written;
+            };
+            OutputFile file(Path("keep.bmp"), interrupted);
+            file.Write(data.constData(), data.size());
+            file.Commit();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal) << ": exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal) << strsignal(signal);
+        EXPECT_EQ(ReadAll(Path("keep.bmp")), "old picture") << strsignal(signal);
+        EXPECT_EQ(Entries(), QStringList{"keep.bmp"}) << strsignal(signal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TemporaryWays, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
 
 } // namespace

@@ -3,10 +3,12 @@
 // message box is recorded and answered OK, every file dialog takes the next queued answer.
 #include "Application.h"
 #include "Form1.h"
+#include "SurfaceExplorer.h"
 #include "Surflix.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <deque>
 #include <optional>
@@ -81,6 +84,28 @@ protected:
         dialogAnswers = {path};
         Click(form.Button2);
         return path;
+    }
+
+    // One turn of the wheel over the control's pixel `at`, of `delta` eighths of a degree.
+    void Wheel(QPoint at, int delta)
+    {
+        QWheelEvent event(at, form.Surflix1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.Surflix1, &event);
+    }
+
+    void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(form.Surflix1, Qt::LeftButton, {}, from);
+        QTest::mouseMove(form.Surflix1, (from + to) / 2);
+        QTest::mouseMove(form.Surflix1, to);
+        QTest::mouseRelease(form.Surflix1, Qt::LeftButton, {}, to);
+    }
+
+    // True once the changes of the view asked for are drawn.
+    bool WaitForExploredPicture()
+    {
+        return QTest::qWaitFor([this] { return !form.Explorer->RedrawTimer->isActive(); }, 5000);
     }
 
     const TBitmap& Bitmap() { return *form.Surflix1->Picture()->Bitmap(); }
