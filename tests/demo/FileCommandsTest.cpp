@@ -171,18 +171,20 @@ TEST_F(FileCommands, SaveWithoutMemoryForThePictureShowsOutOfMemoryAndWritesNoth
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
-struct FailedSave {
+// A case of a table about a file: its name, and how it makes the file in the test's folder,
+// giving the name to answer the dialog with.
+struct FileCase {
     const char* name;
-    QString (*target)(const QTemporaryDir& dir);
+    QString (*make)(const QTemporaryDir& dir);
 };
 
-void PrintTo(const FailedSave& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const FileCase& value, std::ostream* out) { *out << value.name; }
 
-class FailedSaveCommand : public FileCommands, public ::testing::WithParamInterface<FailedSave> {};
+class FailedSaveCommand : public FileCommands, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(FailedSaveCommand, LeavesTheOldFileAndShowsTheError)
 {
-    const QString path = GetParam().target(dir);
+    const QString path = GetParam().make(dir);
     const bool existed = QFile::exists(path);
     const QByteArray old = ReadAll(path);
     dialogAnswers = {path};
@@ -202,10 +204,10 @@ TEST_P(FailedSaveCommand, LeavesTheOldFileAndShowsTheError)
 INSTANTIATE_TEST_SUITE_P(
     Targets, FailedSaveCommand,
     ::testing::Values(
-        FailedSave{"MissingDirectory",
+        FileCase{"MissingDirectory",
                    [](const QTemporaryDir& dir) { return dir.filePath("missing/picture.bmp"); }},
         // A byte longer than the longest name a directory takes.
-        FailedSave{"NameTooLong",
+        FileCase{"NameTooLong",
                    [](const QTemporaryDir& dir) { return dir.filePath(QString(252, 'p') + ".bmp"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -261,15 +263,7 @@ TEST_F(FileCommands, CancelledOpenDialogLeavesTheControlCleared)
 
 // Point files that cannot be opened: a missing one, and those that are not regular files.
 // Opening a FIFO would wait for a writer with the window frozen, and a device may never end.
-struct UnopenablePointFile {
-    const char* name;
-    // Makes the file in the folder; gives the name to answer the dialog with.
-    QString (*make)(const QTemporaryDir& dir);
-};
-
-void PrintTo(const UnopenablePointFile& value, std::ostream* out) { *out << value.name; }
-
-class UnopenablePointFiles : public FileCommands, public ::testing::WithParamInterface<UnopenablePointFile> {};
+class UnopenablePointFiles : public FileCommands, public ::testing::WithParamInterface<FileCase> {};
 
 // After a formula plot, so that a failed open that redrew or overwrote the last plot shows.
 TEST_P(UnopenablePointFiles, DrawNothingAndSayNothing)
@@ -297,15 +291,15 @@ TEST_P(UnopenablePointFiles, DrawNothingAndSayNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnopenablePointFiles,
-    ::testing::Values(UnopenablePointFile{"Missing", [](const QTemporaryDir& dir) { return dir.filePath("missing.txt"); }},
-                      UnopenablePointFile{"Fifo",
-                                          [](const QTemporaryDir& dir) {
-                                              const QString fifo = dir.filePath("points.fifo");
-                                              EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-                                              return fifo;
-                                          }},
+    ::testing::Values(FileCase{"Missing", [](const QTemporaryDir& dir) { return dir.filePath("missing.txt"); }},
+                      FileCase{"Fifo",
+                               [](const QTemporaryDir& dir) {
+                                   const QString fifo = dir.filePath("points.fifo");
+                                   EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+                                   return fifo;
+                               }},
                       // Only read: it never ends.
-                      UnopenablePointFile{"Device", [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); }}),
+                      FileCase{"Device", [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A plotted file that has become a FIFO since is redrawn as a file that is gone.
