@@ -2,6 +2,7 @@
 
 #include "FormulaPosition.h"
 #include "VisibleText.h"
+#include "evaluate.h"
 
 #include <algorithm>
 
@@ -17,4 +18,17 @@ QString FormulaDiagnostic(const QByteArray& formula, int code, int position, con
         .arg(code)
         .arg(position)
         .arg(VisibleText(text), caretLine);
+}
+
+QString SeparatorNote(const QByteArray& formula, int code, int position, char separator)
+{
+    using namespace surflix::evaluation;
+    if (code != syntaxError && code != secondSeparator)
+        return {};
+    const char fault = position >= 0 && position < formula.size() ? formula[position] : '\0';
+    if (fault != '.' && fault != ',')
+        return {};
+    return separator == ','
+               ? "  numbers take a comma as the decimal separator (a full stop without --decimal-comma)\n"
+               : "  numbers take a full stop as the decimal separator (a comma with --decimal-comma)\n";
 }

@@ -1,24 +1,18 @@
 #include "PlatformChoice.h"
 
+#include "MessageFilter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 namespace {
-QtMessageHandler passOn = nullptr;
-
 bool isPlatformNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         return false;
     return (context.category && QByteArray(context.category).startsWith("qt.qpa."))
-           || message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set");
-}
-
-void filterPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!isPlatformNote(type, context, message))
-        passOn(type, context, message);
+           || IsRuntimeFolderNote(type, context, message);
 }
 } // namespace
 
@@ -37,5 +31,5 @@ void ChooseRenderPlatform()
 
 void QuietenPlatformNotes()
 {
-    passOn = qInstallMessageHandler(filterPlatformNotes);
+    DropMessages(isPlatformNote);
 }

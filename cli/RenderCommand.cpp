@@ -2,7 +2,7 @@
 
 #include "CanvasReplay.h"
 #include "FormulaDiagnostic.h"
-#include "MathErrors.h"
+#include "FormulaSeparator.h"
 #include "OutputFile.h"
 #include "PictureFormats.h"
 #include "PictureOutput.h"
@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,14 +57,10 @@ struct RenderJob {
     PictureFormat format = PictureFormat::Bmp;
     QSize size{defaultWidth, defaultHeight};
     int scale = 1;
+    char decimalSeparator = '.';
     bool designDefaults = false;
     QStringList assignments;
     std::vector<QPoint> picks;
-};
-
-// A usage error: the message, then a hint where to look.
-struct UsageError {
-    QString message;
 };
 
 void declareOptions(QCommandLineParser& parser)
@@ -80,6 +75,8 @@ void declareOptions(QCommandLineParser& parser)
         {"scale", "Draws a BMP or PNG at N times the size, N from 1 to 8 (default 1).", "N", "1"},
         {"set", "Sets a published property, e.g. slx_cl_topcolor=clRed (repeatable).", "name=value"},
         {"design-defaults", "Start from the design defaults instead of the demonstration's values."},
+        {"decimal-comma", "Read the formula's numbers with a comma as decimal separator, not a full stop, "
+                          "whatever the locale."},
         {"pick", "After the plot, prints the x, y and value of the sample, or the triple of the point, drawn "
                  "nearest to the pixel, or none (repeatable).", "column,row"},
     });
@@ -107,22 +104,22 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
 {
     RenderJob job;
     if (parser.isSet("formula") == parser.isSet("points"))
-        throw UsageError{"give exactly one of --formula and --points"};
+        throw CommandLineError("give exactly one of --formula and --points");
     job.plotsFormula = parser.isSet("formula");
     job.formula = BytesOf(parser.value("formula"));
     job.pointFile = BytesOf(parser.value("points"));
     if (!parser.isSet("output"))
-        throw UsageError{"--output is required"};
+        throw CommandLineError("--output is required");
     job.output = BytesOf(parser.value("output"));
     job.format = PictureFormatOf(job.output);
     if (parser.isSet("format")) {
         const std::optional<PictureFormat> format = PictureFormatNamed(BytesOf(parser.value("format")));
         if (!format)
-            throw UsageError{"bad --format '" + TextOf(parser.value("format")) + "': expected png, bmp, svg or pdf"};
+            throw CommandLineError("bad --format '" + TextOf(parser.value("format")) + "': expected png, bmp, svg or pdf");
         job.format = *format;
     }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError{"unexpected argument '" + TextOf(parser.positionalArguments().first()) + "'"};
+        throw CommandLineError("unexpected argument '" + TextOf(parser.positionalArguments().first()) + "'");
 
     // Up to 16384 pixels a side: at most a gigabyte of picture.
     constexpr int largestSide = 16384;
@@ -132,35 +129,31 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.size = QSize(size.captured(1).toInt(), size.captured(2).toInt());
     const auto fits = [](int side) { return side >= 1 && side <= largestSide; };
     if (!fits(job.size.width()) || !fits(job.size.height()))
-        throw UsageError{QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. %3")
-                             .arg(TextOf(parser.value("size")), QString::number(largestSide), defaultSizeText)};
+        throw CommandLineError(QString("bad --size '%1': expected WxH, each side from 1 to %2, e.g. %3")
+                                   .arg(TextOf(parser.value("size")), QString::number(largestSide), defaultSizeText));
     static const QRegularExpression scalePattern("^[1-8]$");
     if (!scalePattern.match(parser.value("scale")).hasMatch())
-        throw UsageError{QString("bad --scale '%1': expected a whole number from 1 to 8").arg(TextOf(parser.value("scale")))};
+        throw CommandLineError(QString("bad --scale '%1': expected a whole number from 1 to 8").arg(TextOf(parser.value("scale"))));
     job.scale = parser.value("scale").toInt();
     if (job.scale != 1 && IsVectorFormat(job.format))
-        throw UsageError{"--scale applies to BMP and PNG pictures; SVG and PDF have no pixels"};
+        throw CommandLineError("--scale applies to BMP and PNG pictures; SVG and PDF have no pixels");
     QStringList pickTexts;
     for (const QString& pick : parser.values("pick"))
         pickTexts << TextOf(pick);
     const PickPixels picks = ParsePickPixels(pickTexts, job.size);
     if (!picks.error.isEmpty())
-        throw UsageError{picks.error};
+        throw CommandLineError(picks.error);
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
-        throw UsageError{"--pick prints on standard output, which -o - gives to the picture"};
+        throw CommandLineError("--pick prints on standard output, which -o - gives to the picture");
     if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
-        throw UsageError{"the output '" + ShownName(job.output)
-                         + "' is the point file; the picture would overwrite it"};
+        throw CommandLineError("the output '" + ShownName(job.output)
+                               + "' is the point file; the picture would overwrite it");
+    job.decimalSeparator = parser.isSet("decimal-comma") ? ',' : '.';
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
         job.assignments << TextOf(assignment);
     return job;
-}
-
-QString allocationFailure(QSize size)
-{
-    return QString("cannot allocate a picture of %1x%2 pixels").arg(size.width()).arg(size.height());
 }
 
 void configure(TSurflix& surflix, const RenderJob& job)
@@ -172,10 +165,10 @@ void configure(TSurflix& surflix, const RenderJob& job)
     for (const QString& assignment : job.assignments) {
         const qsizetype equals = assignment.indexOf('=');
         if (equals <= 0)
-            throw UsageError{"bad --set '" + assignment + "': expected name=value"};
+            throw AssignmentRefused("bad --set '" + assignment + "': expected name=value");
         const QString error = AssignProperty(surflix, assignment.left(equals), assignment.mid(equals + 1));
         if (!error.isEmpty())
-            throw UsageError{error};
+            throw AssignmentRefused(error);
     }
 }
 
@@ -190,39 +183,12 @@ void writePicture(TBitmap& picture, const RenderJob& job)
         file.emplace(job.output);
     WritePicture(picture, job.format, *file);
 }
-} // namespace
 
-int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStream& errors)
+// Plots the job and writes its picture; every failure is an exception. `pictureSize` follows
+// the picture being made, for the message when memory runs out: the plot's, then the scaled one.
+void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QTextStream& errors)
 {
-    const QString program = "surflix-render";
-    QCommandLineParser parser;
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    declareOptions(parser);
-    QStringList argumentTexts;
-    for (const QByteArray& argument : arguments)
-        argumentTexts << QString::fromLatin1(argument);
-    RenderJob job;
-    try {
-        if (!parser.parse(argumentTexts))
-            throw UsageError{TextOf(parser.errorText())};
-        // --help lists --help-all too; the renderer has no further options to show with it.
-        if (parser.isSet(help) || parser.isSet("help-all")) {
-            output << parser.helpText();
-            return RenderPlotted;
-        }
-        if (parser.isSet(version)) {
-            output << program << ' ' << SURFLIX_VERSION << '\n';
-            return RenderPlotted;
-        }
-        job = jobFromArguments(parser);
-    } catch (const UsageError& e) {
-        errors << program << ": " << e.message << "\n" << "Try '" << program << " --help'.\n";
-        return RenderUsageError;
-    }
-
-    // The picture being made when memory runs out: the plot's, then the scaled one.
-    QSize pictureSize = job.size;
+    const FormulaSeparator separator(job.decimalSeparator);
     TSurflix surflix;
     surflix.resize(job.size);
     // A plot of a million points spends a sixth of its time recording them for picking.
@@ -231,53 +197,67 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
     const bool redrawn = job.scale != 1 || IsVectorFormat(job.format);
     if (redrawn)
         surflix.Canvas()->StartRecording();
+    configure(surflix, job);
+    surflix.slx_cleargraph();
+    if (job.plotsFormula) {
+        if (const int code = surflix.slx_drawfromfunction(job.formula.constData()))
+            throw FormulaRejected(FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext)
+                                  + SeparatorNote(job.formula, code, surflix.Ferrorpos, job.decimalSeparator));
+    } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
+        throw PointFileUnreadable("cannot open the point file " + ShownName(job.pointFile));
+    }
+    for (const QPoint pixel : job.picks)
+        output << PickLine(surflix, pixel) << '\n';
+    flushPicks(output);
+    TBitmap* picture = surflix.Picture()->Bitmap();
+    if (redrawn && !HasCompleteRecord(*picture))
+        errors << renderProgram << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
+    std::unique_ptr<TBitmap> scaled;
+    if (job.scale != 1) {
+        pictureSize = job.size * job.scale;
+        scaled = ScaledBitmap(*picture, job.scale);
+        picture = scaled.get();
+    }
+    writePicture(*picture, job);
+}
+
+int report(const RenderFailure& failure, QTextStream& errors)
+{
+    errors << renderProgram << ": " << failure.message;
+    return failure.status;
+}
+} // namespace
+
+int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStream& errors)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    declareOptions(parser);
+    QStringList argumentTexts;
+    for (const QByteArray& argument : arguments)
+        argumentTexts << QString::fromLatin1(argument);
+    RenderJob job;
+    QSize pictureSize = job.size;
     try {
-        configure(surflix, job);
-        surflix.slx_cleargraph();
-        // A picture too large for memory comes out empty: say so rather than write nothing.
-        if (surflix.Picture()->Bitmap()->Width() != job.size.width())
-            throw EOutOfMemory();
-        if (job.plotsFormula) {
-            if (const int code = surflix.slx_drawfromfunction(job.formula.constData())) {
-                errors << program << ": error: "
-                       << FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext);
-                return RenderFormulaRejected;
-            }
-        } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
-            errors << program << ": cannot open the point file " << ShownName(job.pointFile) << "\n";
-            return RenderPointFileUnreadable;
+        if (!parser.parse(argumentTexts))
+            throw CommandLineError(TextOf(parser.errorText()));
+        // --help lists --help-all too; the renderer has no further options to show with it.
+        if (parser.isSet(help) || parser.isSet("help-all")) {
+            output << parser.helpText();
+            return RenderPlotted;
         }
-        for (const QPoint pixel : job.picks)
-            output << PickLine(surflix, pixel) << '\n';
-        flushPicks(output);
-        TBitmap* picture = surflix.Picture()->Bitmap();
-        if (redrawn && !HasCompleteRecord(*picture))
-            errors << program << ": note: the plot has too many shapes to draw again; the picture is made from its pixels\n";
-        std::unique_ptr<TBitmap> scaled;
-        if (job.scale != 1) {
-            pictureSize = job.size * job.scale;
-            scaled = ScaledBitmap(*picture, job.scale);
-            picture = scaled.get();
+        if (parser.isSet(version)) {
+            output << renderProgram << ' ' << SURFLIX_VERSION << '\n';
+            return RenderPlotted;
         }
-        writePicture(*picture, job);
-    } catch (const UsageError& e) {
-        errors << program << ": " << e.message << "\n";
-        return RenderUsageError;
-    } catch (const EMathError& e) {
-        errors << program << ": the plot ended with a floating-point error: " << e.what() << "\n";
-        return RenderMathError;
-    } catch (const EStreamError& e) { // names the file
-        errors << program << ": " << VisibleText(QString::fromUtf8(e.what())) << "\n";
-        return RenderOutputFailed;
-    } catch (const EOutOfMemory&) {
-        errors << program << ": " << allocationFailure(pictureSize) << "\n";
-        return RenderUsageError;
-    } catch (const std::bad_alloc&) {
-        errors << program << ": " << allocationFailure(pictureSize) << "\n";
-        return RenderUsageError;
-    } catch (const Exception& e) { // a property value that the plot refuses
-        errors << program << ": " << e.what() << "\n";
-        return RenderUsageError;
+        job = jobFromArguments(parser);
+        pictureSize = job.size;
+        render(job, pictureSize, output, errors);
+    } catch (const std::exception& error) {
+        return report(FailureOf(error, pictureSize), errors);
+    } catch (...) {
+        return report(UnknownFailure(), errors);
     }
     return RenderPlotted;
 }

@@ -1,19 +1,12 @@
 #pragma once
 // The command-line renderer: plots a formula or a point file with the control and
 // writes the picture to a file.
+#include "RenderStatus.h"
+
 #include <QByteArray>
 #include <QList>
 
 class QTextStream;
-
-enum RenderStatus {
-    RenderPlotted = 0,
-    RenderFormulaRejected = 1,
-    RenderUsageError = 2,
-    RenderPointFileUnreadable = 3,
-    RenderMathError = 4,
-    RenderOutputFailed = 5,
-};
 
 // Runs one render for `arguments` (program name first), the bytes of the command line as
 // given: file names reach the file system unchanged. Messages go to `errors`, --help and

@@ -147,14 +147,10 @@ void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping&
 {
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
-    TCanvas* canvas = Canvas();
-    canvas->Pen.Color = Fslx_cl_topcolor;
-    const int X = mapping.columns.toScreen(planex);
-    const int Y = mapping.rows.toScreen(planey);
-    if (!stamper)
-        stamper.emplace(*canvas);
-    drawmarker(canvas, *stamper, X, Y);
-    Fpicks.Add({pkPoint, X, Y, {-z, x, y}});
+    TCanvas* canvas = pencanvas(Fslx_cl_topcolor);
+    const QPoint centre = mapping.pixelColumnFirst(planex, planey);
+    drawmarker(canvas, stamper, centre);
+    Fpicks.Add({pkPoint, centre.x(), centre.y(), {-z, x, y}});
 }
 
 int TSurflix::setminmaxfrompoints(const char* name)

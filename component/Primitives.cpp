@@ -1,6 +1,8 @@
 // Lines, pixels, point markers and texts, placed through the screen mapping.
 #include "Surflix.h"
 
+#include "ScreenMapping.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -117,10 +119,10 @@ const MarkerStamp& stampOf(int pointtype)
 
 void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor colour)
 {
-    TCanvas* canvas = Canvas();
-    canvas->Pen.Color = colour;
-    canvas->MoveTo(slx_convertxvaluetoscreen(x1), slx_convertyvaluetoscreen(y1));
-    canvas->LineTo(slx_convertxvaluetoscreen(x2), slx_convertyvaluetoscreen(y2));
+    TCanvas* canvas = pencanvas(colour);
+    const ScreenMapping mapping = screenmapping();
+    const QPoint from = mapping.pixelRowFirst(x1, y1);
+    drawsegment(canvas, from, mapping.pixelRowFirst(x2, y2));
 }
 
 void TSurflix::putpixel(int X, int Y)
@@ -130,23 +132,27 @@ void TSurflix::putpixel(int X, int Y)
 
 void TSurflix::slx_putpixel(float x, float y, TColor colour)
 {
-    TCanvas* canvas = Canvas();
-    canvas->Pen.Color = colour;
-    const int X = slx_convertxvaluetoscreen(x);
-    const int Y = slx_convertyvaluetoscreen(y);
-    TMarkerStamper stamper(*canvas);
-    drawmarker(canvas, stamper, X, Y);
+    TCanvas* canvas = pencanvas(colour);
+    drawmarker(canvas, screenmapping().pixelColumnFirst(x, y));
 }
 
-void TSurflix::drawmarker(TCanvas* canvas, TMarkerStamper& stamper, int X, int Y)
+void TSurflix::drawmarker(TCanvas* canvas, QPoint centre)
 {
+    std::optional<TMarkerStamper> stamper;
+    drawmarker(canvas, stamper, centre);
+}
+
+void TSurflix::drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, QPoint centre)
+{
+    if (!stamper)
+        stamper.emplace(*canvas);
     // A marker wholly inside the picture needs no clipping: its pixels are set directly, and the
     // pen is left where the strokes would leave it.
     const MarkerStamp& stamp = stampOf(Fslx_pointtype);
-    if (stamper.StampInside(X, Y, stamp.pixels))
-        canvas->MoveTo(X + stamp.penEnd.x(), Y + stamp.penEnd.y());
+    if (stamper->StampInside(centre.x(), centre.y(), stamp.pixels))
+        canvas->MoveTo(centre.x() + stamp.penEnd.x(), centre.y() + stamp.penEnd.y());
     else
-        markerStrokes(canvas, shapeOf(Fslx_pointtype), X, Y);
+        markerStrokes(canvas, shapeOf(Fslx_pointtype), centre.x(), centre.y());
 }
 
 void TSurflix::slx_textxy(float x, float y, const char* text, TColor colour)

@@ -7,6 +7,8 @@
 // its floating-point error when a coordinate is mapped, and not before.
 #include "MathErrors.h"
 
+#include <QPoint>
+
 class AxisMapping {
 public:
     enum Direction { rightwards, downwards };
@@ -35,6 +37,19 @@ private:
     Direction direction_;
 };
 
+// Where both ranges give no finite scale, the axis mapped first decides which error is raised:
+// the horizon test and lines map a point's row first, markers its column.
 struct ScreenMapping {
     AxisMapping columns, rows;
+
+    QPoint pixelColumnFirst(float planex, float planey) const
+    {
+        return QPoint{columns.toScreen(planex), rows.toScreen(planey)}; // braces: left to right
+    }
+
+    QPoint pixelRowFirst(float planex, float planey) const
+    {
+        const int row = rows.toScreen(planey);
+        return QPoint(columns.toScreen(planex), row);
+    }
 };

@@ -6,6 +6,7 @@
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "PlaneProjection.h"
+#include "PropertyRefused.h"
 #include "ScreenMapping.h"
 #include "evaluate.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,11 @@ void requirePlotAreaWithinLimit(int left, int right)
 {
     const long long unwrapped = unwrappedRight(left, right);
     if (unwrapped > maxPlotColumns)
-        throw Exception("The margin property slx_graphmargin must not widen the plot area beyond "
+        throw EPropertyRefused("The margin property slx_graphmargin must not widen the plot area beyond "
                         + std::to_string(maxPlotColumns) + " pixels");
     // A margin far beyond half the control turns the area inside out, with nothing left to draw.
     if (unwrapped - left < -maxPlotColumns)
-        throw Exception("The margin property slx_graphmargin must not overlap the plot area's edges by more than "
+        throw EPropertyRefused("The margin property slx_graphmargin must not overlap the plot area's edges by more than "
                         + std::to_string(maxPlotColumns) + " pixels");
 }
 
@@ -80,9 +82,9 @@ void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
 {
     for (const LoopSetting& end : {top, bottom})
         if (!std::isfinite(end.value))
-            throw Exception(std::string("The range property ") + end.name + " must be a finite number");
+            throw EPropertyRefused(std::string("The range property ") + end.name + " must be a finite number");
     if (!movesDownFrom(top.value, step.value) || !movesDownFrom(bottom.value, step.value))
-        throw Exception(std::string("The step property ") + step.name
+        throw EPropertyRefused(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }
 
@@ -95,6 +97,49 @@ struct ReleaseWorkingCopy {
         expr.reset();
         compiled = nullptr;
     }
+};
+
+// What oblicz leaves in the control after evaluating a sample: its code, its variable values and,
+// when it fails, its position. A pass evaluates its samples a batch at a time and notes the one it
+// has taken last; the control receives that sample's record at the end of each batch, and when a
+// floating-point error ends the pass at a sample.
+class LastEvaluation {
+public:
+    struct Batch {
+        const int* codes;
+        const int* positions;
+        const double* x;
+        const double* y;
+    };
+
+    LastEvaluation(TSurflix& control, Batch batch) : control_(control), batch_(batch) {}
+    LastEvaluation(const LastEvaluation&) = delete;
+    LastEvaluation& operator=(const LastEvaluation&) = delete;
+    ~LastEvaluation() { handOver(); }
+
+    void take(int i) { taken_ = i; }
+
+    // Before the batch's arrays are filled again.
+    void handOver()
+    {
+        if (taken_ < 0)
+            return;
+        for (int i = taken_; i >= 0; --i) {
+            if (batch_.codes[i] != 0) {
+                control_.Ferrorpos = batch_.positions[i];
+                break;
+            }
+        }
+        control_.Ferrorcode = batch_.codes[taken_];
+        control_.Fvarvalues[0] = batch_.x[taken_];
+        control_.Fvarvalues[1] = batch_.y[taken_];
+        taken_ = -1;
+    }
+
+private:
+    TSurflix& control_;
+    Batch batch_;
+    int taken_ = -1;
 };
 
 // The coordinates of the samples of one line: the top, one step below it, then each further
@@ -209,13 +254,13 @@ long double TSurflix::oblicz(float x, float y)
 
 int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon)
 {
-    const int row = slx_convertyvaluetoscreen(planey);
-    const int column = slx_convertxvaluetoscreen(planex);
-    return testpixel(column, row, colour, lowerhorizon, upperhorizon);
+    return testpixel(screenmapping().pixelRowFirst(planex, planey), colour, lowerhorizon, upperhorizon);
 }
 
-int TSurflix::testpixel(int column, int row, TColor& colour, int* lowerhorizon, int* upperhorizon)
+int TSurflix::testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon)
 {
+    const int column = pixel.x();
+    const int row = pixel.y();
     if (column < 1 || column > Fright)
         return 0;
     const int c = column - 1;
@@ -257,15 +302,16 @@ void TSurflix::drawmesh(const MeshPass& pass)
     const PlaneProjection projection(viewtan, slant);
     const ScreenMapping mapping = screenmapping();
 
-    // Until a test chooses a colour, markers take the top colour.
+    // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
     struct Sample {
-        int column, row; // the screen pixel, kept for the segment to the next sample
+        QPoint pixel; // kept for the segment to the next sample
         int visible;
+        TColor colour; // of the segment or marker drawn up to this sample
     };
-    // A line's samples are evaluated together, a batch at a time, before any of them is drawn.
-    // Each then leaves the code, position and variable values that oblicz would have left,
-    // before its value is stored as a float (which may raise a floating-point error).
+    // A line's samples are evaluated together, a batch at a time, before any of them is drawn;
+    // then each is taken in turn, its value stored as a float (which may raise a floating-point
+    // error), projected and tested.
     // The arrays live on the heap: in the pass's stack frame they made the projection and
     // horizon test of each sample several times slower (measured with BM_Plot).
     constexpr int batch = surflix::evaluation::batchSize;
@@ -273,28 +319,19 @@ void TSurflix::drawmesh(const MeshPass& pass)
     const double* const variables[] = {formulaX.data(), formulaY.data()};
     std::vector<long double> values(batch);
     std::vector<int> codes(batch), positions(batch);
+    // On the heap too, for the same reason.
+    const auto last = std::make_unique<LastEvaluation>(
+        *this, LastEvaluation::Batch{codes.data(), positions.data(), formulaX.data(), formulaY.data()});
     const auto sampleAt = [&](int i) {
-        Ferrorcode = codes[i];
-        if (Ferrorcode != 0)
-            Ferrorpos = positions[i];
-        Fvarvalues[0] = formulaX[i];
-        Fvarvalues[1] = formulaY[i];
+        last->take(i);
         const float value = storedValue(values[i]);
         float planex, planey;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
-        // test, with the pixel kept.
         Sample s;
-        s.row = mapping.rows.toScreen(planey);
-        s.column = mapping.columns.toScreen(planex);
-        s.visible = testpixel(s.column, s.row, colour, lowerhorizon.data(), upperhorizon.data());
+        s.pixel = mapping.pixelRowFirst(planex, planey);
+        s.visible = testpixel(s.pixel, colour, lowerhorizon.data(), upperhorizon.data());
+        s.colour = colour;
         return s;
-    };
-    // slx_putpixel at a sample, whose pixel is known.
-    const auto marker = [&](const Sample& s) {
-        TCanvas* canvas = Canvas();
-        canvas->Pen.Color = colour;
-        TMarkerStamper stamper(*canvas);
-        drawmarker(canvas, stamper, s.column, s.row);
     };
 
     float line = pass.lineTop;
@@ -313,26 +350,24 @@ void TSurflix::drawmesh(const MeshPass& pass)
             compiledexpr_->run(count, variables, values.data(), codes.data(), positions.data());
             for (int i = 0; i < count; ++i) {
                 const Sample current = sampleAt(i);
-                if (Ferrorcode == 0 && current.visible == 1)
-                    Fpicks.Add({pkSample, current.column, current.row,
+                const bool evaluated = codes[i] == 0;
+                if (evaluated && current.visible == 1)
+                    Fpicks.Add({pkSample, current.pixel.x(), current.pixel.y(),
                                 {static_cast<float>(formulaX[i]), static_cast<float>(formulaY[i]),
                                  static_cast<float>(values[i])}});
-                if (Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
-                    // slx_line between the two samples, whose pixels are known.
-                    if (Fslx_fun_linedraw) {
-                        TCanvas* canvas = Canvas();
-                        canvas->Pen.Color = colour;
-                        canvas->MoveTo(previous.column, previous.row);
-                        canvas->LineTo(current.column, current.row);
-                    } else {
-                        marker(previous);
-                    }
+                if (evaluated && previous.visible == 1 && current.visible == 1) {
+                    TCanvas* canvas = pencanvas(current.colour);
+                    if (Fslx_fun_linedraw)
+                        drawsegment(canvas, previous.pixel, current.pixel);
+                    else
+                        drawmarker(canvas, previous.pixel);
                 }
                 previous = current;
             }
+            last->handOver();
         }
         if (!Fslx_fun_linedraw)
-            marker(previous);
+            drawmarker(pencanvas(previous.colour), previous.pixel);
         line = stepDown(line, pass.lineStep);
     } while (line > pass.lineBottom);
 }

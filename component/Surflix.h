@@ -5,6 +5,8 @@
 #include "Image.h"
 #include "PickRecord.h"
 
+#include <QPoint>
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -116,7 +118,8 @@ public:
     void axises();
     void numbers();
 
-    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula.
+    // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
     int slx_drawfromfunction(const char* formula);
     long double oblicz(float x, float y);
     int test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon);
@@ -128,8 +131,8 @@ public:
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
-    // Throws Exception when the steps, the ranges or the margin cannot be drawn, as a formula
-    // plot refuses them before it draws.
+    // Throws EPropertyRefused when the steps, the ranges or the margin cannot be drawn, as a
+    // formula plot refuses them before it draws.
     void checkmeshsettings() const;
 
     // Repeats the last completed plot on a new bitmap of the current size.
@@ -154,15 +157,31 @@ private:
     // and serves the rest of the drawing loop.
     void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping,
                    std::optional<TMarkerStamper>& stamper, float x, float y, float z);
-    // The marker of slx_putpixel at a pixel already mapped, in the pen's colour, which the
-    // stamper has taken.
-    void drawmarker(TCanvas* canvas, TMarkerStamper& stamper, int X, int Y);
+
+    // The primitives at pixels already mapped, which the Parts' methods and the drawing loops
+    // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
+    TCanvas* pencanvas(TColor colour)
+    {
+        TCanvas* canvas = Canvas();
+        canvas->Pen.Color = colour;
+        return canvas;
+    }
+    // The segment of slx_line: the pixel `from` is drawn, `to` is not.
+    static void drawsegment(TCanvas* canvas, QPoint from, QPoint to)
+    {
+        canvas->MoveTo(from.x(), from.y());
+        canvas->LineTo(to.x(), to.y());
+    }
+    // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
+    // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
+    void drawmarker(TCanvas* canvas, QPoint centre);
+    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, QPoint centre);
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
 
-    // test, once the sample's pixel is known.
-    int testpixel(int column, int row, TColor& colour, int* lowerhorizon, int* upperhorizon);
+    // test at a pixel already mapped.
+    int testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
 
     struct MeshPass;
     void drawmesh(const MeshPass& pass);

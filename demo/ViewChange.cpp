@@ -1,6 +1,6 @@
 #include "ViewChange.h"
 
-#include "Exceptions.h"
+#include "PropertyRefused.h"
 #include "Surflix.h"
 
 #include <cmath>
@@ -55,7 +55,7 @@ bool applyIfDrawable(TSurflix& s, const ViewSettings& view)
     try {
         s.checkmeshsettings();
         return true;
-    } catch (const Exception&) {
+    } catch (const EPropertyRefused&) {
         ApplyView(s, before);
         return false;
     }

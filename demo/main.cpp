@@ -3,6 +3,7 @@
 #include "ApplicationIcon.h"
 #include "Exceptions.h"
 #include "Form1.h"
+#include "MessageFilter.h"
 #include "QtTranslations.h"
 #include "SurflixVersion.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("surflix-demo");
     QApplication::setApplicationVersion(SURFLIX_VERSION);
     answerInformationOptions(argc, argv);
+    // Quiet like surflix-render: as root outside a login session, Qt would warn on every start.
+    DropMessages(IsRuntimeFolderNote);
     QApplication app(argc, argv);
     const auto qtTexts = InstallQtTranslations();
     try {

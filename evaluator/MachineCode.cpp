@@ -1,17 +1,23 @@
 #include "MachineCode.h"
 
-#include "MachineCodeGenerator.h"
-
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__linux__)
+// SURFLIX_MACHINE_CODE, the CMake option, builds the generator in; the code is placed with the
+// system's own calls for executable memory.
+#if defined(SURFLIX_MACHINE_CODE) && defined(__linux__)
+#include "MachineCodeGenerator.h"
 #include <sys/mman.h>
-#define SURFLIX_MACHINE_CODE 1
+#define SURFLIX_MAKES_MACHINE_CODE 1
 #endif
 
 namespace surflix::evaluation {
 
-#ifdef SURFLIX_MACHINE_CODE
+#ifdef SURFLIX_MAKES_MACHINE_CODE
+
+bool MachineCode::available()
+{
+    return true;
+}
 
 std::unique_ptr<MachineCode> MachineCode::create(const Program& program)
 {
@@ -43,6 +49,11 @@ void MachineCode::run(int count, const double* const* variableValues, long doubl
 }
 
 #else
+
+bool MachineCode::available()
+{
+    return false;
+}
 
 std::unique_ptr<MachineCode> MachineCode::create(const Program&)
 {

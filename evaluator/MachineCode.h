@@ -1,5 +1,6 @@
-// A compiled formula as machine code in executable memory. Made only on x86-64, whose x87 and
-// SSE2 instructions the generator emits, and where the system grants executable memory.
+// A compiled formula as machine code in executable memory. Made only where the generator is
+// built in (the CMake option SURFLIX_MACHINE_CODE, x86-64, whose x87 and SSE2 instructions it
+// emits) and the system grants executable memory.
 #pragma once
 
 #include "FormulaProgram.h"
@@ -12,6 +13,10 @@ namespace surflix::evaluation {
 
 class MachineCode {
 public:
+    // Whether this build makes machine code on this system at all; where not, every compiled
+    // formula runs on the interpreter.
+    static bool available();
+
     // The program as machine code, or nothing where none can be made here.
     static std::unique_ptr<MachineCode> create(const Program& program);
 

@@ -1,9 +1,38 @@
+// The machine code of a compiled formula: one function that evaluates the program for every
+// sample of a run, shaped like this (the order of the bytes):
+//
+//   prologue    saves the callee-saved registers that carry the loop (below), keeps the count in
+//               the frame's only slot, clears the upper halves of the AVX registers where there
+//               are any
+//   loop        for each sample i of the count:
+//                 each instruction of the program in turn, its operands read from the variables,
+//                 the temporaries, the constant pool or the x87 registers; x87 arithmetic leaves
+//                 its result in the registers, which are spilled to the temporaries when
+//                 X87Registers::capacity of them are in use and before a call; a library
+//                 function leaves a double in the temporaries; a test that finds a fault jumps
+//                 to that place's stub
+//                 the program's result stored to values[i], and code 0 to codes[i]
+//   next:       steps to the next sample (a failed sample comes back here)
+//   epilogue    restores the registers and returns
+//   failed:     out of line from here: stores 0, the value of a failed sample, and jumps to next
+//   stubs       one per place that may fault: pops the x87 registers in use there, stores the code
+//               and position to codes[i] and positions[i], jumps to failed; and the rare halves
+//               of tests (is the other operand zero too?) and of squares that the library's pow
+//               decides, which keep the x87 registers aside across the call
+//   constants   the pool of extended and double constants, read relative to the code
+//
+// The temporaries hold four 16-byte places per instruction (its result, two scratch values, and
+// what a remembered library call keeps), then room for the x87 registers kept aside by a stub.
+//
+// The generator below reads in that order too: the frame, the instructions, where values are
+// (X87Registers keeps the books of the register stack), the fault stubs, the library calls.
 #include "MachineCodeGenerator.h"
 
 #include "FormulaOperations.h"
 #include "LibrarySquare.h"
 #include "MachineAssembler.h"
 #include "MachineConstantPool.h"
+#include "X87Registers.h"
 
 #include <xbyak/xbyak_util.h>
 
@@ -44,10 +73,6 @@ const Address samplePosition = dword[positions + sample * 4];
 // library call remembers (its last argument and value, and whether there was one).
 constexpr int temporariesPerInstruction = 4;
 constexpr int temporarySize = 16;
-
-// Values held at once in the eight x87 registers, so that a comparison with zero or a product
-// can always push one more.
-constexpr int x87Capacity = 6;
 
 // The functions whose body is the shared C++ arithmetic, called with pointers to extended values;
 // they return the fault code, found after the "(".
@@ -168,7 +193,7 @@ public:
         if (program_.result) {
             push(*program_.result);
             a_.fstpExtended(ptr[valueOut]);
-            drop(1);
+            x87_.drop(1);
             a_.mov(sampleCode, 0);
         }
         assert(x87_.empty());
@@ -193,6 +218,7 @@ public:
     }
 
 private:
+    // The frame around the loop.
 
     void prologue()
     {
@@ -223,212 +249,7 @@ private:
         a_.ret();
     }
 
-    // The offset of a temporary of instruction `k` within the temporaries.
-    static int temporary(int k, int which)
-    {
-        return (k * temporariesPerInstruction + which) * temporarySize;
-    }
-
-    static Address extendedAt(int offset)
-    {
-        return ptr[temporaries + offset];
-    }
-
-    static Address doubleAt(int offset)
-    {
-        return qword[temporaries + offset];
-    }
-
-    Address extendedConstant(long double value)
-    {
-        return ptr[rip + pool_.entry(a_, &value, 10)];
-    }
-
-    Address doubleConstant(double value)
-    {
-        return qword[rip + pool_.entry(a_, &value, sizeof value)];
-    }
-
-    // The current place of an operand: slots move when the x87 registers are spilled.
-    Value current(const Operand& operand) const
-    {
-        switch (operand.source) {
-        case Source::Slot:
-            return slots_[static_cast<std::size_t>(operand.index)];
-        case Source::Variable:
-            return {Where::variable, 0, operand.index, 0};
-        default:
-            return {Where::constant, 0, 0, operand.value};
-        }
-    }
-
-    bool inMemoryAsDouble(const Value& v) const
-    {
-        return v.where == Where::doubleValue || v.where == Where::variable
-               || (v.where == Where::constant && exactDouble(v.value));
-    }
-
-    // A double in memory that an x87 operation may read as its operand.
-    bool operandInMemory(const Value& v) const
-    {
-        return inMemoryAsDouble(v) && v.where != Where::variable;
-    }
-
-    // The double operand of an instruction that follows at once (a variable needs rax).
-    Address doubleOperand(const Value& v)
-    {
-        switch (v.where) {
-        case Where::variable:
-            a_.mov(x86::rax, qword[variables + v.variable * 8]);
-            return qword[x86::rax + sample * 8];
-        case Where::doubleValue:
-            return doubleAt(v.offset);
-        default:
-            return doubleConstant(static_cast<double>(v.value));
-        }
-    }
-
-    // Spills every value in the x87 registers, as a call or a full register stack needs.
-    void spillAll()
-    {
-        while (!x87_.empty()) {
-            const int slot = x87_.back();
-            assert(slot >= 0);
-            Value& value = slots_[static_cast<std::size_t>(slot)];
-            a_.fstpExtended(extendedAt(value.offset));
-            value.where = Where::extended;
-            x87_.pop_back();
-        }
-    }
-
-    void reserve(int registers)
-    {
-        if (static_cast<int>(x87_.size()) + registers > x87Capacity)
-            spillAll();
-    }
-
-    // Pushes a value that is not in the x87 registers; the entry is an unnamed operand (-1).
-    void pushValue(const Value& v)
-    {
-        switch (v.where) {
-        case Where::extended:
-            a_.fldExtended(extendedAt(v.offset));
-            break;
-        case Where::constant:
-            if (exactDouble(v.value))
-                a_.fld(doubleConstant(static_cast<double>(v.value)));
-            else
-                a_.fldExtended(extendedConstant(v.value));
-            break;
-        default:
-            a_.fld(doubleOperand(v));
-        }
-        x87_.push_back(-1);
-    }
-
-    // Brings an operand to the top of the x87 registers, for the instruction that uses it now.
-    void push(const Operand& operand)
-    {
-        if (current(operand).where == Where::x87) {
-            assert(isTop(operand));
-            return;
-        }
-        reserve(1);
-        pushValue(current(operand));
-    }
-
-    bool isTop(const Operand& operand) const
-    {
-        return operand.source == Source::Slot && !x87_.empty() && x87_.back() == operand.index;
-    }
-
-    void drop(int entries)
-    {
-        x87_.resize(x87_.size() - static_cast<std::size_t>(entries));
-    }
-
-    // The result of instruction `k` in slot `slot`, now on top of the x87 registers.
-    void resultOnTop(int k, int slot)
-    {
-        x87_.back() = slot;
-        slots_[static_cast<std::size_t>(slot)] = {Where::x87, temporary(k, 0), 0, 0};
-    }
-
-    void resultInMemory(int k, int slot, Where where)
-    {
-        slots_[static_cast<std::size_t>(slot)] = {where, temporary(k, 0), 0, 0};
-    }
-
-    // Both operands in the x87 registers, the left one in st(1) unless `reversed`.
-    bool placeBoth(const Operand& left, const Operand& right)
-    {
-        const auto missing = [&] {
-            return (current(left).where != Where::x87) + (current(right).where != Where::x87);
-        };
-        reserve(missing());
-        const bool leftIn = current(left).where == Where::x87;
-        const bool rightIn = current(right).where == Where::x87;
-        if (leftIn && rightIn)
-            return false;
-        if (leftIn) {
-            pushValue(current(right));
-            return false;
-        }
-        if (rightIn) {
-            pushValue(current(left));
-            return true;
-        }
-        pushValue(current(left));
-        pushValue(current(right));
-        return false;
-    }
-
-    // A fault of the sample: the x87 registers in use are emptied, the code and position stored.
-    Label& fault(int code, int position)
-    {
-        Label* const label = &a_.newLabel();
-        const int entries = static_cast<int>(x87_.size());
-        outOfLine_.push_back([this, label, entries, code, position] {
-            a_.L(*label);
-            for (int k = 0; k < entries; ++k)
-                a_.fstp(x86::st0);
-            a_.mov(sampleCode, code);
-            a_.mov(samplePosition, position);
-            a_.jmp(failed_);
-        });
-        return *label;
-    }
-
-    // The same with the code in eax, as a C++ operation returns it (the registers are empty).
-    Label& faultInEax(int position)
-    {
-        assert(x87_.empty());
-        Label* const label = &a_.newLabel();
-        outOfLine_.push_back([this, label, position] {
-            a_.L(*label);
-            a_.mov(sampleCode, x86::eax);
-            a_.mov(samplePosition, position);
-            a_.jmp(failed_);
-        });
-        return *label;
-    }
-
-    // Jumps to `target` when the entry `fromTop` counts as zero (0 or NaN).
-    void jumpIfZero(int fromTop, Label& target)
-    {
-        a_.fldz();
-        a_.fucomip(Xbyak::Fpu(fromTop + 1));
-        a_.je(target);
-    }
-
-    // Jumps to `target` when the top entry counts as negative (below 0 or NaN).
-    void jumpIfNegative(Label& target)
-    {
-        a_.fldz();
-        a_.fucomip(x86::st1);
-        a_.ja(target);
-        a_.jp(target);
-    }
+    // The instructions, each translated on its own.
 
     void translate(const Instruction& instruction, int k)
     {
@@ -507,34 +328,8 @@ private:
             });
         }
         operateAndPop(a_, op, reversed);
-        drop(1);
+        x87_.drop(1);
         resultOnTop(k, instruction.result);
-    }
-
-    // An operand as an extended value in memory, for a C++ operation: its address in `target`.
-    void extendedAddress(const Operand& operand, int scratch, const Reg64& target)
-    {
-        const Value v = current(operand);
-        switch (v.where) {
-        case Where::x87:
-            assert(isTop(operand));
-            a_.fstpExtended(extendedAt(scratch));
-            drop(1);
-            a_.lea(target, extendedAt(scratch));
-            return;
-        case Where::extended:
-            a_.lea(target, extendedAt(v.offset));
-            return;
-        case Where::constant:
-            a_.lea(target, extendedConstant(v.value));
-            return;
-        default:
-            reserve(1);
-            pushValue(v);
-            a_.fstpExtended(extendedAt(scratch));
-            drop(1);
-            a_.lea(target, extendedAt(scratch));
-        }
     }
 
     // combine(Power): 0^0, NaN counting as 0, is undetermined; otherwise the library's pow of
@@ -562,7 +357,7 @@ private:
             a_.L(*tested);
             a_.fstp(doubleAt(reversed ? base : exponent));
             a_.fstp(doubleAt(reversed ? exponent : base));
-            drop(2);
+            x87_.drop(2);
             a_.movsd(x86::xmm0, doubleAt(base));
             a_.movsd(x86::xmm1, doubleAt(exponent));
         } else if (isTop(left)) {
@@ -576,37 +371,6 @@ private:
         callFunction(address(static_cast<double (*)(double, double)>(std::pow)));
         a_.movsd(doubleAt(temporary(k, 0)), x86::xmm0);
         resultInMemory(k, instruction.result, Where::doubleValue);
-    }
-
-    void callFunction(std::uint64_t function)
-    {
-        a_.mov(x86::rax, function);
-        a_.call(x86::rax);
-    }
-
-    // Calls a function of xmm0 alone, unless its argument has the bits of the previous call's,
-    // whose value is then taken again. Along a line of a plot one variable stays the same, and
-    // so does the argument of a function of that variable alone.
-    void callRemembering(std::uint64_t function, int k)
-    {
-        const Address lastArgument = qword[temporaries + temporary(k, 2)];
-        const Address lastValue = qword[temporaries + temporary(k, 2) + 8];
-        const Address called = dword[temporaries + temporary(k, 3)];
-        Label& call = a_.newLabel();
-        Label& done = a_.newLabel();
-        a_.movq(x86::rax, x86::xmm0);
-        a_.cmp(x86::rax, lastArgument);
-        a_.jne(call);
-        a_.cmp(called, 0);
-        a_.je(call);
-        a_.movsd(x86::xmm0, lastValue);
-        a_.jmp(done);
-        a_.L(call);
-        a_.mov(lastArgument, x86::rax);
-        callFunction(function);
-        a_.movsd(lastValue, x86::xmm0);
-        a_.mov(called, 1);
-        a_.L(done);
     }
 
     // librarySquare: the product of doubles, unless the library's pow must decide.
@@ -645,7 +409,7 @@ private:
         resultInMemory(k, instruction.result, Where::doubleValue);
 
         // The call keeps the x87 registers in use aside meanwhile.
-        outOfLine_.push_back([this, libraryDecides, squared, entries = static_cast<int>(x87_.size())] {
+        outOfLine_.push_back([this, libraryDecides, squared, entries = x87_.size()] {
             a_.L(*libraryDecides);
             for (int e = 0; e < entries; ++e)
                 a_.fstpExtended(extendedAt(saved(e)));
@@ -654,51 +418,6 @@ private:
                 a_.fldExtended(extendedAt(saved(e)));
             a_.jmp(*squared);
         });
-    }
-
-    // Where a call out of line keeps the x87 registers, after the instructions' temporaries.
-    int saved(int entry) const
-    {
-        return static_cast<int>((program_.instructions.size() * temporariesPerInstruction + entry) * temporarySize);
-    }
-
-    // An operand rounded to double in register `xmm`; one in the x87 registers must be on top.
-    void toXmm(const Operand& operand, const Xbyak::Xmm& xmm, int scratch)
-    {
-        const Value v = current(operand);
-        if (inMemoryAsDouble(v)) {
-            a_.movsd(xmm, doubleOperand(v));
-            // A variable is read as widened: the product with 1 quiets a signaling NaN the same
-            // way and leaves every other double as it is.
-            if (v.where == Where::variable)
-                a_.mulsd(xmm, doubleConstant(1));
-            return;
-        }
-        push(operand);
-        a_.fstp(doubleAt(scratch));
-        drop(1);
-        a_.movsd(xmm, doubleAt(scratch));
-    }
-
-    // The argument of a function rounded to double in xmm0; refused with code 14 at `position`
-    // first when it counts as negative as an extended value, if `refuseNegative`.
-    void argumentToXmm0(const Operand& argument, int scratch, bool refuseNegative, int position)
-    {
-        const Value v = current(argument);
-        if (!refuseNegative || inMemoryAsDouble(v)) {
-            toXmm(argument, x86::xmm0, scratch);
-            if (refuseNegative) {
-                a_.xorpd(x86::xmm1, x86::xmm1);
-                a_.ucomisd(x86::xmm0, x86::xmm1);
-                a_.jb(fault(negativeArgument, position));
-            }
-            return;
-        }
-        push(argument);
-        jumpIfNegative(fault(negativeArgument, position));
-        a_.fstp(doubleAt(scratch));
-        drop(1);
-        a_.movsd(x86::xmm0, doubleAt(scratch));
     }
 
     void apply(const Instruction& instruction, int k)
@@ -742,21 +461,328 @@ private:
         }
     }
 
+    // Where values are: operands and results in the temporaries, the constant pool or the x87
+    // registers, which are spilled to the temporaries when full or before a call.
+
+    // The offset of a temporary of instruction `k` within the temporaries.
+    static int temporary(int k, int which)
+    {
+        return (k * temporariesPerInstruction + which) * temporarySize;
+    }
+
+    static Address extendedAt(int offset)
+    {
+        return ptr[temporaries + offset];
+    }
+
+    static Address doubleAt(int offset)
+    {
+        return qword[temporaries + offset];
+    }
+
+    Address extendedConstant(long double value)
+    {
+        return ptr[rip + pool_.entry(a_, &value, 10)];
+    }
+
+    Address doubleConstant(double value)
+    {
+        return qword[rip + pool_.entry(a_, &value, sizeof value)];
+    }
+
+    // The current place of an operand: slots move when the x87 registers are spilled.
+    Value current(const Operand& operand) const
+    {
+        switch (operand.source) {
+        case Source::Slot:
+            return slots_[static_cast<std::size_t>(operand.index)];
+        case Source::Variable:
+            return {Where::variable, 0, operand.index, 0};
+        default:
+            return {Where::constant, 0, 0, operand.value};
+        }
+    }
+
+    bool inMemoryAsDouble(const Value& v) const
+    {
+        return v.where == Where::doubleValue || v.where == Where::variable
+               || (v.where == Where::constant && exactDouble(v.value));
+    }
+
+    // A double in memory that an x87 operation may read as its operand.
+    bool operandInMemory(const Value& v) const
+    {
+        return inMemoryAsDouble(v) && v.where != Where::variable;
+    }
+
+    // The double operand of an instruction that follows at once (a variable needs rax).
+    Address doubleOperand(const Value& v)
+    {
+        switch (v.where) {
+        case Where::variable:
+            a_.mov(x86::rax, qword[variables + v.variable * 8]);
+            return qword[x86::rax + sample * 8];
+        case Where::doubleValue:
+            return doubleAt(v.offset);
+        default:
+            return doubleConstant(static_cast<double>(v.value));
+        }
+    }
+
+    bool isTop(const Operand& operand) const
+    {
+        return operand.source == Source::Slot && x87_.holdsOnTop(operand.index);
+    }
+
+    // Brings an operand to the top of the x87 registers, for the instruction that uses it now.
+    void push(const Operand& operand)
+    {
+        if (current(operand).where == Where::x87) {
+            assert(isTop(operand));
+            return;
+        }
+        reserve(1);
+        pushValue(current(operand));
+    }
+
+    // Pushes a value that is not in the x87 registers, as an operand that names no slot.
+    void pushValue(const Value& v)
+    {
+        switch (v.where) {
+        case Where::extended:
+            a_.fldExtended(extendedAt(v.offset));
+            break;
+        case Where::constant:
+            if (exactDouble(v.value))
+                a_.fld(doubleConstant(static_cast<double>(v.value)));
+            else
+                a_.fldExtended(extendedConstant(v.value));
+            break;
+        default:
+            a_.fld(doubleOperand(v));
+        }
+        x87_.pushOperand();
+    }
+
+    void reserve(int registers)
+    {
+        if (!x87_.hasRoomFor(registers))
+            spillAll();
+    }
+
+    // Spills every value in the x87 registers, as a call or a full register stack needs.
+    void spillAll()
+    {
+        while (!x87_.empty()) {
+            Value& value = slots_[static_cast<std::size_t>(x87_.popSlot())];
+            a_.fstpExtended(extendedAt(value.offset));
+            value.where = Where::extended;
+        }
+    }
+
+    // Both operands in the x87 registers, the left one in st(1) unless `reversed`.
+    bool placeBoth(const Operand& left, const Operand& right)
+    {
+        const auto missing = [&] {
+            return (current(left).where != Where::x87) + (current(right).where != Where::x87);
+        };
+        reserve(missing());
+        const bool leftIn = current(left).where == Where::x87;
+        const bool rightIn = current(right).where == Where::x87;
+        if (leftIn && rightIn)
+            return false;
+        if (leftIn) {
+            pushValue(current(right));
+            return false;
+        }
+        if (rightIn) {
+            pushValue(current(left));
+            return true;
+        }
+        pushValue(current(left));
+        pushValue(current(right));
+        return false;
+    }
+
+    // The result of instruction `k` in slot `slot`, now on top of the x87 registers.
+    void resultOnTop(int k, int slot)
+    {
+        x87_.nameTop(slot);
+        slots_[static_cast<std::size_t>(slot)] = {Where::x87, temporary(k, 0), 0, 0};
+    }
+
+    void resultInMemory(int k, int slot, Where where)
+    {
+        slots_[static_cast<std::size_t>(slot)] = {where, temporary(k, 0), 0, 0};
+    }
+
+    // An operand as an extended value in memory, for a C++ operation: its address in `target`.
+    void extendedAddress(const Operand& operand, int scratch, const Reg64& target)
+    {
+        const Value v = current(operand);
+        switch (v.where) {
+        case Where::x87:
+            assert(isTop(operand));
+            a_.fstpExtended(extendedAt(scratch));
+            x87_.drop(1);
+            a_.lea(target, extendedAt(scratch));
+            return;
+        case Where::extended:
+            a_.lea(target, extendedAt(v.offset));
+            return;
+        case Where::constant:
+            a_.lea(target, extendedConstant(v.value));
+            return;
+        default:
+            reserve(1);
+            pushValue(v);
+            a_.fstpExtended(extendedAt(scratch));
+            x87_.drop(1);
+            a_.lea(target, extendedAt(scratch));
+        }
+    }
+
+    // An operand rounded to double in register `xmm`; one in the x87 registers must be on top.
+    void toXmm(const Operand& operand, const Xbyak::Xmm& xmm, int scratch)
+    {
+        const Value v = current(operand);
+        if (inMemoryAsDouble(v)) {
+            a_.movsd(xmm, doubleOperand(v));
+            // A variable is read as widened: the product with 1 quiets a signaling NaN the same
+            // way and leaves every other double as it is.
+            if (v.where == Where::variable)
+                a_.mulsd(xmm, doubleConstant(1));
+            return;
+        }
+        push(operand);
+        a_.fstp(doubleAt(scratch));
+        x87_.drop(1);
+        a_.movsd(xmm, doubleAt(scratch));
+    }
+
+    // The argument of a function rounded to double in xmm0; refused with code 14 at `position`
+    // first when it counts as negative as an extended value, if `refuseNegative`.
+    void argumentToXmm0(const Operand& argument, int scratch, bool refuseNegative, int position)
+    {
+        const Value v = current(argument);
+        if (!refuseNegative || inMemoryAsDouble(v)) {
+            toXmm(argument, x86::xmm0, scratch);
+            if (refuseNegative) {
+                a_.xorpd(x86::xmm1, x86::xmm1);
+                a_.ucomisd(x86::xmm0, x86::xmm1);
+                a_.jb(fault(negativeArgument, position));
+            }
+            return;
+        }
+        push(argument);
+        jumpIfNegative(fault(negativeArgument, position));
+        a_.fstp(doubleAt(scratch));
+        x87_.drop(1);
+        a_.movsd(x86::xmm0, doubleAt(scratch));
+    }
+
+    // Faults: tests in line, and out of line a stub per place that stores the code and position.
+
+    // A fault of the sample: the x87 registers in use are emptied, the code and position stored.
+    Label& fault(int code, int position)
+    {
+        Label* const label = &a_.newLabel();
+        const int entries = x87_.size();
+        outOfLine_.push_back([this, label, entries, code, position] {
+            a_.L(*label);
+            for (int k = 0; k < entries; ++k)
+                a_.fstp(x86::st0);
+            a_.mov(sampleCode, code);
+            a_.mov(samplePosition, position);
+            a_.jmp(failed_);
+        });
+        return *label;
+    }
+
+    // The same with the code in eax, as a C++ operation returns it (the registers are empty).
+    Label& faultInEax(int position)
+    {
+        assert(x87_.empty());
+        Label* const label = &a_.newLabel();
+        outOfLine_.push_back([this, label, position] {
+            a_.L(*label);
+            a_.mov(sampleCode, x86::eax);
+            a_.mov(samplePosition, position);
+            a_.jmp(failed_);
+        });
+        return *label;
+    }
+
+    // Jumps to `target` when the entry `fromTop` counts as zero (0 or NaN).
+    void jumpIfZero(int fromTop, Label& target)
+    {
+        a_.fldz();
+        a_.fucomip(Xbyak::Fpu(fromTop + 1));
+        a_.je(target);
+    }
+
+    // Jumps to `target` when the top entry counts as negative (below 0 or NaN).
+    void jumpIfNegative(Label& target)
+    {
+        a_.fldz();
+        a_.fucomip(x86::st1);
+        a_.ja(target);
+        a_.jp(target);
+    }
+
+    // Calls of library functions.
+
+    void callFunction(std::uint64_t function)
+    {
+        a_.mov(x86::rax, function);
+        a_.call(x86::rax);
+    }
+
+    // Calls a function of xmm0 alone, unless its argument has the bits of the previous call's,
+    // whose value is then taken again. Along a line of a plot one variable stays the same, and
+    // so does the argument of a function of that variable alone.
+    void callRemembering(std::uint64_t function, int k)
+    {
+        const Address lastArgument = qword[temporaries + temporary(k, 2)];
+        const Address lastValue = qword[temporaries + temporary(k, 2) + 8];
+        const Address called = dword[temporaries + temporary(k, 3)];
+        Label& call = a_.newLabel();
+        Label& done = a_.newLabel();
+        a_.movq(x86::rax, x86::xmm0);
+        a_.cmp(x86::rax, lastArgument);
+        a_.jne(call);
+        a_.cmp(called, 0);
+        a_.je(call);
+        a_.movsd(x86::xmm0, lastValue);
+        a_.jmp(done);
+        a_.L(call);
+        a_.mov(lastArgument, x86::rax);
+        callFunction(function);
+        a_.movsd(lastValue, x86::xmm0);
+        a_.mov(called, 1);
+        a_.L(done);
+    }
+
+    // Where a call out of line keeps the x87 registers, after the instructions' temporaries.
+    int saved(int entry) const
+    {
+        return static_cast<int>((program_.instructions.size() * temporariesPerInstruction + entry) * temporarySize);
+    }
+
     const Program& program_;
     MachineAssembler a_;
     ConstantPool pool_;
     std::vector<Value> slots_;
-    std::vector<int> x87_; // the slot of each x87 register in use, bottom first; -1 for an operand
+    X87Registers x87_;
     std::vector<std::function<void()>> outOfLine_;
     Label& failed_ = a_.newLabel();
     Label& next_ = a_.newLabel();
 };
-
 } // namespace
 
 std::size_t machineTemporaries(const Program& program)
 {
-    return program.instructions.size() * temporariesPerInstruction + x87Capacity;
+    return program.instructions.size() * temporariesPerInstruction + X87Registers::capacity;
 }
 
 std::vector<std::uint8_t> generateMachineCode(const Program& program)

@@ -23,6 +23,9 @@ TBitmap::TBitmap(int width, int height)
     : image_(std::max(width, 0), std::max(height, 0), StorageFormat(pfDevice))
     , canvas_(std::make_unique<TCanvas>(image_))
 {
+    // QImage gives an empty image for pixels it cannot allocate.
+    if (image_.isNull() && width > 0 && height > 0)
+        throw EOutOfMemory();
     // A new bitmap is white, like a freshly created device bitmap.
     image_.fill(Qt::white);
     ClearUpperVectorHalves();
@@ -32,6 +35,8 @@ TBitmap::TBitmap(const QImage& image)
     : image_(image.convertToFormat(StorageFormat(pfDevice)))
     , canvas_(std::make_unique<TCanvas>(image_))
 {
+    if (image_.isNull() && !image.isNull())
+        throw EOutOfMemory();
 }
 
 TBitmap::~TBitmap() = default;

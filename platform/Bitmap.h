@@ -14,9 +14,9 @@ enum TPixelFormat { pfDevice, pf24bit };
 class TBitmap {
 public:
     // Negative sizes count as 0, and a bitmap without pixels is 0 x 0; it is valid
-    // and draws nothing.
+    // and draws nothing. Throws EOutOfMemory when the pixels cannot be allocated.
     TBitmap(int width, int height);
-    // A bitmap holding `image`'s pixels.
+    // A bitmap holding `image`'s pixels. Throws EOutOfMemory when they cannot be copied.
     explicit TBitmap(const QImage& image);
     ~TBitmap();
     TBitmap(const TBitmap&) = delete;

@@ -12,6 +12,13 @@ export QT_QPA_PLATFORM=offscreen
 ctest_timeout=900
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout "$ctest_timeout"
 
+# The whole suite once more without the machine-code generator: compiled formulas then run on
+# the interpreter, which must plot and agree with evaluate as the machine code does.
+cmake -S . -B build-interp -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSURFLIX_MACHINE_CODE=OFF \
+  -DSURFLIX_BUILD_BENCH=OFF >/dev/null
+cmake --build build-interp --parallel "$(nproc)"
+ctest --test-dir build-interp --output-on-failure --parallel "$(nproc)"
+
 # The whole suite once more, built with AddressSanitizer (leaks checked at every exit) and
 # UBSan. Qt is not instrumented; tests/lsan.supp names the leaks that are its libraries' own.
 # CXXFLAGS also reaches the project that a test configures itself (the installed-package

@@ -39,6 +39,34 @@ TEST(RendererProgramMessages, FailuresAreStillReported)
     EXPECT_TRUE(run.errors.contains("sin(x")) << run.errors.toStdString();
 }
 
+// A script gives the same formula on every machine: under a Polish locale (judged by its name,
+// installed or not) the renderer still reads a full stop, and a comma only when asked.
+struct LocaleRun {
+    const char* name;
+    QStringList options;
+};
+
+void PrintTo(const LocaleRun& value, std::ostream* out) { *out << value.name; }
+
+class RendererUnderAPolishLocale : public ::testing::TestWithParam<LocaleRun> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(RendererUnderAPolishLocale, PlotsTheFormula)
+{
+    QStringList arguments = GetParam().options;
+    arguments << "--size" << "80x60" << "-o" << dir.filePath("a.png");
+    const ProgramRun run = RunRenderer(arguments, {.display = {"LANG=pl_PL.UTF-8", "LC_ALL=", "LC_NUMERIC="}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, RendererUnderAPolishLocale,
+                         ::testing::Values(LocaleRun{"FullStop", {"-f", "x*0.5"}},
+                                           LocaleRun{"DecimalComma", {"--decimal-comma", "-f", "x*0,5"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool addressSpaceCanBeLimited = false; // the sanitizers reserve terabytes of it
 #else

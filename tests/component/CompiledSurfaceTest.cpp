@@ -1,6 +1,7 @@
 // A plot through the compiled formula against the same plot drawn with the reference loop of the
 // passes, which calls oblicz (and so evaluate) at every sample: the same pixels, the same state of
 // the control afterwards, and the same floating-point error at the same sample.
+#include "DemonstrationFormulas.h"
 #include "MathErrors.h"
 #include "Presets.h"
 #include "Surflix.h"
@@ -154,12 +155,6 @@ TEST_P(CompiledSurface, DrawsWhatEvaluateAtEverySampleDraws)
         EXPECT_EQ(compiled.Flastsource, formula);
     }
 }
-
-const char* const demonstrationFormulas[] = {
-    "sin(x)*sin(y)", "e^(-cos(x^2+y^2))-2", "2*exp(-y^2-x^2)",
-    "-cos(2-(sin(y*pi)-cos(x*pi)))+sin(sin(y*pi)-cos(x*pi))", "y^2-x^2", "cos(sqrt((y+x)*(y+x)))",
-    "x^2/5-3*abs(y)", "sin(x+y)", "sin(sqrt(x^2+y^2))*(-2)",
-};
 
 std::vector<PlotCase> demonstrationCases()
 {

@@ -1,6 +1,12 @@
 // Lines, pixels, point markers and texts on the control's canvas.
 #include "SurflixFixture.h"
 
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
 // Marks a pixel set from rows of text: 'X' set, anything else not, centred on (cx, cy).
 PixelSet Shape(std::initializer_list<const char*> rows, int cx, int cy, int centreColumn, int centreRow)
@@ -116,6 +122,53 @@ TEST_F(SurflixFixture, PutpixelUsesThePenColourOfTheLastMarker)
     surflix.putpixel(5, 6);
     EXPECT_EQ(PixelAt(5, 6), clLime);
 }
+
+// A primitive whose point cannot be mapped sets its pen colour first and then raises the error of
+// the axis it maps first: lines and the horizon test map a point's row first, markers its column.
+struct FaultyMappingCase {
+    const char* name;
+    std::function<void(TSurflix&)> draw;
+    const char* error; // with an empty horizontal range and a vertical range that is no number
+    TColor pen;        // the pen's colour afterwards
+};
+
+void PrintTo(const FaultyMappingCase& c, std::ostream* out) { *out << c.name; }
+
+class FaultyMapping : public SurflixFixture, public ::testing::WithParamInterface<FaultyMappingCase> {};
+
+TEST_P(FaultyMapping, SetsThePenAndRaisesTheErrorOfTheAxisMappedFirst)
+{
+    Prepare(105, 105);
+    surflix.Canvas()->Pen.Color = clGray;
+    surflix.Fslx_realxmax = surflix.Fslx_realxmin;
+    surflix.Fslx_drawymax = std::numeric_limits<float>::quiet_NaN();
+    try {
+        GetParam().draw(surflix);
+        ADD_FAILURE() << "no error";
+    } catch (const EMathError& e) {
+        EXPECT_STREQ(e.what(), GetParam().error);
+    }
+    EXPECT_EQ(surflix.Canvas()->Pen.Color, GetParam().pen);
+    EXPECT_TRUE(DrawnPixels().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, FaultyMapping,
+    ::testing::Values(
+        FaultyMappingCase{"Line", [](TSurflix& s) { s.slx_line(0, 0, 1, 1, clLime); },
+                          "Invalid floating point operation", clLime},
+        FaultyMappingCase{"Test",
+                          [](TSurflix& s) {
+                              std::vector<int> lower(200), upper(200);
+                              TColor colour = clLime;
+                              s.test(0, 0, colour, lower.data(), upper.data());
+                          },
+                          "Invalid floating point operation", clGray},
+        FaultyMappingCase{"Marker", [](TSurflix& s) { s.slx_putpixel(0, 0, clLime); },
+                          "Floating point division by zero", clLime},
+        FaultyMappingCase{"Point", [](TSurflix& s) { s.slx_drawpoint(0, 0, 0); },
+                          "Floating point division by zero", clRed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurflixFixture, TextIsTransparentAndRestoresTheBrushStyle)
 {

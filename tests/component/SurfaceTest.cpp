@@ -3,6 +3,7 @@
 
 #include "Cursor.h"
 #include "MathErrors.h"
+#include "PropertyRefused.h"
 #include "evaluate.h"
 
 #include <cmath>
@@ -311,6 +312,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"slx_fun_xlinestep", 0x1p-23f}, StepCase{"slx_fun_step", 0x1p-23f},
                       StepCase{"slx_drawxmax", std::numeric_limits<float>::infinity()},
                       StepCase{"slx_drawzmin", std::numeric_limits<float>::quiet_NaN()}));
+
+// Every refusal raises a class of its own, which a host tells from other errors.
+struct Refusal {
+    const char* property;
+    double value;
+};
+
+class Refusals : public SurflixFixture, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, RaiseEPropertyRefused)
+{
+    surflix.resize(105, 105);
+    ApplyDemonstrationValues(surflix);
+    surflix.setProperty(GetParam().property, GetParam().value);
+    surflix.slx_cleargraph();
+    EXPECT_THROW(surflix.slx_drawfromfunction("x"), EPropertyRefused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refusals,
+                         ::testing::Values(Refusal{"slx_fun_step", 0}, Refusal{"slx_drawzmax", HUGE_VAL},
+                                           Refusal{"slx_graphmargin", -(1 << 24)}));
 
 // Margins the plot area cannot have: the horizons take an entry per column of the plot area,
 // which a margin below zero widens, and an area that wraps around the int range has none.

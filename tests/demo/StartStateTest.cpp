@@ -3,6 +3,7 @@
 #include "Form1Fixture.h"
 
 #include "Align.h"
+#include "DemonstrationFormulas.h"
 #include "Presets.h"
 
 #include <QAbstractItemView>
@@ -83,20 +84,13 @@ TEST_F(StartState, StripFollowsTheWindowsWidth)
 
 TEST_F(StartState, FormulaBoxOffersTheNineFormulas)
 {
-    const QStringList expected{
-        "sin(x)*sin(y)",
-        "e^(-cos(x^2+y^2))-2",
-        "2*exp(-y^2-x^2)",
-        "-cos(2-(sin(y*pi)-cos(x*pi)))+sin(sin(y*pi)-cos(x*pi))",
-        "y^2-x^2",
-        "cos(sqrt((y+x)*(y+x)))",
-        "x^2/5-3*abs(y)",
-        "sin(x+y)",
-        "sin(sqrt(x^2+y^2))*(-2)",
-    };
+    QStringList expected;
+    for (const char* formula : demonstrationFormulas)
+        expected << formula;
     QStringList items;
     for (int i = 0; i < form.ComboBox1->count(); ++i)
         items << form.ComboBox1->itemText(i);
+    EXPECT_EQ(items.size(), 9);
     EXPECT_EQ(items, expected);
     EXPECT_EQ(form.ComboBox1->currentText(), "sin(x)*sin(y)");
     EXPECT_TRUE(form.ComboBox1->isEditable());

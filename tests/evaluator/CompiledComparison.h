@@ -44,7 +44,8 @@ inline ::testing::AssertionResult sameAsEvaluate(const std::string& formula, con
     const int varcount = static_cast<int>(names.size());
     const Variables variables{varcount, nullptr, names.data()};
     CompiledFormula compiled(formula, evalseparator, variables, execution);
-    if (compiled.isMachineCode() != (execution == Execution::fastest))
+    // The fastest execution is machine code wherever this build makes it.
+    if (compiled.isMachineCode() != (execution == Execution::fastest && MachineCode::available()))
         return ::testing::AssertionFailure() << "no machine code for «" << formula << "»";
 
     // Variable k of every sample in one array; variables beyond "x" and "y" repeat them.

@@ -1,6 +1,7 @@
 // The compiled form against evaluate on the documented cases, the demonstration's formulas over
 // the whole default mesh, the order of faults, the depth guard and the separators.
 #include "CompiledComparison.h"
+#include "DemonstrationFormulas.h"
 #include "EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,13 +74,8 @@ class CompiledForm : public ::testing::Test {
 
 TEST_F(CompiledForm, DemonstrationFormulasOverTheWholeDefaultMesh)
 {
-    const char* const formulas[] = {
-        "sin(x)*sin(y)", "e^(-cos(x^2+y^2))-2", "2*exp(-y^2-x^2)",
-        "-cos(2-(sin(y*pi)-cos(x*pi)))+sin(sin(y*pi)-cos(x*pi))", "y^2-x^2", "cos(sqrt((y+x)*(y+x)))",
-        "x^2/5-3*abs(y)", "sin(x+y)", "sin(sqrt(x^2+y^2))*(-2)",
-    };
     const std::vector<Sample> mesh = defaultMesh();
-    for (const char* formula : formulas)
+    for (const char* formula : demonstrationFormulas)
         EXPECT_TRUE(sameAsEvaluate(formula, mesh));
 }
 

@@ -14,10 +14,13 @@
 namespace {
 
 using surflix::evaluation::CompiledFormula;
+using surflix::evaluation::MachineCode;
 using surflix::evaluation::Variables;
 
 TEST(MachineCodeMemory, NoMappingIsWritableAndExecutableWhileCodeExists)
 {
+    if (!MachineCode::available())
+        GTEST_SKIP() << "this build interprets compiled formulas";
     const char* const names[] = {"x", "y"};
     const Variables variables{2, nullptr, names};
     const CompiledFormula compiled("sin(x)*sin(y)+(x-y)^2/ln(2)", '.', variables);

@@ -12,10 +12,13 @@
 namespace {
 
 using surflix::evaluation::CompiledFormula;
+using surflix::evaluation::MachineCode;
 using surflix::evaluation::Variables;
 
 TEST(MachineCodeVectorState, UpperHalvesLeftInUseByTheCallerAreClearedOnEntry)
 {
+    if (!MachineCode::available())
+        GTEST_SKIP() << "this build interprets compiled formulas";
     if (!UpperVectorHalvesInUse())
         GTEST_SKIP() << "this processor does not report which register state is in use";
     const char* const names[] = {"x", "y"};

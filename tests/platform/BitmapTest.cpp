@@ -32,6 +32,12 @@ TEST(Bitmap, SizesWithoutPixelsGiveAnEmptyBitmap)
     EXPECT_EQ(bitmap.Pixel(2, 1), clWhite); // a new bitmap is white
 }
 
+// A row wider than QImage addresses: refused without trying to allocate it.
+TEST(Bitmap, PixelsThatCannotBeAllocatedThrowOutOfMemory)
+{
+    EXPECT_THROW(TBitmap(100'000'000, 1), EOutOfMemory);
+}
+
 // Distinct colours everywhere, so a misplaced pixel or swapped channel shows.
 void Paint(TBitmap& bitmap)
 {

@@ -1,5 +1,7 @@
 #pragma once
-// The nine ready formulas of the demonstration window's formula box, in its order.
+// The nine ready formulas of the demonstration window's formula box, in its order: what the
+// benchmarks measure and the tests plot. The window's own list is its designed form's, which a
+// test compares with this one.
 inline constexpr const char* demonstrationFormulas[] = {
     "sin(x)*sin(y)",
     "e^(-cos(x^2+y^2))-2",
