@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 void prepare(TSurflix& surflix)
 {
@@ -29,6 +32,28 @@ void BM_Plot(benchmark::State& state)
     state.SetLabel(formula);
 }
 BENCHMARK(BM_Plot)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// A surface from an n x n grid of heights in memory (a ripple) over the demonstration's ranges:
+// 63 is the demonstration's count of lines per pass, 126 its samples per line. The time
+// includes the copy the control keeps for a redraw.
+void BM_GridPlot(benchmark::State& state)
+{
+    TSurflix surflix;
+    prepare(surflix);
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> heights(static_cast<std::size_t>(n) * n);
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            const double x = -3.14 + 6.28 * column / (n - 1), z = -3.14 + 6.28 * row / (n - 1);
+            heights[row * n + column] = static_cast<float>(std::sin(std::hypot(x, z) * 2) / (1 + std::hypot(x, z)) * 3);
+        }
+    for (auto _ : state) {
+        surflix.slx_cleargraph();
+        benchmark::DoNotOptimize(surflix.slx_drawfromgrid(heights, n, n));
+    }
+    state.counters["samples"] = 2.0 * n * n;
+}
+BENCHMARK(BM_GridPlot)->Arg(63)->Arg(126)->Arg(252)->Unit(benchmark::kMillisecond);
 
 // The same plots while the canvas keeps a record of its shapes, as on a high-density
 // screen or for SVG, PDF and scaled pictures.

@@ -5,8 +5,11 @@
 #include "MathErrors.h"
 #include "PlaneProjection.h"
 #include "PointFileHalves.h"
+#include "PointRanges.h"
 #include "PointReader.h"
 #include "ScreenMapping.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -58,36 +61,6 @@ bool readsInHalves(const PointReader& points, const std::vector<PointTriple>* ke
     return kept && size && *size >= halvesFrom && MostTriplesIn(*size) <= keptTriplesLimit;
 }
 
-// The least and greatest of each coordinate, compared triple by triple in the file's order:
-// with signed zeros the result depends on the order.
-struct PointRanges {
-    explicit PointRanges(const PointTriple& t)
-        : xmin(t.t2), xmax(t.t2), ymin(t.t3), ymax(t.t3), zmin(t.t1), zmax(t.t1)
-    {
-    }
-
-    void widen(const PointTriple& t)
-    {
-        if (xmin > t.t2) xmin = t.t2;
-        if (xmax < t.t2) xmax = t.t2;
-        if (ymin > t.t3) ymin = t.t3;
-        if (ymax < t.t3) ymax = t.t3;
-        if (zmin > t.t1) zmin = t.t1;
-        if (zmax < t.t1) zmax = t.t1;
-    }
-
-    float xmin, xmax, ymin, ymax, zmin, zmax;
-};
-
-std::optional<PointRanges> rangesOf(const std::vector<PointTriple>& triples)
-{
-    if (triples.empty())
-        return std::nullopt;
-    PointRanges ranges(triples.front());
-    std::for_each(triples.begin() + 1, triples.end(), [&](const PointTriple& t) { ranges.widen(t); });
-    return ranges;
-}
-
 std::optional<PointRanges> readRanges(PointReader& points, TripleKeeper& keeper)
 {
     PointTriple t;
@@ -107,33 +80,44 @@ int TSurflix::slx_drawfrompoints(const char* name)
 {
     PointReader points(name);
     if (!points.IsOpen())
-        return 1;
-    HourGlass hourglass;
-    std::vector<PointTriple> kept;
-    if (Fslx_pointfun_autosize)
-        setminmaxfrompoints(name, &kept);
+        return reportfailure(QStringLiteral("The point file %1 cannot be opened").arg(QFile::decodeName(name)));
+    drawreportingfailure([&] {
+        startplot();
+        HourGlass hourglass;
+        std::vector<PointTriple> kept;
+        if (Fslx_pointfun_autosize)
+            setminmaxfrompoints(name, &kept);
+        // Nothing kept: the file is read again (a file without triples draws nothing either way).
+        plotpoints(kept, kept.empty() ? &points : nullptr);
+    });
+    Flastdrawn = drawnPointFile;
+    if (name != Flastsource.c_str())
+        Flastsource = name;
+    reportplotted();
+    return 0;
+}
+
+int TSurflix::slx_drawfrompoints(const QString& name)
+{
+    return slx_drawfrompoints(QFile::encodeName(name).constData());
+}
+
+void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unread)
+{
     if (!Fslx_axisesoverdraw)
         axises();
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
     std::optional<TMarkerStamper> stamper;
-    // Nothing kept: the file is read again (a file without triples draws nothing either way).
-    if (!kept.empty()) {
-        for (const PointTriple& t : kept)
-            drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
-    } else {
-        PointTriple t;
-        while (points.Next(t))
-            drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
-    }
+    for (const PointTriple& t : triples)
+        drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
+    PointTriple t;
+    while (unread && unread->Next(t))
+        drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
     if (Fslx_axisesoverdraw)
         axises();
     if (Fslx_drawnumbers)
         numbers();
-    Flastdrawn = drawnPointFile;
-    if (name != Flastsource.c_str())
-        Flastsource = name;
-    return 0;
 }
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
@@ -166,18 +150,23 @@ int TSurflix::setminmaxfrompoints(const char* name, std::vector<PointTriple>* ke
     TripleKeeper keeper(points, kept);
     std::optional<PointRanges> ranges;
     if (readsInHalves(points, kept) && ReadInHalves(name, *points.RegularFileSize(), *kept))
-        ranges = rangesOf(*kept);
+        ranges = RangesOf(*kept);
     else
         ranges = readRanges(points, keeper);
     // A file without a complete triple leaves every range as it was.
-    if (!ranges)
-        return 0;
-    Fslx_drawxmin = ranges->xmin;
-    Fslx_drawxmax = ranges->xmax;
-    Fslx_drawymin = ranges->ymin;
-    Fslx_drawymax = ranges->ymax;
-    Fslx_drawzmin = ranges->zmin;
-    Fslx_drawzmax = ranges->zmax;
+    if (ranges)
+        sizetopoints(*ranges);
+    return 0;
+}
+
+void TSurflix::sizetopoints(const PointRanges& ranges)
+{
+    Fslx_drawxmin = ranges.xmin;
+    Fslx_drawxmax = ranges.xmax;
+    Fslx_drawymin = ranges.ymin;
+    Fslx_drawymax = ranges.ymax;
+    Fslx_drawzmin = ranges.zmin;
+    Fslx_drawzmax = ranges.zmax;
 
     // Room below for the drop that the projection gives to the deepest point.
     float viewtan, viewangle, slant;
@@ -187,5 +176,4 @@ int TSurflix::setminmaxfrompoints(const char* name, std::vector<PointTriple>* ke
     Fslx_drawymin = ToSingle(static_cast<long double>(Fslx_drawymin) + planey);
     Fslx_realxmin = ToSingle(static_cast<long double>(Fslx_drawxmin) - static_cast<long double>(Fslx_drawzmax) * 0.5);
     Fslx_realxmax = Fslx_drawxmax;
-    return 0;
 }

@@ -1,31 +1,60 @@
-// Repeating the last plot at the control's current size.
+// Repeating the last plot at the control's current size, on request or by itself.
 #include "Surflix.h"
 
+#include "Exceptions.h"
 #include "PointReader.h"
+
+#include <QFile>
+
+namespace {
+// A point redraw keeps the ranges of the first plot instead of sizing them again; the setting
+// comes back also when the plot ends with an error.
+struct SuspendAutosize {
+    explicit SuspendAutosize(bool& setting) : setting(setting), saved(setting) { setting = false; }
+    ~SuspendAutosize() { setting = saved; }
+    bool& setting;
+    bool saved;
+};
+} // namespace
 
 void TSurflix::slx_redrawlast()
 {
     Picture()->Clear();
-    const int lastdrawn = Flastdrawn;
-    slx_cleargraph();
-    Flastdrawn = lastdrawn;
+    clearkeepingrecord();
     if (Flastdrawn == drawnFormula) {
         slx_drawfromfunction(Flastsource.c_str());
     } else if (Flastdrawn == drawnPointFile) {
         // A remembered file that has become a pipe or a device is redrawn as one that is gone:
         // the background only, the file still remembered. Reading it would wait for a writer.
-        if (!IsRegularFile(Flastsource.c_str()))
+        if (!IsRegularFile(Flastsource.c_str())) {
+            reportfailure(QStringLiteral("The point file %1 cannot be opened").arg(QFile::decodeName(Flastsource.c_str())));
             return;
-        // The redraw keeps the ranges of the first plot instead of sizing them again;
-        // the setting comes back also when the plot ends with an error.
-        struct RestoreAutosize {
-            bool& setting;
-            bool saved;
-            ~RestoreAutosize() { setting = saved; }
-        } restore{Fslx_pointfun_autosize, Fslx_pointfun_autosize};
-        Fslx_pointfun_autosize = false;
+        }
+        const SuspendAutosize suspend(Fslx_pointfun_autosize);
         slx_drawfrompoints(Flastsource.c_str());
+    } else if (Flastdrawn == drawnGrid) {
+        slx_drawfromgrid(lastheights_, lastcolumns_, lastrows_);
+    } else if (Flastdrawn == drawnPoints) {
+        const SuspendAutosize suspend(Fslx_pointfun_autosize);
+        plotmemorypoints(lastpoints_);
     }
+}
+
+void TSurflix::clearkeepingrecord()
+{
+    const int lastdrawn = Flastdrawn;
+    slx_cleargraph();
+    Flastdrawn = lastdrawn;
+}
+
+void TSurflix::startplot()
+{
+    if (!Fslx_autoredraw)
+        return;
+    const TBitmap* bitmap = Picture()->Bitmap();
+    if (bitmap && (bitmap->Width() != Width() || bitmap->Height() != Height()))
+        Picture()->Clear();
+    clearkeepingrecord();
 }
 
 void TSurflix::RedrawAtDeviceResolution()
@@ -33,4 +62,15 @@ void TSurflix::RedrawAtDeviceResolution()
     // Without a last plot the picture cannot be drawn again; the control shows it scaled.
     if (Flastdrawn != drawnNothing)
         slx_redrawlast();
+}
+
+void TSurflix::RedrawByItself()
+{
+    if (Flastdrawn == drawnNothing)
+        return;
+    try {
+        slx_redrawlast();
+    } catch (const Exception&) {
+        // plotFailed has reported it; an error must not leave an event of the event loop.
+    }
 }

@@ -5,6 +5,7 @@
 #include "CompiledFormula.h"
 #include "HourGlass.h"
 #include "MathErrors.h"
+#include "MeshSamples.h"
 #include "PlaneProjection.h"
 #include "PropertyRefused.h"
 #include "ScreenMapping.h"
@@ -78,11 +79,16 @@ bool movesDownFrom(float coordinate, float step)
     return step > (static_cast<long double>(coordinate) - below) / 2; // false for NaN
 }
 
+void requireFinite(LoopSetting end)
+{
+    if (!std::isfinite(end.value))
+        throw EPropertyRefused(std::string("The range property ") + end.name + " must be a finite number");
+}
+
 void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
 {
-    for (const LoopSetting& end : {top, bottom})
-        if (!std::isfinite(end.value))
-            throw EPropertyRefused(std::string("The range property ") + end.name + " must be a finite number");
+    requireFinite(top);
+    requireFinite(bottom);
     if (!movesDownFrom(top.value, step.value) || !movesDownFrom(bottom.value, step.value))
         throw EPropertyRefused(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
@@ -162,15 +168,62 @@ private:
     float next_, bottom_, step_;
     int taken_ = 0;
 };
-} // namespace
 
 // One family of mesh lines: the lines step through one world axis, the samples of each
 // line through the other.
-struct TSurflix::MeshPass {
+struct MeshPass {
     bool linesOfConstantDepth; // horizontal pass: lines of constant z, samples along x
     float lineTop, lineBottom, lineStep;
     float sampleTop, sampleBottom, sampleStep;
 };
+
+// The samples of a formula pass: the lines from the top of their range down by their step
+// while above the bottom (the first line always), each line's samples likewise, evaluated
+// together a batch at a time.
+class FormulaSamples : public MeshSamples {
+public:
+    FormulaSamples(const MeshPass& pass, surflix::evaluation::CompiledFormula& formula)
+        : pass_(pass), formula_(formula), steps_(pass.sampleTop, pass.sampleBottom, pass.sampleStep)
+    {
+    }
+
+    bool nextline() override
+    {
+        if (started_) {
+            line_ = stepDown(line_, pass_.lineStep);
+            if (!(line_ > pass_.lineBottom))
+                return false;
+        }
+        started_ = true;
+        steps_ = SampleSteps(pass_.sampleTop, pass_.sampleBottom, pass_.sampleStep);
+        return true;
+    }
+
+    bool nextbatch(SampleBatch& batch) override
+    {
+        if (steps_.done())
+            return false;
+        int count = 0;
+        for (; count < surflix::evaluation::batchSize && !steps_.done(); ++count) {
+            const float along = steps_.take();
+            batch.formulaX[count] = pass_.linesOfConstantDepth ? line_ : along;
+            batch.formulaY[count] = pass_.linesOfConstantDepth ? along : line_;
+        }
+        const double* const variables[] = {batch.formulaX.data(), batch.formulaY.data()};
+        formula_.run(count, variables, batch.values.data(), batch.codes.data(), batch.positions.data());
+        batch.count = count;
+        batch.evaluated = true;
+        return true;
+    }
+
+private:
+    const MeshPass pass_;
+    surflix::evaluation::CompiledFormula& formula_;
+    SampleSteps steps_;
+    float line_ = pass_.lineTop;
+    bool started_ = false;
+};
+} // namespace
 
 int TSurflix::slx_drawfromfunction(const char* formula)
 {
@@ -184,16 +237,27 @@ int TSurflix::slx_drawfromfunction(const char* formula)
     evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
     if (Ferrorcode > 0 && Ferrorcode < surflix::evaluation::firstValueFault)
         return rejectformula(Ferrorcode, Ferrorpos);
-    checkmeshsettings();
-
-    // The passes evaluate the formula at every sample: compiled once, it gives what evaluate
-    // gives at a fraction of the cost.
-    surflix::evaluation::CompiledFormula compiled(Fexpr.get(), evalseparator, {Fvarcount, Fvarvalues, Fvarnames});
-    compiledexpr_ = &compiled;
-    drawsurface();
+    drawreportingfailure([&] {
+        checkmeshsettings();
+        // The passes evaluate the formula at every sample: compiled once, it gives what
+        // evaluate gives at a fraction of the cost.
+        surflix::evaluation::CompiledFormula compiled(Fexpr.get(), evalseparator, {Fvarcount, Fvarvalues, Fvarnames});
+        compiledexpr_ = &compiled;
+        startplot();
+        drawsurface([this] {
+            drawhoriz();
+            drawvert();
+        });
+    });
     Flastdrawn = drawnFormula;
     Flastsource = Fexpr.get();
+    reportplotted();
     return 0;
+}
+
+int TSurflix::slx_drawfromfunction(const QString& formula)
+{
+    return slx_drawfromfunction(formula.toLocal8Bit().constData());
 }
 
 int TSurflix::rejectformula(int code, int position)
@@ -201,6 +265,8 @@ int TSurflix::rejectformula(int code, int position)
     Ferrorcode = code;
     Ferrorpos = position;
     Ferrortext = errormessages[code];
+    errortext_ = QString::fromUtf8(Ferrortext);
+    emit formulaRejected(code, position, errortext_);
     return code;
 }
 
@@ -229,14 +295,24 @@ void TSurflix::checkmeshsettings() const
         requirePlotAreaWithinLimit(Fleft, Fright);
 }
 
-void TSurflix::drawsurface()
+// A grid's nodes lie between the ends of the ranges; it has no steps.
+void TSurflix::checkgridsettings() const
+{
+    if (!Fslx_fun_drawhorizlines && !Fslx_fun_drawvertlines)
+        return;
+    for (const LoopSetting end : {LoopSetting{"slx_drawxmax", Fslx_drawxmax}, LoopSetting{"slx_drawxmin", Fslx_drawxmin},
+                                  LoopSetting{"slx_drawzmax", Fslx_drawzmax}, LoopSetting{"slx_drawzmin", Fslx_drawzmin}})
+        requireFinite(end);
+    requirePlotAreaWithinLimit(Fleft, Fright);
+}
+
+void TSurflix::drawsurface(const std::function<void()>& passes)
 {
     if (!Fslx_axisesoverdraw)
         axises();
     {
         HourGlass hourglass;
-        drawhoriz();
-        drawvert();
+        passes();
     }
     if (Fslx_axisesoverdraw)
         axises();
@@ -282,17 +358,21 @@ void TSurflix::drawhoriz()
 {
     if (!Fslx_fun_drawhorizlines)
         return;
-    drawmesh({true, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep});
+    FormulaSamples samples({true, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep},
+                           *compiledexpr_);
+    drawmesh(samples);
 }
 
 void TSurflix::drawvert()
 {
     if (!Fslx_fun_drawvertlines)
         return;
-    drawmesh({false, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep});
+    FormulaSamples samples({false, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep},
+                           *compiledexpr_);
+    drawmesh(samples);
 }
 
-void TSurflix::drawmesh(const MeshPass& pass)
+void TSurflix::drawmesh(MeshSamples& samples)
 {
     // One entry more than the plot area's columns, and at least one.
     const std::size_t columns = static_cast<std::size_t>(std::max(Fright, 0)) + 1;
@@ -308,22 +388,26 @@ void TSurflix::drawmesh(const MeshPass& pass)
         ScreenPoint point; // kept for the segment to the next sample
         int visible;
         TColor colour; // of the segment or marker drawn up to this sample
+        bool placed;   // false for a node without a height, which has no pixel
     };
-    // A line's samples are evaluated together, a batch at a time, before any of them is drawn;
-    // then each is taken in turn, its value stored as a float (which may raise a floating-point
-    // error), projected and tested.
+    // A line's samples come a batch at a time, before any of them is drawn; then each is taken
+    // in turn, its value stored as a float (which may raise a floating-point error), projected
+    // and tested.
     // The arrays live on the heap: in the pass's stack frame they made the projection and
     // horizon test of each sample several times slower (measured with BM_Plot).
-    constexpr int batch = surflix::evaluation::batchSize;
-    std::vector<double> formulaX(batch), formulaY(batch); // the variables "x" (depth z) and "y" (x)
-    const double* const variables[] = {formulaX.data(), formulaY.data()};
-    std::vector<long double> values(batch);
-    std::vector<int> codes(batch), positions(batch);
-    // On the heap too, for the same reason.
+    SampleBatch batch(surflix::evaluation::batchSize);
+    const std::vector<double>& formulaX = batch.formulaX;
+    const std::vector<double>& formulaY = batch.formulaY;
+    const std::vector<long double>& values = batch.values;
+    const std::vector<int>& codes = batch.codes;
+    // On the heap too, for the same reason. It follows evaluated samples only.
     const auto last = std::make_unique<LastEvaluation>(
-        *this, LastEvaluation::Batch{codes.data(), positions.data(), formulaX.data(), formulaY.data()});
+        *this, LastEvaluation::Batch{codes.data(), batch.positions.data(), formulaX.data(), formulaY.data()});
     const auto sampleAt = [&](int i) {
-        last->take(i);
+        if (codes[i] == SampleBatch::noHeight)
+            return Sample{ScreenPoint(), 0, colour, false};
+        if (batch.evaluated)
+            last->take(i);
         const float value = storedValue(values[i]);
         float planex, planey;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
@@ -331,24 +415,16 @@ void TSurflix::drawmesh(const MeshPass& pass)
         s.point = mapping.pointRowFirst(planex, planey);
         s.visible = testpixel(s.point.pixel, colour, lowerhorizon.data(), upperhorizon.data());
         s.colour = colour;
+        s.placed = true;
         return s;
     };
 
-    float line = pass.lineTop;
-    do {
-        SampleSteps steps(pass.sampleTop, pass.sampleBottom, pass.sampleStep);
+    while (samples.nextline()) {
         // Starts invisible: the first sample of a line is not drawn by itself, and its code is
         // not looked at.
         Sample previous{};
-        while (!steps.done()) {
-            int count = 0;
-            for (; count < batch && !steps.done(); ++count) {
-                const float along = steps.take();
-                formulaX[count] = pass.linesOfConstantDepth ? line : along;
-                formulaY[count] = pass.linesOfConstantDepth ? along : line;
-            }
-            compiledexpr_->run(count, variables, values.data(), codes.data(), positions.data());
-            for (int i = 0; i < count; ++i) {
+        while (samples.nextbatch(batch)) {
+            for (int i = 0; i < batch.count; ++i) {
                 const Sample current = sampleAt(i);
                 const bool evaluated = codes[i] == 0;
                 if (evaluated && current.visible == 1)
@@ -366,8 +442,7 @@ void TSurflix::drawmesh(const MeshPass& pass)
             }
             last->handOver();
         }
-        if (!Fslx_fun_linedraw)
+        if (!Fslx_fun_linedraw && previous.placed)
             drawmarker(pencanvas(previous.colour), previous.point);
-        line = stepDown(line, pass.lineStep);
-    } while (line > pass.lineBottom);
+    }
 }

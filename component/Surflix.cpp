@@ -3,13 +3,14 @@
 
 #include "Component.h"
 #include "FormatSettings.h"
+#include "PointReader.h"
 #include "Presets.h"
 #include "evaluate.h"
 
 #include <numbers>
 
 TSurflix::TSurflix(QWidget* owner)
-    : TImage(owner)
+    : TAutoRedrawImage(owner)
 {
     if (IsDesigning(this))
         ApplyDesignDefaults(*this);

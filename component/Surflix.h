@@ -1,21 +1,28 @@
 #pragma once
-// TSurflix: a picture control that plots the surface of a formula in x and y, or a
-// cloud of points from a text file, in a fixed oblique projection.
+// TSurflix: a picture control that plots the surface of a formula in x and y, or of a grid
+// of heights, or a cloud of points from a text file or from memory, in a fixed oblique
+// projection.
+#include "AutoRedraw.h"
 #include "Colors.h"
-#include "Image.h"
 #include "PickRecord.h"
 
 #include <QPoint>
+#include <QString>
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+class MeshSamples;
 class PlaneProjection;
+class PointReader;
 struct ScreenMapping;
+struct PointRanges;
 struct ScreenPoint;
 struct PointTriple;
 
@@ -24,35 +31,36 @@ class CompiledFormula;
 }
 
 // The float settings are published as double, the widest type that form designers and
-// form loaders store; their backing fields stay single precision.
-class TSurflix : public TImage {
+// form loaders store; their backing fields stay single precision. Every setting notifies
+// its changes with settingsChanged (declared by the base class, with slx_autoredraw).
+class TSurflix : public TAutoRedrawImage {
     Q_OBJECT
-    Q_PROPERTY(Vcl::TColor slx_cl_topcolor MEMBER Fslx_cl_topcolor)
-    Q_PROPERTY(Vcl::TColor slx_cl_bottomcolor MEMBER Fslx_cl_bottomcolor)
-    Q_PROPERTY(Vcl::TColor slx_cl_axisescolor MEMBER Fslx_cl_axisescolor)
-    Q_PROPERTY(Vcl::TColor slx_cl_grtextcolor MEMBER Fslx_cl_grtextcolor)
-    Q_PROPERTY(Vcl::TColor slx_cl_canvascolor MEMBER Fslx_cl_canvascolor)
-    Q_PROPERTY(int slx_graphmargin MEMBER Fslx_graphmargin)
-    Q_PROPERTY(bool slx_pointfun_autosize MEMBER Fslx_pointfun_autosize)
-    Q_PROPERTY(int slx_pointtype MEMBER Fslx_pointtype)
-    Q_PROPERTY(bool slx_drawaxises MEMBER Fslx_drawaxises)
-    Q_PROPERTY(bool slx_drawnumbers MEMBER Fslx_drawnumbers)
-    Q_PROPERTY(bool slx_axisesoverdraw MEMBER Fslx_axisesoverdraw)
-    Q_PROPERTY(bool slx_fun_linedraw MEMBER Fslx_fun_linedraw)
-    Q_PROPERTY(bool slx_fun_transparentgraph MEMBER Fslx_fun_transparentgraph)
-    Q_PROPERTY(bool slx_fun_drawhorizlines MEMBER Fslx_fun_drawhorizlines)
-    Q_PROPERTY(bool slx_fun_drawvertlines MEMBER Fslx_fun_drawvertlines)
-    Q_PROPERTY(double slx_fun_xlinestep MEMBER Fslx_fun_xlinestep)
-    Q_PROPERTY(double slx_fun_zlinestep MEMBER Fslx_fun_zlinestep)
-    Q_PROPERTY(double slx_fun_step MEMBER Fslx_fun_step)
-    Q_PROPERTY(double slx_drawxmin MEMBER Fslx_drawxmin)
-    Q_PROPERTY(double slx_drawxmax MEMBER Fslx_drawxmax)
-    Q_PROPERTY(double slx_drawymin MEMBER Fslx_drawymin)
-    Q_PROPERTY(double slx_drawymax MEMBER Fslx_drawymax)
-    Q_PROPERTY(double slx_drawzmin MEMBER Fslx_drawzmin)
-    Q_PROPERTY(double slx_drawzmax MEMBER Fslx_drawzmax)
-    Q_PROPERTY(double slx_realxmin MEMBER Fslx_realxmin)
-    Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax)
+    Q_PROPERTY(Vcl::TColor slx_cl_topcolor MEMBER Fslx_cl_topcolor WRITE set_slx_cl_topcolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_bottomcolor MEMBER Fslx_cl_bottomcolor WRITE set_slx_cl_bottomcolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_axisescolor MEMBER Fslx_cl_axisescolor WRITE set_slx_cl_axisescolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_grtextcolor MEMBER Fslx_cl_grtextcolor WRITE set_slx_cl_grtextcolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_canvascolor MEMBER Fslx_cl_canvascolor WRITE set_slx_cl_canvascolor NOTIFY settingsChanged)
+    Q_PROPERTY(int slx_graphmargin MEMBER Fslx_graphmargin WRITE set_slx_graphmargin NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_pointfun_autosize MEMBER Fslx_pointfun_autosize WRITE set_slx_pointfun_autosize NOTIFY settingsChanged)
+    Q_PROPERTY(int slx_pointtype MEMBER Fslx_pointtype WRITE set_slx_pointtype NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_drawaxises MEMBER Fslx_drawaxises WRITE set_slx_drawaxises NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_drawnumbers MEMBER Fslx_drawnumbers WRITE set_slx_drawnumbers NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_axisesoverdraw MEMBER Fslx_axisesoverdraw WRITE set_slx_axisesoverdraw NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_linedraw MEMBER Fslx_fun_linedraw WRITE set_slx_fun_linedraw NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_transparentgraph MEMBER Fslx_fun_transparentgraph WRITE set_slx_fun_transparentgraph NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_drawhorizlines MEMBER Fslx_fun_drawhorizlines WRITE set_slx_fun_drawhorizlines NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_drawvertlines MEMBER Fslx_fun_drawvertlines WRITE set_slx_fun_drawvertlines NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_fun_xlinestep MEMBER Fslx_fun_xlinestep WRITE set_slx_fun_xlinestep NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_fun_zlinestep MEMBER Fslx_fun_zlinestep WRITE set_slx_fun_zlinestep NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_fun_step MEMBER Fslx_fun_step WRITE set_slx_fun_step NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawxmin MEMBER Fslx_drawxmin WRITE set_slx_drawxmin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawxmax MEMBER Fslx_drawxmax WRITE set_slx_drawxmax NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawymin MEMBER Fslx_drawymin WRITE set_slx_drawymin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawymax MEMBER Fslx_drawymax WRITE set_slx_drawymax NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawzmin MEMBER Fslx_drawzmin WRITE set_slx_drawzmin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawzmax MEMBER Fslx_drawzmax WRITE set_slx_drawzmax NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_realxmin MEMBER Fslx_realxmin WRITE set_slx_realxmin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax WRITE set_slx_realxmax NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -71,9 +79,9 @@ public:
     double Fvarvalues[2] = {0, 0};
     const char* const* Fvarnames = nullptr;
     // What Flastdrawn records.
-    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2;
+    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2, drawnGrid = 3, drawnPoints = 4;
     int Flastdrawn = drawnNothing;
-    std::string Flastsource;          // grows as needed: any file name fits
+    std::string Flastsource;          // grows as needed: any file name fits; empty after a plot from memory
     TPickRecord Fpicks;               // what the plots since the last clearing drew where
 
     // Backing fields of the published properties.
@@ -100,6 +108,34 @@ public:
     TColor Fslx_cl_grtextcolor = clBlack;
     TColor Fslx_cl_canvascolor = clBlack;
 
+    // The settings' setters: each stores like setProperty and notifies a real change.
+    void set_slx_cl_topcolor(TColor value);
+    void set_slx_cl_bottomcolor(TColor value);
+    void set_slx_cl_axisescolor(TColor value);
+    void set_slx_cl_grtextcolor(TColor value);
+    void set_slx_cl_canvascolor(TColor value);
+    void set_slx_graphmargin(int value);
+    void set_slx_pointfun_autosize(bool value);
+    void set_slx_pointtype(int value);
+    void set_slx_drawaxises(bool value);
+    void set_slx_drawnumbers(bool value);
+    void set_slx_axisesoverdraw(bool value);
+    void set_slx_fun_linedraw(bool value);
+    void set_slx_fun_transparentgraph(bool value);
+    void set_slx_fun_drawhorizlines(bool value);
+    void set_slx_fun_drawvertlines(bool value);
+    void set_slx_fun_xlinestep(double value);
+    void set_slx_fun_zlinestep(double value);
+    void set_slx_fun_step(double value);
+    void set_slx_drawxmin(double value);
+    void set_slx_drawxmax(double value);
+    void set_slx_drawymin(double value);
+    void set_slx_drawymax(double value);
+    void set_slx_drawzmin(double value);
+    void set_slx_drawzmax(double value);
+    void set_slx_realxmin(double value);
+    void set_slx_realxmax(double value);
+
     // Plot area and background.
     void slx_cleargraph();
 
@@ -122,13 +158,24 @@ public:
     // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
     // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
     int slx_drawfromfunction(const char* formula);
+    int slx_drawfromfunction(const QString& formula);
     long double oblicz(float x, float y);
     int test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon);
     void drawhoriz();
     void drawvert();
 
+    // A surface over a grid of heights, drawn as a formula surface is: row-major, columns
+    // evenly from slx_drawxmin to slx_drawxmax, rows evenly from slx_drawzmin to slx_drawzmax,
+    // heights[row * columns + column]. A NaN height leaves a gap. 0 when drawn, 1 when the
+    // grid is refused (fewer than 2 columns or rows, or not columns × rows heights).
+    int slx_drawfromgrid(std::span<const float> heights, int columns, int rows);
+
     // Point data files: 0 when plotted, 1 when the file cannot be opened.
     int slx_drawfrompoints(const char* name);
+    int slx_drawfrompoints(const QString& name);
+    // The numbers of a point data file, three a point in the file's order. 0 when plotted,
+    // 1 when refused (a length that is not a multiple of three, a number that is not finite).
+    int slx_drawfrompoints(std::span<const float> triples);
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
@@ -142,14 +189,43 @@ public:
     // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
     std::optional<TPick> slx_pick(int X, int Y);
 
+    // The message of the last refused or failed plot; the banner line until there is one.
+    QString slx_errortext() const;
+
+signals:
+    // A plot has completed; the picture is final.
+    void plotted();
+    // A formula was refused: the evaluator's result code, the position of the fault and the
+    // message. Nothing was drawn.
+    void formulaRejected(int code, int position, QString message);
+    // A plot ended in an error: a floating-point fault, a refused setting or input, a file that
+    // cannot be opened. The picture shows what was drawn until then.
+    void plotFailed(QString message);
+
 protected:
     void RedrawAtDeviceResolution() override;
+    void RedrawByItself() override;
 
 private:
+    // The outcome of a plot, reported once by its signal. reportfailure returns 1, the result
+    // of a refused plot.
+    void reportplotted();
+    int reportfailure(const QString& message);
+    // Runs the drawing of a plot; an error that ends it is reported before it passes on.
+    void drawreportingfailure(const std::function<void()>& draw);
+    // slx_cleargraph that keeps the record of the last plot.
+    void clearkeepingrecord();
+    // With slx_autoredraw on, each plot starts on a fresh picture, so that the picture is
+    // always what a redraw gives.
+    void startplot();
+
     // The steps of a formula plot.
     int rejectformula(int code, int position);
     static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
-    void drawsurface();
+    void checkgridsettings() const;
+    // The axes, the mesh `passes` draw and the labels.
+    void drawsurface(const std::function<void()>& passes);
+    void drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     // The screen mapping of the current plot area and ranges, for one drawing operation.
@@ -176,15 +252,29 @@ private:
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
+    // Sets the ranges to hold the points of a file or of memory, as automatic sizing does.
+    void sizetopoints(const PointRanges& ranges);
+    // The axes, a marker for each triple (those of `triples`, then those `unread` still holds)
+    // and the labels of a point plot.
+    void plotpoints(std::span<const PointTriple> triples, PointReader* unread);
+    // A point plot from memory, sized to its points when slx_pointfun_autosize is on. On
+    // success `points` becomes the record for slx_redrawlast, taken over unless it is already.
+    int plotmemorypoints(std::vector<PointTriple>& points);
 
     // test at a pixel already mapped.
     int testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
 
-    struct MeshPass;
-    void drawmesh(const MeshPass& pass);
+    // One family of mesh lines through the samples that `samples` gives.
+    void drawmesh(MeshSamples& samples);
 
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
     surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
+
+    // The data of the last plot from memory, kept for slx_redrawlast.
+    std::vector<float> lastheights_;
+    int lastcolumns_ = 0, lastrows_ = 0;
+    std::vector<PointTriple> lastpoints_;
+    QString errortext_;
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};

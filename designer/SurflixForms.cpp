@@ -56,7 +56,7 @@ WidgetFactory FactoryFor(const QMetaObject& meta)
 QList<QMetaProperty> PublishedProperties(const QMetaObject& meta)
 {
     QList<QMetaProperty> properties;
-    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i)
+    for (int i = TAutoRedrawImage::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i)
         properties.append(meta.property(i));
     return properties;
 }

@@ -24,9 +24,11 @@ const std::vector<RegisteredClass>& Palette();
 using WidgetFactory = QWidget* (*)(QWidget* parent);
 WidgetFactory FactoryFor(const QMetaObject& meta);
 
-// Properties that the control's own classes declare (below QWidget), in declaration order.
+// The plot settings that the control's own classes declare, in declaration order: those
+// below the self-redrawing base, whose slx_autoredraw Designer lists under that base's class.
 QList<QMetaProperty> PublishedProperties(const QMetaObject& meta);
 
+// Any property declared below QWidget, slx_autoredraw too: a form stores it by the zero rule.
 bool IsPublishedProperty(const QMetaObject& meta, const char* name);
 
 // Zero, false, black (colour 0) and 0.0 are never stored.

@@ -13,11 +13,11 @@
 // file, 128 a signal in place of the error.
 #include "Bitmap.h"
 #include "Exceptions.h"
+#include "FolderEntries.h"
 #include "OffscreenApplication.h"
 #include "OutputFile.h"
 #include "PictureOutput.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString ending = png ? ".png" : ".bmp";
     const QString target = dir.filePath((longName ? QString(255 - ending.size(), 'p') : QString("picture")) + ending);
     UseNamedTemporaryFiles(named);
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& name : FolderEntries(dir.path()))
         QFile::remove(dir.filePath(name));
     const QByteArray old = "the old picture, which must survive";
     if (oldFile) {
@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         written = attempt();
     }
 
-    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    // Hidden names too: a dot-named temporary file must not leak unseen.
+    const QStringList left = FolderEntries(dir.path());
     if (written) {
         require(left == QStringList{QFileInfo(target).fileName()}, "a written picture stands alone");
         const QImage image = QImage::fromData(readAll(target), png ? "PNG" : "BMP");

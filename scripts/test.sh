@@ -7,7 +7,10 @@ scripts/build.sh
 # A package installed here by hand would let this machine pass where a fresh one fails.
 scripts/check-deps.sh build
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# Every test sets its own time limit; this one stops any that does not, so that a hang fails
+# by its name long before CI's limit ends the run without one.
+ctest_timeout=900
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout "$ctest_timeout"
 
 # The whole suite once more without the machine-code generator: compiled formulas then run on
 # the interpreter, which must plot and agree with evaluate as the machine code does.
@@ -25,4 +28,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSURFLIX_EV
   -DSURFLIX_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$CXXFLAGS" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout "$ctest_timeout"

@@ -1,10 +1,10 @@
 // What surflix-render does where its output cannot go as asked: every failure is said and
 // ends with its status, and no file is damaged or left behind.
+#include "FolderEntries.h"
 #include "RendererProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -63,10 +63,7 @@ void PrintTo(const OutputFault& fault, std::ostream* out) { *out << fault.name; 
 class OutputFaults : public ::testing::TestWithParam<OutputFault> {
 public:
     QString Path(const QString& name) const { return dir.filePath(name); }
-    QStringList Entries() const
-    {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList Entries() const { return FolderEntries(dir.path()); }
 
     QTemporaryDir dir;
 };

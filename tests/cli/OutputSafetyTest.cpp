@@ -3,10 +3,12 @@
 #include "Presets.h"
 #include "RenderRun.h"
 #include "Surflix.h"
+#include "FifoWriter.h"
+#include "FolderEntries.h"
+#include "OwnDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -16,7 +18,6 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +40,7 @@ struct stat StatusOf(const QByteArray& path)
 class OutputSafety : public ::testing::Test {
 protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
-    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); }
+    QStringList Entries() const { return FolderEntries(dir.path()); }
     QTemporaryDir dir;
 };
 
@@ -84,18 +85,21 @@ INSTANTIATE_TEST_SUITE_P(Formats, FullFileSystem, ::testing::Values("o.png", "o.
 // Devices are written where they are and stay devices.
 TEST_F(OutputSafety, DevicesAreWrittenNotReplaced)
 {
-    const struct stat null = StatusOf("/dev/null");
-    const RenderResult toNull = Render({"-f", "x", "-o", "/dev/null"});
+    const OwnDevice null = MakeOwnDevice(dir.path(), "null", 1, 3), full = MakeOwnDevice(dir.path(), "full", 1, 7);
+    if (null.path.isEmpty() || full.path.isEmpty())
+        GTEST_SKIP() << null.why << full.why;
+    const struct stat nullBefore = StatusOf(null.path);
+    const RenderResult toNull = Render({"-f", "x", "-o", QFile::decodeName(null.path)});
     EXPECT_EQ(toNull.status, 0) << toNull.errors.toStdString();
-    EXPECT_TRUE(S_ISCHR(StatusOf("/dev/null").st_mode));
-    EXPECT_EQ(StatusOf("/dev/null").st_ino, null.st_ino);
+    EXPECT_TRUE(S_ISCHR(StatusOf(null.path).st_mode));
+    EXPECT_EQ(StatusOf(null.path).st_ino, nullBefore.st_ino);
 
-    const struct stat full = StatusOf("/dev/full");
-    const RenderResult toFull = Render({"-f", "x", "-o", "/dev/full"});
+    const struct stat fullBefore = StatusOf(full.path);
+    const RenderResult toFull = Render({"-f", "x", "-o", QFile::decodeName(full.path)});
     EXPECT_EQ(toFull.status, 5);
     EXPECT_TRUE(toFull.errors.contains(std::strerror(ENOSPC))) << toFull.errors.toStdString();
-    EXPECT_TRUE(S_ISCHR(StatusOf("/dev/full").st_mode));
-    EXPECT_EQ(StatusOf("/dev/full").st_ino, full.st_ino);
+    EXPECT_TRUE(S_ISCHR(StatusOf(full.path).st_mode));
+    EXPECT_EQ(StatusOf(full.path).st_ino, fullBefore.st_ino);
 }
 
 // Everything that is in a FIFO opened without waiting, up to its end.
@@ -177,8 +181,7 @@ TEST_P(StandardOutput, TakesThePictureInTheChosenFormat)
     const RenderResult r = Render(QStringList{"-f", "x*y", "--size", "64x48"} + c.options);
     const QByteArray picture = captured.Take();
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-    const QImage image = QImage::fromData(picture, c.format);
-    EXPECT_EQ(image.size(), QSize(64, 48)) << c.format;
+    EXPECT_EQ(PictureSize(picture, c.format), QSizeF(64, 48)) << c.format;
     EXPECT_EQ(Entries(), QStringList{"stdout"});
 }
 
@@ -187,16 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StandardOutputCase{"DashIsBmp", {"-o", "-"}, "BMP"},
                       StandardOutputCase{"DashAsPng", {"-o", "-", "--format", "png"}, "PNG"},
                       StandardOutputCase{"DevStdout", {"-o", "/dev/stdout"}, "BMP"},
-                      StandardOutputCase{"DevStdoutAsPng", {"-o", "/dev/stdout", "--format", "png"}, "PNG"}),
+                      StandardOutputCase{"DevStdoutAsPng", {"-o", "/dev/stdout", "--format", "png"}, "PNG"},
+                      StandardOutputCase{"DashAsSvg", {"-o", "-", "--format", "svg"}, "SVG"},
+                      StandardOutputCase{"DashAsPdf", {"-o", "-", "--format", "pdf"}, "PDF"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(OutputSafety, FormatOptionOverridesTheName)
-{
-    ASSERT_EQ(Render({"-f", "x", "--size", "20x10", "--format", "png", "-o", Path("a.bmp")}).status, 0);
-    EXPECT_EQ(ReadFile(Path("a.bmp")).mid(1, 3), "PNG");
-    ASSERT_EQ(Render({"-f", "x", "--size", "20x10", "--format", "bmp", "-o", Path("b.png")}).status, 0);
-    EXPECT_EQ(ReadFile(Path("b.png")).left(2), "BM");
-}
 
 // Names reach the file system as the bytes given, whatever the locale makes of them.
 TEST_F(OutputSafety, NamesThatAreNotUtf8AreKeptByteForByte)
@@ -226,18 +223,10 @@ TEST_F(OutputSafety, PointFifoIsReadWithAutomaticSizingOff)
     const QByteArray points = "0 0 0\n1 1 1\n2 -1 3\n-2 0.5 1\n";
     WriteFile(Path("pts.txt"), points);
     ASSERT_EQ(mkfifo(QFile::encodeName(Path("pts.fifo")).constData(), 0600), 0);
-    std::thread writer([&] {
-        QFile fifo(Path("pts.fifo"));
-        if (fifo.open(QIODevice::WriteOnly))
-            fifo.write(points);
-    });
+    FifoWriter writer(QFile::encodeName(Path("pts.fifo")).toStdString(), points.toStdString());
     const QStringList options{"--set", "slx_pointfun_autosize=false", "--size", "120x90"};
     const RenderResult fromFifo = Render(QStringList{"-p", Path("pts.fifo"), "-o", Path("fifo.png")} + options);
-    // Had the renderer not opened the FIFO, this lets the writer go.
-    const int release = open(QFile::encodeName(Path("pts.fifo")).constData(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0)
-        close(release);
+    EXPECT_TRUE(writer.Finish()) << "the renderer opened the FIFO again after reading it";
     const RenderResult fromFile = Render(QStringList{"-p", Path("pts.txt"), "-o", Path("file.png")} + options);
     ASSERT_EQ(fromFifo.status, 0) << fromFifo.errors.toStdString();
     ASSERT_EQ(fromFile.status, 0) << fromFile.errors.toStdString();

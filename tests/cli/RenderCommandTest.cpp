@@ -2,6 +2,9 @@
 #include "Presets.h"
 #include "CanvasRecord.h"
 #include "FlatBlocks.h"
+#include "FolderEntries.h"
+#include "PdfContent.h"
+#include "ChildCase.h"
 #include "RenderRun.h"
 #include "Surflix.h"
 #include "MathErrors.h"
@@ -9,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,9 +22,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 namespace {
 // The same plot drawn by a control directly; `plot` draws on the cleared control.
@@ -41,11 +43,11 @@ QImage DirectPlot(const char* formula, QSize size)
     return DirectPlot(size, [&](TSurflix& surflix) { return surflix.slx_drawfromfunction(formula); });
 }
 
-// Every file in the directory with its content.
+// Every entry in the directory, hidden ones too, with its content.
 QMap<QString, QByteArray> DirectoryContents(const QTemporaryDir& dir)
 {
     QMap<QString, QByteArray> contents;
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+    for (const QString& name : FolderEntries(dir.path()))
         contents.insert(name, ReadFile(dir.filePath(name)));
     return contents;
 }
@@ -58,31 +60,57 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Renderer, WritesA24BitBmpWhateverTheExtension)
+// The name's ending chooses the format, in any case, and any other name a BMP; --format
+// chooses whatever the name. Rasters hold the control's own pixels.
+struct FormatCase {
+    const char* name;
+    QStringList arguments; // up to the output option, which the file's path follows
+    const char* file;
+    const char* format;
+    const char* formula;
+    QSize size;
+};
+
+void PrintTo(const FormatCase& value, std::ostream* out) { *out << value.name; }
+
+class PictureFormats : public Renderer, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(PictureFormats, FollowTheNameOrTheFormatOption)
 {
-    for (const QString name : {"plot.bmp", "plot.txt", "plot"}) {
-        const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "120x90", "-o", Path(name)});
-        ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-        const QByteArray bmp = ReadFile(Path(name));
-        ASSERT_GE(bmp.size(), 54);
-        EXPECT_EQ(bmp.left(2), "BM");
-        EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 18), 120);
-        EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 22), 90);
-        EXPECT_EQ(qFromLittleEndian<quint16>(bmp.constData() + 28), 24);
-        EXPECT_EQ(bmp.size(), 54 + 90 * 360); // rows of 120 * 3 bytes, already 4-aligned
-        const QImage image = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(image, DirectPlot("sin(x)*sin(y)", {120, 90})) << name.toStdString();
+    const FormatCase& c = GetParam();
+    const RenderResult r = Render(c.arguments + QStringList{Path(c.file)});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    const QByteArray bytes = ReadFile(Path(c.file));
+    EXPECT_EQ(PictureSize(bytes, c.format), QSizeF(c.size));
+    const QByteArray format = c.format;
+    if (format == "BMP") {
+        ASSERT_GE(bytes.size(), 54);
+        EXPECT_EQ(bytes.left(2), "BM");
+        EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 28), 24);
+        EXPECT_EQ(bytes.size(), 54 + c.size.height() * ((c.size.width() * 3 + 3) & ~3)) << "rows 4-aligned";
+    }
+    if (format == "PNG") {
+        EXPECT_EQ(bytes.mid(1, 3), "PNG");
+    }
+    if (format == "BMP" || format == "PNG") {
+        EXPECT_EQ(QImage::fromData(bytes, c.format).convertToFormat(QImage::Format_RGB32), DirectPlot(c.formula, c.size));
     }
 }
 
-TEST_F(Renderer, WritesPngForAPngName)
-{
-    const RenderResult r = Render({"--formula", "x*y", "--output", Path("plot.PNG")});
-    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-    const QByteArray png = ReadFile(Path("plot.PNG"));
-    EXPECT_EQ(png.mid(1, 3), "PNG");
-    EXPECT_EQ(QImage::fromData(png).convertToFormat(QImage::Format_RGB32), DirectPlot("x*y", {559, 340}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureFormats,
+    ::testing::Values(
+        FormatCase{"BmpName", {"-f", "sin(x)*sin(y)", "--size", "120x90", "-o"}, "plot.bmp", "BMP", "sin(x)*sin(y)", {120, 90}},
+        FormatCase{"TxtName", {"-f", "sin(x)*sin(y)", "--size", "120x90", "-o"}, "plot.txt", "BMP", "sin(x)*sin(y)", {120, 90}},
+        FormatCase{"NoEnding", {"-f", "sin(x)*sin(y)", "--size", "120x90", "-o"}, "plot", "BMP", "sin(x)*sin(y)", {120, 90}},
+        // Rows of 121 * 3 bytes, padded by one.
+        FormatCase{"BmpOfAnOddWidth", {"-f", "x", "--size", "121x7", "-o"}, "odd.bmp", "BMP", "x", {121, 7}},
+        FormatCase{"PngNameInCapitals", {"--formula", "x*y", "--output"}, "plot.PNG", "PNG", "x*y", {559, 340}},
+        FormatCase{"PngOptionOverABmpName", {"-f", "x", "--size", "20x10", "--format", "png", "-o"}, "a.bmp", "PNG", "x", {20, 10}},
+        FormatCase{"BmpOptionOverAPngName", {"-f", "x", "--size", "20x10", "--format", "bmp", "-o"}, "b.png", "BMP", "x", {20, 10}},
+        FormatCase{"SvgOptionOverAPngName", {"-f", "x", "--size", "120x90", "--format", "svg", "-o"}, "c.png", "SVG", "x", {120, 90}},
+        FormatCase{"PdfOptionOverABmpName", {"-f", "x", "--size", "120x90", "--format", "pdf", "-o"}, "d.bmp", "PDF", "x", {120, 90}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RejectedFormula {
     const char* formula;
@@ -170,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x", "-o", "OUT", "--scale", "x"}, "--scale"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--scale", "2.5"}, "--scale"},
                       UsageCase{{"-f", "x", "-o", "OUT.svg", "--scale", "2"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT.pdf", "--scale", "2"}, "--scale"},
+                      UsageCase{{"-f", "x", "-o", "OUT.png", "--format", "pdf", "--scale", "2"}, "--scale"},
                       // Margins whose plot area wraps around the int range.
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin=2147483647"}, "slx_graphmargin"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--set", "slx_graphmargin=-2147483647"}, "slx_graphmargin"},
@@ -310,19 +340,23 @@ TEST_P(LongestName, ReplacesTheOldFileAndLeavesNothingElse)
 INSTANTIATE_TEST_SUITE_P(Formats, LongestName, ::testing::Values(".bmp", ".png", ".svg", ".PDF"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
+// Permissions do not bind root: as root the case runs as nobody.
 TEST_F(Renderer, ReadOnlyDirectoryKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    WriteFile(Path("keep.bmp"), "old content");
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const RenderResult bmp = Render({"-f", "x", "-o", Path("keep.bmp")});
-    const RenderResult png = Render({"-f", "x", "-o", Path("keep.png")});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(bmp.status, 5);
-    EXPECT_EQ(png.status, 5);
-    EXPECT_EQ(ReadFile(Path("keep.bmp")), "old content");
-    EXPECT_FALSE(QFile::exists(Path("keep.png")));
+    const std::string skipped = RunWithoutRoot(dir.path(), [](const QString& folder) {
+        const QString keep = folder + "/keep.bmp", fresh = folder + "/keep.png";
+        WriteFile(keep, "old content");
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const RenderResult bmp = Render({"-f", "x", "-o", keep});
+        const RenderResult png = Render({"-f", "x", "-o", fresh});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(bmp.status, 5) << bmp.errors.toStdString();
+        EXPECT_EQ(png.status, 5) << png.errors.toStdString();
+        EXPECT_EQ(ReadFile(keep), "old content");
+        EXPECT_EQ(FolderEntries(folder), QStringList{"keep.bmp"});
+    });
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 TEST_F(Renderer, HelpAndVersion)
@@ -346,13 +380,20 @@ TEST_F(Renderer, ScaledPicturesAreDrawnAtTheirResolution)
 {
     const QImage logical = DirectPlot("sin(x)*sin(y)", {200, 150});
     const QRgb background = logical.pixel(0, 0);
-    for (const auto& [name, scale] : {std::pair{"plot.png", 2}, std::pair{"plot.bmp", 3}}) {
+    // A blow-up of the pixels is all flat 2x2 blocks. At 8 times, the strokes are 8 pixels
+    // wide and mostly flat blocks themselves.
+    const struct {
+        const char* name;
+        int scale;
+        double mostFlat;
+    } cases[] = {{"plot.png", 2, 0.5}, {"plot.bmp", 3, 0.5}, {"plot@8x.png", 8, 0.9}};
+    for (const auto& [name, scale, mostFlat] : cases) {
         const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "200x150", "--scale", QString::number(scale), "-o", Path(name)});
         ASSERT_EQ(r.status, 0) << r.errors.toStdString();
         EXPECT_TRUE(r.errors.isEmpty()) << r.errors.toStdString();
         const QImage scaled(Path(name));
         ASSERT_EQ(scaled.size(), QSize(200, 150) * scale) << name;
-        EXPECT_LT(FlatBlockShare(scaled, background), 0.5) << name;
+        EXPECT_LT(FlatBlockShare(scaled, background), mostFlat) << name;
     }
     const RenderResult one = Render({"-f", "sin(x)*sin(y)", "--size", "200x150", "--scale", "1", "-o", Path("one.png")});
     ASSERT_EQ(one.status, 0);
@@ -360,17 +401,30 @@ TEST_F(Renderer, ScaledPicturesAreDrawnAtTheirResolution)
 }
 
 namespace {
-// The control's label texts for a formula plot, as its canvas records them.
-QStringList LabelTexts(const char* formula, QSize size)
+// The control's label texts for a plot, as its canvas records them; `plot` draws on the
+// cleared control.
+QStringList LabelTexts(QSize size, const std::function<int(TSurflix&)>& plot)
 {
     TSurflix surflix;
     surflix.resize(size);
     ApplyDemonstrationValues(surflix);
     surflix.Canvas()->StartRecording();
     surflix.slx_cleargraph();
-    EXPECT_EQ(surflix.slx_drawfromfunction(formula), 0);
+    EXPECT_EQ(plot(surflix), 0);
     const std::vector<QString>& texts = surflix.Canvas()->Record()->Texts();
     return QStringList(texts.begin(), texts.end());
+}
+
+// The SVG drawn on white at `size`; a white picture when it is no SVG.
+QImage Rasterised(const QByteArray& svg, QSize size)
+{
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QSvgRenderer renderer(svg);
+    EXPECT_TRUE(renderer.isValid());
+    QPainter painter(&drawn);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
+    return drawn;
 }
 
 // Each pixel as the plot colour nearest to it, so that smoothed edges count as the line.
@@ -419,19 +473,13 @@ TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
     const QByteArray svg = ReadFile(Path("plot.SVG"));
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
     EXPECT_FALSE(svg.contains("<image")) << "no embedded raster";
-    const QStringList labels = LabelTexts("sin(x)*sin(y)", size);
+    const QStringList labels = LabelTexts(size, [](TSurflix& surflix) { return surflix.slx_drawfromfunction("sin(x)*sin(y)"); });
     ASSERT_EQ(labels.size(), 7);
     for (const QString& label : labels)
         EXPECT_TRUE(svg.contains(">" + label.toUtf8() + "</text>")) << label.toStdString();
 
-    QSvgRenderer renderer(svg);
-    ASSERT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.defaultSize(), size);
-    QImage drawn(size, QImage::Format_RGB32);
-    drawn.fill(Qt::white);
-    QPainter painter(&drawn);
-    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
-    painter.end();
+    EXPECT_EQ(PictureSize(svg, "SVG"), QSizeF(size));
+    const QImage drawn = Rasterised(svg, size);
 
     TSurflix colours;
     ApplyDemonstrationValues(colours);
@@ -446,6 +494,58 @@ TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
     }
 }
 
+// Markers are small shapes and labels are text, in SVG and in PDF alike: each shows the
+// markers where the raster has them.
+TEST_F(Renderer, VectorFormatsHoldMarkersAsShapesAndLabelsAsText)
+{
+    WriteFile(Path("p.txt"), "0 0 0\n1 2 3\n-1 -2 -3\n2 -1 1\n-2.5 1.5 -0.5\n");
+    const QSize size(300, 200);
+    const QByteArray points = QFile::encodeName(Path("p.txt"));
+    const auto plot = [&](TSurflix& surflix) { return surflix.slx_drawfrompoints(points.constData()); };
+    const QStringList labels = LabelTexts(size, plot);
+    ASSERT_GE(labels.size(), 3);
+    const QImage raster = DirectPlot(size, plot);
+    TSurflix colours;
+    ApplyDemonstrationValues(colours);
+    const QRgb marker = ToRgb(colours.Fslx_cl_topcolor);
+    std::vector<QPoint> markerPixels;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            if ((raster.pixel(x, y) & 0xFFFFFF) == (marker & 0xFFFFFF))
+                markerPixels.emplace_back(x, y);
+    ASSERT_FALSE(markerPixels.empty());
+
+    const RenderResult svgRun = Render({"-p", Path("p.txt"), "--size", "300x200", "-o", Path("p.svg")});
+    ASSERT_EQ(svgRun.status, 0) << svgRun.errors.toStdString();
+    const QByteArray svg = ReadFile(Path("p.svg"));
+    EXPECT_FALSE(svg.contains("<image")) << "no embedded raster";
+    for (const QString& label : labels)
+        EXPECT_TRUE(svg.contains(">" + label.toUtf8() + "</text>")) << label.toStdString();
+    const QImage nearest = NearestPlotColours(Rasterised(svg, size), {ToRgb(colours.Fslx_cl_canvascolor), marker,
+                                                      ToRgb(colours.Fslx_cl_axisescolor), ToRgb(colours.Fslx_cl_grtextcolor)});
+    EXPECT_GE(ShareMatchedNearby(raster, nearest, marker), 0.9);
+    EXPECT_GE(ShareMatchedNearby(nearest, raster, marker), 0.9) << "no marker the raster lacks";
+
+    const RenderResult pdfRun = Render({"-p", Path("p.txt"), "--size", "300x200", "-o", Path("p.pdf")});
+    ASSERT_EQ(pdfRun.status, 0) << pdfRun.errors.toStdString();
+    const QByteArray pdf = ReadFile(Path("p.pdf"));
+    EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no embedded raster";
+    EXPECT_EQ(PdfTexts(pdf), labels);
+    const std::vector<QLineF> strokes = PdfLinesIn(pdf, marker);
+    EXPECT_GE(strokes.size(), std::size_t(5)) << "a stroke at least for each point";
+    // A stroke's ends lie on the raster's marker pixels, whose centres are half a pixel in.
+    const auto nearAMarkerPixel = [&](QPointF end) {
+        return std::any_of(markerPixels.begin(), markerPixels.end(), [&](QPoint pixel) {
+            return QLineF(end, QPointF(pixel) + QPointF(0.5, 0.5)).length() <= 1.5;
+        });
+    };
+    for (const QLineF& stroke : strokes) {
+        EXPECT_LE(stroke.length(), 10) << "a marker is a small shape";
+        EXPECT_TRUE(nearAMarkerPixel(stroke.p1()) && nearAMarkerPixel(stroke.p2()))
+            << stroke.x1() << "," << stroke.y1() << " to " << stroke.x2() << "," << stroke.y2();
+    }
+}
+
 TEST_F(Renderer, PdfIsOnePageOfThePlotsSize)
 {
     const RenderResult r = Render({"-f", "sin(x)*sin(y)", "--size", "300x200", "-o", Path("plot.pdf")});
@@ -454,10 +554,7 @@ TEST_F(Renderer, PdfIsOnePageOfThePlotsSize)
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 1) << "one page";
-    static const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
-    const auto page = mediaBox.match(QString::fromLatin1(pdf));
-    ASSERT_TRUE(page.hasMatch());
-    EXPECT_EQ(QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), QSizeF(300, 200)) << "one point a pixel";
+    EXPECT_EQ(PictureSize(pdf, "PDF"), QSizeF(300, 200)) << "one point a pixel";
     EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no embedded raster";
 }
 
@@ -492,12 +589,12 @@ TEST_F(Renderer, TooManyShapesToRecordFallBackToThePixels)
 // --pick: the values drawn nearest to a pixel, printed after the plot.
 TEST_F(Renderer, PicksPrintThePointsOfAFileAtTheirPixels)
 {
-    WriteFile(Path("p.txt"), "0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
+    WriteFile(Path("p.txt"), "0 0 0\n3.14 -1.7 0.3\n-3.14 -3.14 0\n");
     const RenderResult r = Render({"-p", Path("p.txt"), "--size", "105x105", "--set", "slx_pointfun_autosize=false",
-                                   "--set", "slx_pointtype=0", "--pick", "52,52", "--pick", "65,68", "--pick",
+                                   "--set", "slx_pointtype=0", "--pick", "52,52", "--pick", "26,65", "--pick",
                                    "39,36", "--pick", "90,10", "-o", Path("p.bmp")});
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-    EXPECT_EQ(r.output, "0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\nnone\n");
+    EXPECT_EQ(r.output, "0 0 0\n3.14 -1.7 0.3\n-3.14 -3.14 0\nnone\n");
 }
 
 // Every sample found carries numbers that read back as the floats the plot used: the

@@ -4,9 +4,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QList>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -48,4 +52,22 @@ inline void WriteFile(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// The size a picture in `format` (BMP, PNG, SVG or PDF, whose page is a point a pixel) gives
+// itself; an empty size when the bytes are no such picture.
+inline QSizeF PictureSize(const QByteArray& bytes, const char* format)
+{
+    if (qstrcmp(format, "SVG") == 0) {
+        const QSvgRenderer svg(bytes);
+        return svg.isValid() ? QSizeF(svg.defaultSize()) : QSizeF();
+    }
+    if (qstrcmp(format, "PDF") == 0) {
+        static const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
+        const QRegularExpressionMatch page = mediaBox.match(QString::fromLatin1(bytes));
+        if (!bytes.startsWith("%PDF-") || !page.hasMatch())
+            return {};
+        return {page.captured(1).toDouble(), page.captured(2).toDouble()};
+    }
+    return QSizeF(QImage::fromData(bytes, format).size());
 }

@@ -7,8 +7,12 @@
 #include "SurflixFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
+
+#include <utility>
 
 namespace {
 // Before the QApplication exists: this executable's screens have a device pixel ratio of 2.
@@ -58,6 +62,59 @@ TEST_F(HighDensity, ARatioRiseOverAPlotWithoutARecordDrawsItAgain)
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->Complete());
     EXPECT_LT(FlatBlockShare(Shown(), Background()), 0.5);
+}
+
+// The pixels of an image other than the background: how many, and the rectangle they span.
+struct Drawn {
+    int count = 0;
+    QRect area;
+};
+
+Drawn DrawnIn(const QImage& image, QRgb background)
+{
+    Drawn drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) {
+                ++drawn.count;
+                drawn.area |= QRect(x, y, 1, 1);
+            }
+    return drawn;
+}
+
+// Labels and markers keep their physical size at two device pixels a pixel: twice as many
+// pixels across, not the same number drawn finer.
+TEST_F(HighDensity, LabelsAndMarkersKeepTheirPhysicalSize)
+{
+    QTemporaryDir dir;
+    const QString onePoint = dir.filePath("one.txt"), none = dir.filePath("none.txt");
+    for (const auto& [path, content] : {std::pair{onePoint, "0 0 0\n"}, std::pair{none, ""}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const auto plotAlone = [&](const QString& file, bool labels) {
+        Prepare(200, 160);
+        surflix.Fslx_pointfun_autosize = false;
+        surflix.Fslx_drawaxises = false;
+        surflix.Fslx_drawnumbers = labels;
+        EXPECT_EQ(surflix.slx_drawfrompoints(QFile::encodeName(file).constData()), 0);
+        return std::pair{DrawnIn(surflix.Picture()->Bitmap()->Image(), Background()), DrawnIn(Shown(), Background())};
+    };
+
+    const auto [marker, shownMarker] = plotAlone(onePoint, false);
+    ASSERT_GT(marker.area.width(), 2);
+    EXPECT_NEAR(shownMarker.area.width(), 2 * marker.area.width(), 2);
+    EXPECT_NEAR(shownMarker.area.height(), 2 * marker.area.height(), 2);
+
+    // Glyphs of twice the size take some four times the pixels, six with their smoothed
+    // edges; glyphs of the same size in device pixels would take as many, twice the size
+    // sixteen times.
+    const auto [labels, shownLabels] = plotAlone(none, true);
+    ASSERT_GT(labels.count, 20);
+    const double growth = double(shownLabels.count) / labels.count;
+    EXPECT_GT(growth, 2.5);
+    EXPECT_LT(growth, 10.0);
 }
 
 TEST_F(HighDensity, WithoutALastPlotTheRatioRiseKeepsThePicture)

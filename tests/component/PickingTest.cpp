@@ -54,11 +54,11 @@ protected:
 
 TEST_F(Picking, EachPointOfTheFileIsFoundAtItsPixel)
 {
-    PlotPoints("0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
+    PlotPoints("0 0 0\n3.14 -1.7 0.3\n-3.14 -3.14 0\n");
     const struct {
         Pixel pixel;
         std::array<float, 3> triple;
-    } cases[] = {{{52, 52}, {0, 0, 0}}, {{65, 68}, {3.14f, 3.14f, 0}}, {{39, 36}, {-3.14f, -3.14f, 0}}};
+    } cases[] = {{{52, 52}, {0, 0, 0}}, {{26, 65}, {3.14f, -1.7f, 0.3f}}, {{39, 36}, {-3.14f, -3.14f, 0}}};
     for (const auto& c : cases) {
         const std::optional<TPick> pick = surflix.slx_pick(c.pixel.first, c.pixel.second);
         ASSERT_TRUE(pick) << c.pixel.first << "," << c.pixel.second;
@@ -87,7 +87,8 @@ TEST_F(Picking, AHugePointFileKeepsAtMostOneEntryPerPixel)
         content += std::to_string(range(random)) + ' ' + std::to_string(range(random)) + ' '
                    + std::to_string(range(random)) + '\n';
     PlotPoints(content);
-    EXPECT_LE(surflix.Fpicks.Size(), 2u * 105u * 105u + 65536u);
+    // Before any query, which would drop the duplicates itself: two entries a pixel at most.
+    EXPECT_LE(surflix.Fpicks.Size(), 2u * 105u * 105u);
     EXPECT_TRUE(surflix.slx_pick(52, 52));
     EXPECT_GT(surflix.Fpicks.Size(), 1000u);
     EXPECT_LE(surflix.Fpicks.Size(), 105u * 105u);

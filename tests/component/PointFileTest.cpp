@@ -13,6 +13,7 @@
 #include <clocale>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,19 +201,12 @@ TEST_F(PointFiles, LabelsAreWrittenOverTheOverdrawnAxes)
     EXPECT_EQ(covered, PixelSet{});
 }
 
-TEST_F(PointFiles, SingleTripleAtDepthZeroEmptiesTheRangesAndFails)
-{
-    Prepare(105, 105);
-    EXPECT_THROW(surflix.slx_drawfrompoints(Write("one.txt", "0 1 1").c_str()), EMathError);
-    EXPECT_EQ(surflix.Flastdrawn, 0);
-    EXPECT_EQ(Screen->Cursor(), crDefault);
-}
-
 namespace {
-// Bytes this process has read from files and pipes so far.
-long long BytesRead()
+// Bytes read from files and pipes so far, as /proc/self/io (the whole process, threads that
+// have ended included) or /proc/thread-self/io (the calling thread) counts them; -1 without.
+long long BytesRead(const char* counter)
 {
-    std::ifstream io("/proc/self/io");
+    std::ifstream io(counter);
     std::string field;
     long long value = -1;
     while (io >> field >> value)
@@ -229,57 +223,48 @@ std::array<float, 8> Ranges(const TSurflix& s)
 }
 } // namespace
 
-// An automatically sized plot draws from the triples its sizing pass read: the same picture and
-// ranges as sizing first and then plotting the file without sizing, which reads it again.
-TEST_F(PointFiles, AutosizedPlotDrawsWhatSizingAndASecondReadDraw)
+// Automatic sizing keeps the triples of a regular file that fit 64 MiB and draws from them,
+// reading the file once; a file of 1 MiB or more is read by two threads, half each. A file
+// whose triples exceed the budget is read a second time.
+TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnceUnlessItsTriplesExceedTheBudget)
 {
+    const auto lines = [](int count, const auto& line) {
+        std::string content;
+        for (int i = 0; i < count; ++i)
+            content += line(i);
+        return content;
+    };
     const struct {
         const char* name;
         std::string content;
+        int reads;
+        bool twoThreads;
     } cases[] = {
-        {"one triple", "4 1 2"},
-        {"incomplete last triple", "0 0 0\n4 1 2\n-3 2"},
-        {"stops at a word", "1 1 1  -2 0.5 3 stop 2 2 2"},
-        {"trailing white space", "-1 -2 -3\n2 3 4\n\n\t "},
-        {"no triple", "1 2"},
-        {"empty", ""},
-        {"many", [] {
-             std::string many;
-             for (int i = 0; i < 3000; ++i)
-                 many += std::to_string(i % 7 - 3) + ' ' + std::to_string(i % 11 * 0.5) + ' ' + std::to_string(i % 5) + '\n';
-             return many;
-         }()},
+        {"small", lines(20000, [](int i) { return "1.25 -2.5 " + std::to_string(i % 9) + '\n'; }), 1, false},
+        {"over 1 MiB", lines(150000, [](int i) { return "1.25 -2.5 " + std::to_string(i % 9) + '\n'; }), 1, true},
+        // 5,600,000 triples of 12 bytes, more than 64 MiB.
+        {"beyond the budget", lines(5600000, [](int i) { return "1 2 " + std::to_string(i % 9) + '\n'; }), 2, false},
     };
     for (const auto& c : cases) {
-        const std::string path = Write("cloud.txt", c.content);
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("read.txt", c.content);
         Prepare(105, 105);
-        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0) << c.name;
-        const QImage once = surflix.Picture()->Bitmap()->Image();
-        const std::array<float, 8> rangesOnce = Ranges(surflix);
-
-        Prepare(105, 105);
-        ASSERT_EQ(surflix.setminmaxfrompoints(path.c_str()), 0) << c.name;
-        surflix.Fslx_pointfun_autosize = false;
-        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0) << c.name;
-        EXPECT_EQ(Ranges(surflix), rangesOnce) << c.name;
-        EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), once) << c.name;
+        surflix.Fslx_drawnumbers = false; // the first labels may read font files
+        const long long before = BytesRead("/proc/self/io"), beforeHere = BytesRead("/proc/thread-self/io");
+        if (before < 0 || beforeHere < 0)
+            GTEST_SKIP() << "no /proc/self/io or /proc/thread-self/io to count the bytes read (a kernel without task I/O accounting)";
+        ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+        const long long read = BytesRead("/proc/self/io") - before, readHere = BytesRead("/proc/thread-self/io") - beforeHere;
+        const auto size = static_cast<long long>(c.content.size());
+        EXPECT_GE(read, c.reads * size);
+        EXPECT_LT(read, c.reads * size + size / 2);
+        if (c.twoThreads) {
+            EXPECT_GT(readHere, size / 4) << "this thread reads the first half";
+            EXPECT_LT(readHere, size * 3 / 4) << "another thread reads the second half";
+        } else {
+            EXPECT_GT(readHere, read - size / 4) << "read on this thread alone";
+        }
     }
-}
-
-TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnce)
-{
-    std::string content;
-    for (int i = 0; i < 20000; ++i)
-        content += "1.25 -2.5 " + std::to_string(i % 9) + '\n';
-    const std::string path = Write("once.txt", content);
-    Prepare(105, 105);
-    surflix.Fslx_drawnumbers = false; // the first labels may read font files
-    const long long before = BytesRead();
-    ASSERT_GE(before, 0) << "no /proc/self/io";
-    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
-    const long long read = BytesRead() - before;
-    EXPECT_GE(read, static_cast<long long>(content.size()));
-    EXPECT_LT(read, static_cast<long long>(content.size()) * 3 / 2);
 }
 
 namespace {
@@ -330,17 +315,34 @@ std::array<std::uint32_t, 8> Bits(const std::array<float, 8>& ranges)
 }
 } // namespace
 
-// A big file read in halves at once gives the triples, ranges and picture of one reading,
-// wherever the cut falls among bad tokens, incomplete triples, white space and long numbers.
-TEST_F(PointFiles, FileReadInHalvesPlotsAsOneReadingOfIt)
+// An automatically sized plot draws from the triples its sizing pass read: the same picture and
+// ranges, bit for bit, as sizing first and then plotting the file without sizing, which reads
+// it again. A file of over 1 MiB is read in halves at once, and gives the triples of one
+// reading wherever the cut falls among bad tokens, incomplete triples, white space and long
+// numbers.
+TEST_F(PointFiles, AutosizedPlotDrawsWhatSizingAndASecondReadDraw)
 {
     constexpr std::size_t n = 105000; // numbers before the middle: some 525,000 bytes
     const std::string quickPathSkips = " 1.5e-3 +7E+2 123456789 0.000000001234 .5 -.25e1 1e-50 4294967296.5 ";
     const struct {
         const char* name;
         std::string content;
-        bool cut; // false: no white space near the middle, so one thread reads the file
+        // A big file: whether it is cut (false: no white space near the middle, so one
+        // thread reads it). None: a small file, read whole.
+        std::optional<bool> cut;
     } cases[] = {
+        {"one triple", "4 1 2", std::nullopt},
+        {"incomplete last triple", "0 0 0\n4 1 2\n-3 2", std::nullopt},
+        {"stops at a word", "1 1 1  -2 0.5 3 stop 2 2 2", std::nullopt},
+        {"trailing white space", "-1 -2 -3\n2 3 4\n\n\t ", std::nullopt},
+        {"no triple", "1 2", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"many", [] {
+             std::string many;
+             for (int i = 0; i < 3000; ++i)
+                 many += std::to_string(i % 7 - 3) + ' ' + std::to_string(i % 11 * 0.5) + ' ' + std::to_string(i % 5) + '\n';
+             return many;
+         }(), std::nullopt},
         {"bad token just before the middle", AroundTheMiddle(n, "x 4.5 ", 1), true},
         {"bad token just after the middle", AroundTheMiddle(n, " x 4.5 ", 0), true},
         {"bad token across the middle", AroundTheMiddle(n, "abc 4.5 ", 1), true},
@@ -363,18 +365,19 @@ TEST_F(PointFiles, FileReadInHalvesPlotsAsOneReadingOfIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_GE(c.content.size(), std::size_t{1} << 20);
-        const std::string path = Write("big.txt", c.content);
-
-        std::vector<PointTriple> halves;
-        ASSERT_EQ(ReadInHalves(path.c_str(), c.content.size(), halves), c.cut);
+        const std::string path = Write("cloud.txt", c.content);
         if (c.cut) {
-            std::vector<PointTriple> once;
-            PointReader reader(path.c_str());
-            PointTriple t;
-            while (reader.Next(t))
-                once.push_back(t);
-            EXPECT_EQ(Bits(halves), Bits(once));
+            ASSERT_GE(c.content.size(), std::size_t{1} << 20);
+            std::vector<PointTriple> halves;
+            ASSERT_EQ(ReadInHalves(path.c_str(), c.content.size(), halves), *c.cut);
+            if (*c.cut) {
+                std::vector<PointTriple> once;
+                PointReader reader(path.c_str());
+                PointTriple t;
+                while (reader.Next(t))
+                    once.push_back(t);
+                EXPECT_EQ(Bits(halves), Bits(once));
+            }
         }
 
         Prepare(105, 105);

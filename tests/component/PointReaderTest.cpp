@@ -3,6 +3,8 @@
 // hard-to-round, random and mutated files, with chunk boundaries falling everywhere; and
 // the reading of parts of a file, and of its halves at once, against one reading of it.
 #include "PointFileHalves.h"
+#include "FifoWriter.h"
+#include "PeakMemory.h"
 #include "PointReader.h"
 #include "StreamPointReader.h"
 
@@ -15,7 +17,6 @@
 #include <cerrno>
 #include <cfloat>
 #include <clocale>
-#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,9 +24,7 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -401,13 +400,6 @@ TEST_F(PointReaderTest, NumbersReadTheSameInACommaLocale)
     EXPECT_EQ(t.t2, -0.25f);
 }
 
-long PeakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Hundreds of megabytes through a pipe: a number of 128 MiB digits, a run of 128 MiB of
 // white space and an overflowing number of 64 MiB digits, read without keeping them.
 TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
@@ -415,22 +407,16 @@ TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
     const std::string pipe = dir.filePath("pipe").toStdString();
     if (mkfifo(pipe.c_str(), 0600) != 0)
         GTEST_SKIP() << "cannot make a named pipe in " << dir.path().toStdString() << ": " << std::strerror(errno);
-    struct IgnoreBrokenPipe {
-        void (*saved)(int) = std::signal(SIGPIPE, SIG_IGN);
-        ~IgnoreBrokenPipe() { std::signal(SIGPIPE, saved); }
-    } ignore;
     // The writer's blocks are made before the measuring starts.
     constexpr std::size_t block = 1 << 20;
     const std::string zeros(block, '0');
     const std::string whiteSpace = std::string(block / 2, ' ') + std::string(block / 2, '\n');
     const std::string nines(block, '9');
     std::uint64_t written = 0;
-    std::thread writer([&] {
-        std::ofstream out(pipe, std::ios::binary);
+    FifoWriter writer(pipe, [&](int descriptor) {
         auto put = [&](const std::string& text, std::size_t times = 1) {
             for (std::size_t i = 0; i < times; ++i)
-                out << text;
-            written += text.size() * times;
+                written += FifoWriter::Put(descriptor, text);
         };
         put("-1.");
         put(zeros, 128);
@@ -439,7 +425,9 @@ TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
         put("4 5 6 7 8 9");
         put(nines, 64);
     });
-    const long before = PeakMemoryKiB();
+    PeakMemoryGrowth peak;
+    if (!peak.Start())
+        GTEST_SKIP() << "the kernel does not let the peak of resident memory start over (/proc/self/clear_refs)";
     Triples triples;
     std::uint64_t stop;
     {
@@ -449,10 +437,10 @@ TEST_F(PointReaderTest, EnormousNumbersAndWhiteSpaceReadInConstantMemory)
             triples.push_back({t.t1, t.t2, t.t3});
         stop = reader.Position();
     } // closing the pipe lets the writer finish, should the reader have stopped early
-    writer.join();
+    EXPECT_TRUE(writer.Finish()) << "the reader waited on the pipe after its end";
     EXPECT_EQ(triples, (Triples{{-1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(stop, written);
-    const long growth = PeakMemoryKiB() - before;
+    const std::int64_t growth = peak.KiB();
     RecordProperty("PeakGrowthKiB", std::to_string(growth));
     EXPECT_LT(growth, 1024) << "kilobytes of growth while hundreds of megabytes streamed";
 }

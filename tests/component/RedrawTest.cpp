@@ -1,16 +1,14 @@
 // Repeating the last plot on a new bitmap of the control's current size.
 #include "SurflixFixture.h"
 
+#include "FifoWriter.h"
 #include "MathErrors.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 class Redraw : public SurflixFixture {
 protected:
@@ -118,14 +116,11 @@ TEST_F(Redraw, FileThatBecameAFifoLeavesTheBackgroundAndTheRecord)
     ASSERT_EQ(std::remove(path.c_str()), 0);
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     // Should the redraw open the FIFO, it gets the points again and draws them.
-    std::thread writer([&] { std::ofstream(path) << "1 2 3 4 5 6"; });
+    FifoWriter writer(path, "1 2 3 4 5 6");
 
     surflix.slx_redrawlast();
-    // A writer still waiting for a reader goes now.
-    const int release = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0)
-        close(release);
+    EXPECT_TRUE(writer.Finish()) << "the redraw waited on the FIFO after reading it";
+    EXPECT_FALSE(writer.Opened());
     EXPECT_TRUE(DrawnPixels().empty());
     EXPECT_EQ(surflix.Flastdrawn, 2);
     EXPECT_EQ(surflix.Flastsource, path);

@@ -334,40 +334,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refusals,
                          ::testing::Values(Refusal{"slx_fun_step", 0}, Refusal{"slx_drawzmax", HUGE_VAL},
                                            Refusal{"slx_graphmargin", -(1 << 24)}));
 
-// The horizons take an entry per column of the plot area, which a margin below zero widens.
-TEST_F(Surface, MarginFarBelowZeroIsRefusedBeforeAnythingIsDrawn)
+// Margins the plot area cannot have: the horizons take an entry per column of the plot area,
+// which a margin below zero widens, and an area that wraps around the int range has none.
+struct RefusedMargin {
+    QSize size;
+    int margin;
+};
+
+class RefusedMargins : public SurflixFixture, public ::testing::WithParamInterface<RefusedMargin> {};
+
+TEST_P(RefusedMargins, AreRefusedBeforeAnythingIsDrawn)
 {
-    surflix.resize(105, 105);
+    surflix.resize(GetParam().size);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_graphmargin = -(1 << 24) + 105; // Fright one column past the widest widget
+    surflix.Fslx_graphmargin = GetParam().margin;
     surflix.slx_cleargraph();
     try {
         surflix.slx_drawfromfunction("x");
-        FAIL() << "no error for a plot area " << surflix.Fright << " pixels wide";
-    } catch (const Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("slx_graphmargin"), std::string::npos) << e.what();
-    }
-    EXPECT_TRUE(DrawnPixels().empty());
-
-    surflix.Fslx_graphmargin = -1000; // wider than the picture, but a plot area like any other
-    surflix.slx_cleargraph();
-    EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
-    EXPECT_FALSE(DrawnPixels().empty());
-}
-
-// Margins whose plot area wraps around the int range: the right edge of 559 - 2147483647
-// fits an int but leaves no column, that of 559 + 2147483647 wraps to a negative one.
-class WrappingMargins : public SurflixFixture, public ::testing::WithParamInterface<int> {};
-
-TEST_P(WrappingMargins, AreRefusedBeforeAnythingIsDrawn)
-{
-    surflix.resize(559, 340);
-    ApplyDemonstrationValues(surflix);
-    surflix.Fslx_graphmargin = GetParam();
-    surflix.slx_cleargraph();
-    try {
-        surflix.slx_drawfromfunction("x");
-        FAIL() << "no error for the margin " << GetParam();
+        FAIL() << "no error for the margin " << GetParam().margin << ", a plot area " << surflix.Fright << " pixels wide";
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("slx_graphmargin"), std::string::npos) << e.what();
     }
@@ -375,8 +359,26 @@ TEST_P(WrappingMargins, AreRefusedBeforeAnythingIsDrawn)
     EXPECT_EQ(surflix.Flastdrawn, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Margins, WrappingMargins,
-                         ::testing::Values(2147483647, -2147483647, 2147483647 - 279, -2147483647 - 1, 8389000));
+INSTANTIATE_TEST_SUITE_P(
+    Margins, RefusedMargins,
+    ::testing::Values(
+        // Fright one column past the widest widget.
+        RefusedMargin{{105, 105}, -(1 << 24) + 105},
+        // The right edge of 559 - 2147483647 fits an int but leaves no column, that of
+        // 559 + 2147483647 wraps to a negative one.
+        RefusedMargin{{559, 340}, 2147483647}, RefusedMargin{{559, 340}, -2147483647},
+        RefusedMargin{{559, 340}, 2147483647 - 279}, RefusedMargin{{559, 340}, -2147483647 - 1},
+        RefusedMargin{{559, 340}, 8389000}));
+
+TEST_F(Surface, MarginWiderThanThePictureGivesAPlotAreaLikeAnyOther)
+{
+    surflix.resize(105, 105);
+    ApplyDemonstrationValues(surflix);
+    surflix.Fslx_graphmargin = -1000;
+    surflix.slx_cleargraph();
+    EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    EXPECT_FALSE(DrawnPixels().empty());
+}
 
 // Values beyond the float range overflow when stored for their sample, infinite ones too;
 // a value that is not a number is an invalid operation.

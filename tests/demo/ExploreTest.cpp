@@ -112,11 +112,11 @@ TEST_F(Explore, TooltipReadsTheSampleUnderThePointer)
 
 TEST_F(Explore, TooltipReadsThePointTriple)
 {
-    DrawPointFile("0 0 0\n3.14 3.14 0\n-3.14 -3.14 0\n");
-    const QPoint pixel = PixelOf({pkPoint, 0, 0, {3.14f, 3.14f, 0}});
+    DrawPointFile("0 0 0\n3.14 -1.7 0.3\n-3.14 -3.14 0\n");
+    const QPoint pixel = PixelOf({pkPoint, 0, 0, {3.14f, -1.7f, 0.3f}});
     QTest::mouseMove(form.Surflix1, pixel);
     ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
-    EXPECT_EQ(QToolTip::text(), "3.14  3.14  0");
+    EXPECT_EQ(QToolTip::text(), "3.14  -1.7  0.3");
 }
 
 struct WheelCase {
@@ -274,17 +274,36 @@ INSTANTIATE_TEST_SUITE_P(
         ViewGesture{"Drag", [](StaleTooltip& t) { t.Drag(QPoint(200, 150), QPoint(240, 120)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Explore, DrawFunKeepsTheZoomedView)
+// "Draw fun" and the redraw after a resize keep the view the wheel left.
+class ZoomedView : public Explore, public ::testing::WithParamInterface<bool> {}; // true: a resize
+
+TEST_P(ZoomedView, IsKept)
 {
     EnterFormula("sin(x)*sin(y)");
+    const ViewSettings start = ViewOf(*form.Surflix1);
     Wheel(QPoint(200, 120), 120);
     ASSERT_TRUE(WaitForExploredPicture());
     const QImage zoomed = Picture();
     const ViewSettings view = ViewOf(*form.Surflix1);
-    EnterFormula("sin(x)*sin(y)");
+    ASSERT_FALSE(view == start);
+    if (GetParam()) {
+        form.resize(form.width() + 60, form.height() + 40);
+        ASSERT_TRUE(WaitForRedraw());
+        EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+        EXPECT_EQ(ViewOf(*form.Surflix1), view);
+        // What "Draw fun" gives at the new size, from the view it keeps.
+        const QImage redrawn = Picture();
+        EnterFormula("sin(x)*sin(y)");
+        EXPECT_EQ(Picture(), redrawn);
+    } else {
+        EnterFormula("sin(x)*sin(y)");
+        EXPECT_EQ(Picture(), zoomed);
+    }
     EXPECT_EQ(ViewOf(*form.Surflix1), view);
-    EXPECT_EQ(Picture(), zoomed);
 }
+
+INSTANTIATE_TEST_SUITE_P(After, ZoomedView, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Resize" : "DrawFun"; });
 
 TEST_F(Explore, APointPlotIsNeitherZoomedNorPanned)
 {

@@ -3,19 +3,23 @@
 #include "Form1Fixture.h"
 
 #include "Cursor.h"
+#include "FifoWriter.h"
+#include "FolderEntries.h"
+#include "OwnDevice.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 #include <QPushButton>
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -96,7 +100,7 @@ TEST_F(FileCommands, CancelledSaveWritesNothingButTheFormatIsConverted)
 
     EXPECT_EQ(Bitmap().PixelFormat(), pf24bit);
     EXPECT_EQ(Bitmap().Image().convertToFormat(QImage::Format_RGB32), before);
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{});
     EXPECT_TRUE(messages.empty());
 }
 
@@ -115,18 +119,72 @@ TEST_F(FileCommands, SavingWithTheInitialNameWritesSurflixBmp)
     EXPECT_TRUE(messages.empty());
 }
 
-struct FailedSave {
-    const char* name;
-    QString (*target)(const QTemporaryDir& dir);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool addressSpaceCanBeLimited = false; // the sanitizers reserve terabytes of it
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+
+// While alive, the process may map only `room` bytes more than it has mapped now. Only the
+// soft limit is lowered, so that it can be raised back.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(std::int64_t room)
+    {
+        getrlimit(RLIMIT_AS, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = rlim_t(ProcessStatusKiB("VmSize") * 1024 + room);
+        applied_ = setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+    bool Applied() const { return applied_; }
+
+private:
+    rlimit saved_{};
+    bool applied_ = false;
 };
 
-void PrintTo(const FailedSave& value, std::ostream* out) { *out << value.name; }
+// A picture whose 24-bit copy the machine cannot allocate: "Save BMP" says so and writes
+// nothing. The address space leaves room for the message but not for the copy.
+TEST_F(FileCommands, SaveWithoutMemoryForThePictureShowsOutOfMemoryAndWritesNothing)
+{
+    if (!addressSpaceCanBeLimited)
+        GTEST_SKIP() << "the sanitizers need an unlimited address space";
+    form.resize(4000, 3000);
+    ASSERT_TRUE(WaitForRedraw());
+    EnterFormula("sin(x)*sin(y)");
+    const std::int64_t room = std::int64_t(16) << 20;
+    ASSERT_GT(std::int64_t(Bitmap().Width()) * Bitmap().Height() * 3, 2 * room) << "a 24-bit copy too big for the room";
+    dialogAnswers = {dir.filePath("big.bmp")};
+    {
+        const AddressSpaceLimit limit(room);
+        ASSERT_TRUE(limit.Applied()) << std::strerror(errno);
+        Click(form.Button4);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Out of memory.");
+    EXPECT_EQ(messages[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{});
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
 
-class FailedSaveCommand : public FileCommands, public ::testing::WithParamInterface<FailedSave> {};
+// A case of a table about a file: its name, and how it makes the file in the test's folder,
+// giving the name to answer the dialog with.
+struct FileCase {
+    const char* name;
+    QString (*make)(const QTemporaryDir& dir);
+};
+
+void PrintTo(const FileCase& value, std::ostream* out) { *out << value.name; }
+
+class FailedSaveCommand : public FileCommands, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(FailedSaveCommand, LeavesTheOldFileAndShowsTheError)
 {
-    const QString path = GetParam().target(dir);
+    const QString path = GetParam().make(dir);
     const bool existed = QFile::exists(path);
     const QByteArray old = ReadAll(path);
     dialogAnswers = {path};
@@ -139,17 +197,17 @@ TEST_P(FailedSaveCommand, LeavesTheOldFileAndShowsTheError)
     EXPECT_EQ(QFile::exists(path), existed);
     EXPECT_EQ(ReadAll(path), old);
     // Nothing else is left behind beside the old file.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), existed ? 1 : 0);
+    EXPECT_EQ(FolderEntries(dir.path()), existed ? QStringList{QFileInfo(path).fileName()} : QStringList{});
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, FailedSaveCommand,
     ::testing::Values(
-        FailedSave{"MissingDirectory",
+        FileCase{"MissingDirectory",
                    [](const QTemporaryDir& dir) { return dir.filePath("missing/picture.bmp"); }},
         // A byte longer than the longest name a directory takes.
-        FailedSave{"NameTooLong",
+        FileCase{"NameTooLong",
                    [](const QTemporaryDir& dir) { return dir.filePath(QString(252, 'p') + ".bmp"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -163,27 +221,31 @@ TEST_F(FileCommands, SaveReplacesAFileOfTheLongestName)
     Click(form.Button4);
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     EXPECT_TRUE(ReadAll(path).startsWith("BM"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QFileInfo(path).fileName()});
 }
 
 // Devices are written where they are: replacing one with a regular file would break it.
 TEST_F(FileCommands, SaveToADeviceWritesIntoItAndReportsItsErrors)
 {
-    struct stat null {}, full {};
-    ASSERT_EQ(stat("/dev/null", &null), 0);
-    ASSERT_EQ(stat("/dev/full", &full), 0);
-    dialogAnswers = {QStringLiteral("/dev/null"), QStringLiteral("/dev/full")};
+    const OwnDevice null = MakeOwnDevice(dir.path(), "null", 1, 3), full = MakeOwnDevice(dir.path(), "full", 1, 7);
+    if (null.path.isEmpty() || full.path.isEmpty())
+        GTEST_SKIP() << null.why << full.why;
+    struct stat nullBefore {}, fullBefore {};
+    ASSERT_EQ(stat(null.path.constData(), &nullBefore), 0);
+    ASSERT_EQ(stat(full.path.constData(), &fullBefore), 0);
+    dialogAnswers = {QFile::decodeName(null.path), QFile::decodeName(full.path)};
     Click(form.Button4);
     EXPECT_TRUE(messages.empty());
     Click(form.Button4);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString("Error writing file \"/dev/full\". %1.").arg(std::strerror(ENOSPC)));
+    EXPECT_EQ(messages[0].text,
+              QString("Error writing file \"%1\". %2.").arg(QFile::decodeName(full.path), std::strerror(ENOSPC)));
 
-    for (const auto& [name, before] : {std::pair{"/dev/null", null}, std::pair{"/dev/full", full}}) {
+    for (const auto& [name, before] : {std::pair{null.path, nullBefore}, std::pair{full.path, fullBefore}}) {
         struct stat after {};
-        ASSERT_EQ(stat(name, &after), 0);
-        EXPECT_TRUE(S_ISCHR(after.st_mode)) << name;
-        EXPECT_EQ(after.st_ino, before.st_ino) << name;
+        ASSERT_EQ(stat(name.constData(), &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode)) << name.constData();
+        EXPECT_EQ(after.st_ino, before.st_ino) << name.constData();
     }
 }
 
@@ -199,46 +261,46 @@ TEST_F(FileCommands, CancelledOpenDialogLeavesTheControlCleared)
     EXPECT_TRUE(messages.empty());
 }
 
+// Point files that cannot be opened: a missing one, and those that are not regular files.
+// Opening a FIFO would wait for a writer with the window frozen, and a device may never end.
+class UnopenablePointFiles : public FileCommands, public ::testing::WithParamInterface<FileCase> {};
+
 // After a formula plot, so that a failed open that redrew or overwrote the last plot shows.
-TEST_F(FileCommands, FileThatDoesNotExistDrawsNothingAndSaysNothing)
+TEST_P(UnopenablePointFiles, DrawNothingAndSayNothing)
 {
     EnterFormula("sin(x)*sin(y)");
     ASSERT_EQ(form.Surflix1->Flastdrawn, 1);
     ASSERT_GT(DrawnPixelCount(), 0);
-    dialogAnswers = {dir.filePath("missing.txt")};
+    const QString name = GetParam().make(dir);
+    // Should the window open a FIFO, it gets points to plot; without sizing it reads once.
+    form.Surflix1->Fslx_pointfun_autosize = false;
+    std::optional<FifoWriter> writer;
+    if (name.endsWith(".fifo"))
+        writer.emplace(QFile::encodeName(name).toStdString(), "0 0 0\n4 1 2\n");
+    dialogAnswers = {name};
     Click(form.Button2);
+    if (writer) {
+        EXPECT_TRUE(writer->Finish()) << "the window waited on the FIFO after reading it";
+        EXPECT_FALSE(writer->Opened());
+    }
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
     EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
     EXPECT_TRUE(messages.empty());
 }
 
-// Opening a FIFO would wait for a writer with the window frozen, and a device may never end:
-// point files that are not regular files count as files that cannot be opened.
-TEST_F(FileCommands, PointFileThatIsNotARegularFileIsRefusedLikeAMissingOne)
-{
-    const QByteArray fifo = QFile::encodeName(dir.filePath("points.fifo"));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    // Should the window open the FIFO, it gets points to plot; without sizing it reads once.
-    form.Surflix1->Fslx_pointfun_autosize = false;
-    std::thread writer([&] {
-        QFile file(QFile::decodeName(fifo));
-        if (file.open(QIODevice::WriteOnly))
-            file.write("0 0 0\n4 1 2\n");
-    });
-    for (const QString& name : {QFile::decodeName(fifo), QStringLiteral("/dev/zero")}) {
-        dialogAnswers = {name};
-        Click(form.Button2);
-        EXPECT_EQ(DrawnPixelCount(), 0) << name.toStdString();
-        EXPECT_EQ(form.Surflix1->Flastdrawn, 0) << name.toStdString();
-    }
-    // A writer still waiting for a reader goes now.
-    const int release = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0)
-        close(release);
-    EXPECT_TRUE(messages.empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnopenablePointFiles,
+    ::testing::Values(FileCase{"Missing", [](const QTemporaryDir& dir) { return dir.filePath("missing.txt"); }},
+                      FileCase{"Fifo",
+                               [](const QTemporaryDir& dir) {
+                                   const QString fifo = dir.filePath("points.fifo");
+                                   EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+                                   return fifo;
+                               }},
+                      // Only read: it never ends.
+                      FileCase{"Device", [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A plotted file that has become a FIFO since is redrawn as a file that is gone.
 TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
@@ -249,18 +311,12 @@ TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
     ASSERT_EQ(unlink(name.constData()), 0);
     ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
     // Should the redraw open the FIFO, it gets the points again.
-    std::thread writer([&] {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("0 0 0\n4 1 2\n-1 -2 -3\n");
-    });
+    FifoWriter writer(name.toStdString(), "0 0 0\n4 1 2\n-1 -2 -3\n");
 
     form.resize(form.width() + 60, form.height() + 40);
     const bool redrawn = WaitForRedraw();
-    const int release = open(name.constData(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0)
-        close(release);
+    EXPECT_TRUE(writer.Finish()) << "the redraw waited on the FIFO after reading it";
+    EXPECT_FALSE(writer.Opened());
     ASSERT_TRUE(redrawn);
     EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
     EXPECT_EQ(DrawnPixelCount(), 0);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <vector>
 
 class ResizeRedraw : public Form1Fixture {
 protected:
@@ -20,24 +21,31 @@ protected:
 TEST_F(ResizeRedraw, BurstOfSizeChangesGivesOneRedrawHalfASecondAfterTheLast)
 {
     EnterFormula("sin(x)*sin(y)");
-    QSignalSpy fired(form.Timer1, &QTimer::timeout);
     QElapsedTimer sinceLastChange;
-    // Six changes 100 ms apart: 500 ms in all, yet no gap long enough for a redraw.
+    std::vector<qint64> firedAfter; // at each firing since the last size change, the time since it
+    const QObject listener;
+    QObject::connect(form.Timer1, &QTimer::timeout, &listener, [&] { firedAfter.push_back(sinceLastChange.elapsed()); });
+    // Six changes, each a fifth of the half second after the last one, as the timer itself
+    // tells: 500 ms in all, yet no gap long enough for a redraw. However late a busy machine
+    // lets this go on, no redraw may come sooner than half a second after a change.
     for (int i = 1; i <= 6; ++i) {
         form.resize(561 + 20 * i, 373 + 10 * i);
         sinceLastChange.start();
-        QTest::qWait(100);
+        firedAfter.clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Timer1->remainingTime() <= 400 || !form.Timer1->isActive(); }, 5000));
+        for (const qint64 after : firedAfter)
+            EXPECT_GE(after, 470) << "a redraw came sooner than half a second after change " << i;
     }
-    EXPECT_EQ(fired.count(), 0);
+    if (!firedAfter.empty())
+        GTEST_SKIP() << "the machine was too busy to make the next change within half a second";
     EXPECT_EQ(Bitmap().Width(), 559) << "the old picture stays until the redraw";
 
-    ASSERT_TRUE(fired.wait(5000));
-    const qint64 delay = sinceLastChange.elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firedAfter.empty() && !form.Timer1->isActive(); }, 5000));
+    ASSERT_EQ(firedAfter.size(), 1u);
     // Qt's coarse timers may fire up to 5 % early; the upper bound only guards a busy machine.
-    EXPECT_GE(delay, 470);
-    EXPECT_LT(delay, 3000);
-    QTest::qWait(800);
-    EXPECT_EQ(fired.count(), 1);
+    EXPECT_GE(firedAfter[0], 470);
+    EXPECT_LT(firedAfter[0], 3000);
+    // No timer left running, so no other redraw follows.
     EXPECT_FALSE(form.Timer1->isActive());
 
     EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMetaProperty>
@@ -168,9 +169,24 @@ QRect StoredGeometry(const QString& widgetName)
     return found == 4 ? QRect(values[0], values[1], values[2], values[3]) : QRect();
 }
 
+// The designed sizes are checked in the face that this project installs to stand in for the
+// designed MS Sans Serif (DejaVu Sans, Debian package fonts-dejavu-core). Where fontconfig
+// substitutes another face, its widths are not what the sizes were designed for. Gives why
+// such a check cannot speak here, or an empty string.
+std::string OtherFallbackFace(const QWidget& widget)
+{
+    const QString face = QFontInfo(widget.font()).family();
+    if (face == QLatin1String("DejaVu Sans"))
+        return {};
+    return "the window's font falls back to " + face.toStdString()
+           + ", not DejaVu Sans (fonts-dejavu-core), in which the designed sizes are checked";
+}
+
 // Form designers show the stored size, not the size the window gives the label at run time.
 TEST_F(StartState, LabelIsStoredLargeEnoughForItsWholeText)
 {
+    if (const std::string why = OtherFallbackFace(*form.Label1); !why.empty())
+        GTEST_SKIP() << why;
     const QRect stored = StoredGeometry("Label1");
     EXPECT_EQ(stored.topLeft(), QPoint(5, 5));
     EXPECT_GE(stored.width(), form.Label1->sizeHint().width());
@@ -261,6 +277,8 @@ TEST_F(StartState, ReadyFormulasListedAtTheirItemHeight)
 
 TEST_F(StartState, ButtonTextsFitTheirDesignedSizes)
 {
+    if (const std::string why = OtherFallbackFace(*form.Button1); !why.empty())
+        GTEST_SKIP() << why;
     for (QPushButton* button : {form.Button1, form.Button2, form.Button4}) {
         // The text, with the button's 2-pixel frame and a pixel of space on either side.
         const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 2 * (2 + 1);

@@ -6,18 +6,12 @@
 
 #include "Cursor.h"
 #include "MathErrors.h"
+#include "ChildCase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <grp.h>
 #include <optional>
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 class BadPointFiles : public SurflixFixture {
@@ -64,11 +58,10 @@ TEST_F(BadPointFiles, DirectoryIsRefusedAndNothingIsDrawn)
     ExpectRefused(dir.path().toStdString());
 }
 
-// Read permission does not bind root, who can read any file: as root the case runs in a child
-// process that has become the user nobody, in a folder of its own.
+// Read permission does not bind root, who can read any file.
 TEST_F(BadPointFiles, FileWithoutReadPermissionIsRefused)
 {
-    const auto refuseUnreadableFile = [this](const QString& folder) {
+    const std::string skipped = RunWithoutRoot(dir.path(), [this](const QString& folder) {
         const QString path = folder + "/secret.txt";
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -76,44 +69,9 @@ TEST_F(BadPointFiles, FileWithoutReadPermissionIsRefused)
         file.close();
         ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
         ExpectRefused(path.toStdString());
-    };
-    if (::geteuid() != 0) {
-        refuseUnreadableFile(dir.path());
-        return;
-    }
-
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody)
-        GTEST_SKIP() << "running as root and there is no user nobody to run the case as";
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-    enum ChildExit { Passed, Failed, CannotDropPrivileges, NoFolder };
-    std::fflush(nullptr); // nothing buffered is written twice
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1) << std::strerror(errno);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(CannotDropPrivileges);
-        QTemporaryDir own;
-        if (!own.isValid())
-            ::_exit(NoFolder);
-        refuseUnreadableFile(own.path());
-        own.remove();
-        std::fflush(nullptr);
-        ::_exit(HasFailure() ? Failed : Passed);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child) << std::strerror(errno);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child running as nobody ended by signal " << WTERMSIG(status);
-    const int exitCode = WEXITSTATUS(status);
-    switch (exitCode) {
-    case CannotDropPrivileges:
-        GTEST_SKIP() << "running as root and this machine does not let a process become nobody";
-    case NoFolder:
-        GTEST_SKIP() << "running as root and there is no temporary folder that nobody may write";
-    default:
-        EXPECT_EQ(exitCode, Passed) << "the case failed as nobody: see its messages above";
-    }
+    });
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 // Binary data ends the reading at its first byte that cannot begin a number; the triples

@@ -1,21 +1,18 @@
 // A point file of one gigabyte is plotted in constant memory. The data comes through a named
 // pipe from a writer thread, so that nothing of that size touches the disk; a pipe can be read
 // once only, hence no automatic sizing.
+#include "FifoWriter.h"
+#include "PeakMemory.h"
 #include "PointDots.h"
 #include "SurflixFixture.h"
 
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 constexpr std::int64_t mebibyte = 1 << 20;
@@ -60,16 +57,6 @@ struct StreamBlocks {
     }
 };
 
-// Kilobytes of the process's memory: "VmRSS" now, "VmHWM" the peak.
-std::int64_t StatusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoll(line.substr(field.size() + 1));
-    return -1;
-}
 } // namespace
 
 TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
@@ -88,24 +75,16 @@ TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
             expected.insert(DotOf(surflix, 0, float(t2), float(t3)));
 
     // A reader that stops early closes the pipe, and the writer's next write fails.
-    const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     const StreamBlocks blocks;
     std::int64_t written = 0;
-    std::thread writer([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
+    FifoWriter writer(fifo, [&](int descriptor) {
         for (std::int64_t index = 0; index < streamBlocks; ++index) {
             const std::string& block = blocks[index];
-            for (std::size_t at = 0; at < block.size();) {
-                const ssize_t n = ::write(fd, block.data() + at, block.size() - at);
-                if (n <= 0) {
-                    ::close(fd);
-                    return;
-                }
-                at += std::size_t(n);
-                written += n;
-            }
+            const std::size_t put = FifoWriter::Put(descriptor, block);
+            written += std::int64_t(put);
+            if (put < block.size())
+                return;
         }
-        ::close(fd);
     });
 
     // The readout's record of what was drawn where grows with any file to its bound, two
@@ -113,19 +92,17 @@ TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
     // the stream costs.
     for (int i = 0; i < 2 * 105 * 105; ++i)
         surflix.Fpicks.Add({pkPoint, i % 105, i / 105 % 105, {0, 0, 0}});
-    const std::int64_t residentBefore = StatusKilobytes("VmRSS");
-    // Starts the peak over from the present size, where the kernel allows it.
-    std::ofstream("/proc/self/clear_refs") << "5";
+    PeakMemoryGrowth peak;
+    const bool measured = peak.Start();
     const int result = surflix.slx_drawfrompoints(fifo.c_str());
-    const std::int64_t peak = StatusKilobytes("VmHWM");
-    // Lets the writer go, should the control not have opened the pipe.
-    ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
-    writer.join();
-    std::signal(SIGPIPE, previousPipeHandler);
+    const std::int64_t growth = peak.KiB();
+    EXPECT_TRUE(writer.Finish()) << "the control waited on the pipe after reading it";
 
     ASSERT_EQ(result, 0);
     EXPECT_EQ(written, streamBlocks * mebibyte) << "the reading stopped before the end";
     EXPECT_EQ(DrawnPixels(), expected);
-    RecordProperty("PeakGrowthKiB", std::to_string(peak - residentBefore));
-    EXPECT_LT(peak - residentBefore, 1024) << "kilobytes of growth while one gigabyte streamed";
+    if (!measured)
+        GTEST_SKIP() << "the kernel does not let the peak of resident memory start over (/proc/self/clear_refs)";
+    RecordProperty("PeakGrowthKiB", std::to_string(growth));
+    EXPECT_LT(growth, 1024) << "kilobytes of growth while one gigabyte streamed";
 }

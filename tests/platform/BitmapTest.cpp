@@ -1,7 +1,9 @@
 // TBitmap: sizes, pixel format conversion, and the 24-bit BMP writer with safe replacement.
 #include "Bitmap.h"
 #include "Exceptions.h"
+#include "FolderEntries.h"
 #include "PixelSet.h"
+#include "ChildCase.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -107,7 +108,7 @@ quint16 U16(const QByteArray& bytes, int at) { return qFromLittleEndian<quint16>
 class SaveToFileTest : public testing::Test {
 protected:
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    QStringList Entries() const { return FolderEntries(dir.path()); }
 
     QTemporaryDir dir;
 };
@@ -202,17 +203,20 @@ void WriteMarker(const QString& path)
     file.write("keep me");
 }
 
+// Permissions do not bind root: as root the case runs as nobody.
 TEST_F(SaveToFileTest, ReadOnlyFolderKeepsTheExistingFile)
 {
-    WriteMarker(Path("p.bmp"));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    if (access(dir.path().toLocal8Bit().constData(), W_OK) == 0) {
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "permissions do not bind this user (root)";
-    }
-    EXPECT_THROW(TBitmap(8, 8).SaveToFile(Path("p.bmp")), EStreamError);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(ReadAll(Path("p.bmp")), "keep me");
+    const std::string skipped = RunWithoutRoot(dir.path(), [](const QString& folder) {
+        const QString path = folder + "/p.bmp";
+        WriteMarker(path);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        EXPECT_THROW(TBitmap(8, 8).SaveToFile(path), EStreamError);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(ReadAll(path), "keep me");
+        EXPECT_EQ(FolderEntries(folder), QStringList{"p.bmp"});
+    });
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 // A file size limit makes the write itself fail, for root as well.

@@ -2,10 +2,11 @@
 // special files written where they are instead of being replaced.
 #include "Exceptions.h"
 #include "OutputFile.h"
+#include "FolderEntries.h"
+#include "OwnDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -51,10 +52,7 @@ struct stat StatusOf(const char* path)
 class OutputFileTest : public testing::Test {
 protected:
     QByteArray Path(const char* name) const { return QFile::encodeName(dir.filePath(name)); }
-    QStringList Entries() const
-    {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList Entries() const { return FolderEntries(dir.path()); }
 
     QTemporaryDir dir;
 };
@@ -152,22 +150,25 @@ TEST_F(OutputFileTest, InterruptedWritesAreRetried)
 // Devices are written where they are: replacing one with a regular file would break it.
 TEST_F(OutputFileTest, DevicesStayDevices)
 {
-    const struct stat null = StatusOf("/dev/null");
-    WriteFileSafely("/dev/null", Pattern(5000));
-    const struct stat after = StatusOf("/dev/null");
+    const OwnDevice null = MakeOwnDevice(dir.path(), "null", 1, 3), full = MakeOwnDevice(dir.path(), "full", 1, 7);
+    if (null.path.isEmpty() || full.path.isEmpty())
+        GTEST_SKIP() << null.why << full.why;
+    const struct stat nullBefore = StatusOf(null.path.constData());
+    WriteFileSafely(null.path, Pattern(5000));
+    const struct stat after = StatusOf(null.path.constData());
     EXPECT_TRUE(S_ISCHR(after.st_mode));
-    EXPECT_EQ(after.st_ino, null.st_ino);
-    EXPECT_EQ(after.st_rdev, null.st_rdev);
+    EXPECT_EQ(after.st_ino, nullBefore.st_ino);
+    EXPECT_EQ(after.st_rdev, nullBefore.st_rdev);
 
-    const struct stat full = StatusOf("/dev/full");
+    const struct stat fullBefore = StatusOf(full.path.constData());
     try {
-        WriteFileSafely("/dev/full", Pattern(5000));
-        ADD_FAILURE() << "writing to /dev/full succeeded";
+        WriteFileSafely(full.path, Pattern(5000));
+        ADD_FAILURE() << "writing to " << full.path.constData() << " succeeded";
     } catch (const EWriteError& e) {
         EXPECT_NE(std::string(e.what()).find(std::strerror(ENOSPC)), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(S_ISCHR(StatusOf("/dev/full").st_mode));
-    EXPECT_EQ(StatusOf("/dev/full").st_ino, full.st_ino);
+    EXPECT_TRUE(S_ISCHR(StatusOf(full.path.constData()).st_mode));
+    EXPECT_EQ(StatusOf(full.path.constData()).st_ino, fullBefore.st_ino);
 }
 
 TEST_F(OutputFileTest, FifoPassesTheDataToItsReader)
@@ -227,7 +228,7 @@ TEST_F(OutputFileTest, NamesThatNameNoFileCannotBeCreated)
         EXPECT_THROW(WriteFileSafely(name, "data"), EFCreateError) << name.constData();
     }
     EXPECT_EQ(Entries(), QStringList{"folder"});
-    EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+    EXPECT_EQ(FolderEntries(dir.filePath("folder")), QStringList{});
 }
 
 TEST_F(OutputFileTest, NamesAreTheBytesGiven)
@@ -300,8 +301,7 @@ TEST_P(TemporaryWays, FolderRenamedDuringTheWriteGetsTheWholeFile)
     ASSERT_TRUE(renamed);
     EXPECT_EQ(ReadAll(Path("moved/keep.bmp")), data);
     EXPECT_EQ(Entries(), QStringList{"moved"});
-    EXPECT_EQ(QDir(dir.filePath("moved")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"keep.bmp"});
+    EXPECT_EQ(FolderEntries(dir.filePath("moved")), QStringList{"keep.bmp"});
 }
 
 // SIGINT, SIGTERM or SIGHUP halfway through the write ends the process as it would, leaving

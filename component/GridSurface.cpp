@@ -1,0 +1,109 @@
+// Surfaces over a grid of heights that the program holds in memory, drawn through the same
+// mesh passes as a formula surface: lines through every row and every column of the grid.
+#include "Surflix.h"
+
+#include "FormulaProgram.h"
+#include "MeshSamples.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+// The world coordinates of `count` nodes spread evenly from `low` to `high`, both ends exact.
+std::vector<float> nodeCoordinates(float low, float high, int count)
+{
+    std::vector<float> nodes(count);
+    for (int i = 0; i < count; ++i)
+        nodes[i] = static_cast<float>(std::lerp(double(low), double(high), double(i) / (count - 1)));
+    return nodes;
+}
+
+// The nodes of a grid pass. Like a formula pass it runs from the front to the back: the lines
+// from the last row (or column) to the first, each line from its last node to its first.
+class GridSamples : public MeshSamples {
+public:
+    GridSamples(bool linesOfConstantDepth, std::span<const float> heights, int columns,
+                std::vector<float> xs, std::vector<float> zs)
+        : linesOfConstantDepth_(linesOfConstantDepth)
+        , heights_(heights)
+        , columns_(columns)
+        , xs_(std::move(xs))
+        , zs_(std::move(zs))
+        , line_(static_cast<int>(linesOfConstantDepth ? zs_.size() : xs_.size()))
+    {
+    }
+
+    bool nextline() override
+    {
+        if (line_ == 0)
+            return false;
+        --line_;
+        node_ = static_cast<int>(linesOfConstantDepth_ ? xs_.size() : zs_.size());
+        return true;
+    }
+
+    bool nextbatch(SampleBatch& batch) override
+    {
+        if (node_ == 0)
+            return false;
+        int count = 0;
+        for (; count < surflix::evaluation::batchSize && node_ > 0; ++count) {
+            --node_;
+            const int row = linesOfConstantDepth_ ? line_ : node_;
+            const int column = linesOfConstantDepth_ ? node_ : line_;
+            const float height = heights_[static_cast<std::size_t>(row) * columns_ + column];
+            batch.formulaX[count] = zs_[row];
+            batch.formulaY[count] = xs_[column];
+            batch.values[count] = height;
+            batch.codes[count] = std::isnan(height) ? SampleBatch::noHeight : 0;
+        }
+        batch.count = count;
+        batch.evaluated = false;
+        return true;
+    }
+
+private:
+    bool linesOfConstantDepth_;
+    std::span<const float> heights_;
+    int columns_;
+    std::vector<float> xs_, zs_;
+    int line_, node_ = 0;
+};
+} // namespace
+
+int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int rows)
+{
+    if (columns < 2 || rows < 2)
+        return reportfailure(QStringLiteral("A grid needs at least 2 columns and 2 rows, not %1 × %2").arg(columns).arg(rows));
+    // Both counts are below 2^31, so their product cannot wrap in 64 bits.
+    const std::uint64_t nodes = std::uint64_t(columns) * std::uint64_t(rows);
+    if (nodes != heights.size())
+        return reportfailure(QStringLiteral("A grid of %1 × %2 nodes needs %3 heights, not %4")
+                                 .arg(columns).arg(rows).arg(nodes).arg(heights.size()));
+    drawreportingfailure([&] {
+        checkgridsettings();
+        startplot();
+        drawsurface([&] {
+            drawgridpass(true, heights, columns, rows);
+            drawgridpass(false, heights, columns, rows);
+        });
+    });
+    Flastdrawn = drawnGrid;
+    Flastsource.clear();
+    if (heights.data() != lastheights_.data())
+        lastheights_.assign(heights.begin(), heights.end());
+    lastcolumns_ = columns;
+    lastrows_ = rows;
+    reportplotted();
+    return 0;
+}
+
+void TSurflix::drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows)
+{
+    if (!(linesOfConstantDepth ? Fslx_fun_drawhorizlines : Fslx_fun_drawvertlines))
+        return;
+    GridSamples samples(linesOfConstantDepth, heights, columns, nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+                        nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows));
+    drawmesh(samples);
+}

@@ -1,0 +1,31 @@
+// The outcome of a plot, signalled once the picture is final.
+#include "Surflix.h"
+
+#include "Exceptions.h"
+
+void TSurflix::reportplotted()
+{
+    emit plotted();
+}
+
+int TSurflix::reportfailure(const QString& message)
+{
+    errortext_ = message;
+    emit plotFailed(message);
+    return 1;
+}
+
+void TSurflix::drawreportingfailure(const std::function<void()>& draw)
+{
+    try {
+        draw();
+    } catch (const Exception& error) {
+        reportfailure(QString::fromUtf8(error.what()));
+        throw;
+    }
+}
+
+QString TSurflix::slx_errortext() const
+{
+    return errortext_.isNull() ? QString::fromUtf8(Ferrortext) : errortext_;
+}
