@@ -132,9 +132,9 @@ void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping&
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
     TCanvas* canvas = pencanvas(Fslx_cl_topcolor);
-    const QPoint centre = mapping.pixelColumnFirst(planex, planey);
+    const ScreenPoint centre = mapping.pointColumnFirst(planex, planey);
     drawmarker(canvas, stamper, centre);
-    Fpicks.Add({pkPoint, centre.x(), centre.y(), {-z, x, y}});
+    Fpicks.Add({pkPoint, centre.pixel.x(), centre.pixel.y(), {-z, x, y}});
 }
 
 int TSurflix::setminmaxfrompoints(const char* name)

@@ -90,6 +90,15 @@ int shapeOf(int pointtype)
     return pointtype >= 1 && pointtype < shapeCount ? pointtype : 0;
 }
 
+// The point placed at its pixel's centre. The axes and the frame are kept where the raster has
+// them: straight lines gain nothing from their real ends, which often lie on a pixel's edge (the
+// x axis of a symmetric range does), where a vector file at its own size shows a blurred double line.
+ScreenPoint onItsPixel(ScreenPoint point)
+{
+    point.real = QPointF(point.pixel) + QPointF(0.5, 0.5);
+    return point;
+}
+
 // Taken once from the strokes themselves, drawn on a scratch surface with room all round.
 const MarkerStamp& stampOf(int pointtype)
 {
@@ -121,8 +130,8 @@ void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor colour)
 {
     TCanvas* canvas = pencanvas(colour);
     const ScreenMapping mapping = screenmapping();
-    const QPoint from = mapping.pixelRowFirst(x1, y1);
-    drawsegment(canvas, from, mapping.pixelRowFirst(x2, y2));
+    const ScreenPoint from = onItsPixel(mapping.pointRowFirst(x1, y1));
+    drawsegment(canvas, from, onItsPixel(mapping.pointRowFirst(x2, y2)));
 }
 
 void TSurflix::putpixel(int X, int Y)
@@ -133,26 +142,37 @@ void TSurflix::putpixel(int X, int Y)
 void TSurflix::slx_putpixel(float x, float y, TColor colour)
 {
     TCanvas* canvas = pencanvas(colour);
-    drawmarker(canvas, screenmapping().pixelColumnFirst(x, y));
+    drawmarker(canvas, screenmapping().pointColumnFirst(x, y));
 }
 
-void TSurflix::drawmarker(TCanvas* canvas, QPoint centre)
+void TSurflix::drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to)
+{
+    canvas->MoveTo(from.pixel, from.real);
+    canvas->LineTo(to.pixel, to.real);
+}
+
+void TSurflix::drawmarker(TCanvas* canvas, const ScreenPoint& centre)
 {
     std::optional<TMarkerStamper> stamper;
     drawmarker(canvas, stamper, centre);
 }
 
-void TSurflix::drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, QPoint centre)
+void TSurflix::drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, const ScreenPoint& centre)
 {
     if (!stamper)
         stamper.emplace(*canvas);
+    const int X = centre.pixel.x(), Y = centre.pixel.y();
     // A marker wholly inside the picture needs no clipping: its pixels are set directly, and the
     // pen is left where the strokes would leave it.
     const MarkerStamp& stamp = stampOf(Fslx_pointtype);
-    if (stamper->StampInside(centre.x(), centre.y(), stamp.pixels))
-        canvas->MoveTo(centre.x() + stamp.penEnd.x(), centre.y() + stamp.penEnd.y());
-    else
-        markerStrokes(canvas, shapeOf(Fslx_pointtype), centre.x(), centre.y());
+    if (stamper->StampInside(X, Y, stamp.pixels)) {
+        canvas->MoveTo(X + stamp.penEnd.x(), Y + stamp.penEnd.y());
+        return;
+    }
+    // A record keeps the strokes centred where the marker really lies rather than on its pixel.
+    canvas->SetRecordOffset(centre.real - QPointF(centre.pixel) - QPointF(0.5, 0.5));
+    markerStrokes(canvas, shapeOf(Fslx_pointtype), X, Y);
+    canvas->SetRecordOffset({});
 }
 
 void TSurflix::slx_textxy(float x, float y, const char* text, TColor colour)

@@ -8,6 +8,7 @@
 #include "MathErrors.h"
 
 #include <QPoint>
+#include <QPointF>
 
 class AxisMapping {
 public:
@@ -24,11 +25,14 @@ public:
     {
     }
 
-    int toScreen(float coordinate) const
+    int toScreen(float coordinate) const { return TruncToInt(position(coordinate)); }
+
+    // Where the coordinate lies before it is truncated to its pixel.
+    long double position(float coordinate) const
     {
         const long double scale = ordinary_ ? scale_ : CheckedDivide(extent_, range_);
         const long double offset = scale * (static_cast<long double>(coordinate) - low_);
-        return TruncToInt(direction_ == downwards ? origin_ - offset : offset + origin_);
+        return direction_ == downwards ? origin_ - offset : offset + origin_;
     }
 
 private:
@@ -37,19 +41,34 @@ private:
     Direction direction_;
 };
 
+// A point's pixel, and where the point really lies in the same coordinates before truncation
+// (pixel (X, Y) covers X to X + 1 and Y to Y + 1): a canvas record places its shapes there, so that
+// they are drawn smooth at a higher resolution.
+struct ScreenPoint {
+    QPoint pixel;
+    QPointF real;
+};
+
 // Where both ranges give no finite scale, the axis mapped first decides which error is raised:
 // the horizon test and lines map a point's row first, markers its column.
 struct ScreenMapping {
     AxisMapping columns, rows;
 
-    QPoint pixelColumnFirst(float planex, float planey) const
+    ScreenPoint pointColumnFirst(float planex, float planey) const
     {
-        return QPoint{columns.toScreen(planex), rows.toScreen(planey)}; // braces: left to right
+        const long double column = columns.position(planex);
+        const int pixelColumn = TruncToInt(column);
+        const long double row = rows.position(planey);
+        return {QPoint(pixelColumn, TruncToInt(row)), QPointF(static_cast<double>(column), static_cast<double>(row))};
     }
 
-    QPoint pixelRowFirst(float planex, float planey) const
+    ScreenPoint pointRowFirst(float planex, float planey) const
     {
-        const int row = rows.toScreen(planey);
-        return QPoint(columns.toScreen(planex), row);
+        const long double row = rows.position(planey);
+        const int pixelRow = TruncToInt(row);
+        const long double column = columns.position(planex);
+        return {QPoint(TruncToInt(column), pixelRow), QPointF(static_cast<double>(column), static_cast<double>(row))};
     }
+
+    QPoint pixelRowFirst(float planex, float planey) const { return pointRowFirst(planex, planey).pixel; }
 };

@@ -385,7 +385,7 @@ void TSurflix::drawmesh(MeshSamples& samples)
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
     struct Sample {
-        QPoint pixel; // kept for the segment to the next sample
+        ScreenPoint point; // kept for the segment to the next sample
         int visible;
         TColor colour; // of the segment or marker drawn up to this sample
         bool placed;   // false for a node without a height, which has no pixel
@@ -405,15 +405,15 @@ void TSurflix::drawmesh(MeshSamples& samples)
         *this, LastEvaluation::Batch{codes.data(), batch.positions.data(), formulaX.data(), formulaY.data()});
     const auto sampleAt = [&](int i) {
         if (codes[i] == SampleBatch::noHeight)
-            return Sample{QPoint(), 0, colour, false};
+            return Sample{ScreenPoint(), 0, colour, false};
         if (batch.evaluated)
             last->take(i);
         const float value = storedValue(values[i]);
         float planex, planey;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
         Sample s;
-        s.pixel = mapping.pixelRowFirst(planex, planey);
-        s.visible = testpixel(s.pixel, colour, lowerhorizon.data(), upperhorizon.data());
+        s.point = mapping.pointRowFirst(planex, planey);
+        s.visible = testpixel(s.point.pixel, colour, lowerhorizon.data(), upperhorizon.data());
         s.colour = colour;
         s.placed = true;
         return s;
@@ -428,21 +428,21 @@ void TSurflix::drawmesh(MeshSamples& samples)
                 const Sample current = sampleAt(i);
                 const bool evaluated = codes[i] == 0;
                 if (evaluated && current.visible == 1)
-                    Fpicks.Add({pkSample, current.pixel.x(), current.pixel.y(),
+                    Fpicks.Add({pkSample, current.point.pixel.x(), current.point.pixel.y(),
                                 {static_cast<float>(formulaX[i]), static_cast<float>(formulaY[i]),
                                  static_cast<float>(values[i])}});
                 if (evaluated && previous.visible == 1 && current.visible == 1) {
                     TCanvas* canvas = pencanvas(current.colour);
                     if (Fslx_fun_linedraw)
-                        drawsegment(canvas, previous.pixel, current.pixel);
+                        drawsegment(canvas, previous.point, current.point);
                     else
-                        drawmarker(canvas, previous.pixel);
+                        drawmarker(canvas, previous.point);
                 }
                 previous = current;
             }
             last->handOver();
         }
         if (!Fslx_fun_linedraw && previous.placed)
-            drawmarker(pencanvas(previous.colour), previous.pixel);
+            drawmarker(pencanvas(previous.colour), previous.point);
     }
 }

@@ -23,6 +23,7 @@ class PlaneProjection;
 class PointReader;
 struct ScreenMapping;
 struct PointRanges;
+struct ScreenPoint;
 struct PointTriple;
 
 namespace surflix::evaluation {
@@ -243,15 +244,11 @@ private:
         return canvas;
     }
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
-    static void drawsegment(TCanvas* canvas, QPoint from, QPoint to)
-    {
-        canvas->MoveTo(from.x(), from.y());
-        canvas->LineTo(to.x(), to.y());
-    }
+    static void drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
-    void drawmarker(TCanvas* canvas, QPoint centre);
-    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, QPoint centre);
+    void drawmarker(TCanvas* canvas, const ScreenPoint& centre);
+    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, const ScreenPoint& centre);
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);

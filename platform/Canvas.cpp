@@ -76,14 +76,53 @@ TCanvas::TCanvas(QImage& surface)
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::MoveTo(int X, int Y) { penPos_ = QPoint(X, Y); }
+namespace {
+QPointF centreOf(QPoint pixel) { return QPointF(pixel) + QPointF(0.5, 0.5); }
+} // namespace
+
+void TCanvas::MoveTo(int X, int Y)
+{
+    penPos_ = QPoint(X, Y);
+    if (record_)
+        penReal_ = centreOf(penPos_);
+}
+
+void TCanvas::MoveTo(QPoint pixel, QPointF real)
+{
+    penPos_ = pixel;
+    if (record_)
+        penReal_ = real;
+}
 
 void TCanvas::LineTo(int X, int Y)
 {
-    const LineRun run = ClipLine(penPos_, QPoint(X, Y), surface_.size());
-    if (record_ && run.count != 0)
-        record_->AddLine(penPos_, QPoint(X, Y), run, Pen.Color);
-    penPos_ = QPoint(X, Y);
+    const QPoint to(X, Y);
+    const LineRun run = ClipLine(penPos_, to, surface_.size());
+    if (record_) {
+        if (run.count != 0)
+            record_->AddLine(penPos_, to, run, Pen.Color, recordOffset_);
+        penReal_ = centreOf(to);
+    }
+    penPos_ = to;
+    SetRun(run);
+}
+
+void TCanvas::LineTo(QPoint pixel, QPointF real)
+{
+    const LineRun run = ClipLine(penPos_, pixel, surface_.size());
+    if (record_) {
+        if (run.count != 0)
+            record_->AddLine(penPos_, pixel, run, Pen.Color, penReal_, real);
+        penReal_ = real;
+    }
+    penPos_ = pixel;
+    SetRun(run);
+}
+
+void TCanvas::SetRecordOffset(QPointF offset) { recordOffset_ = offset; }
+
+void TCanvas::SetRun(const LineRun& run)
+{
     if (run.count == 0)
         return;
     uchar* bits = surface_.bits();
@@ -199,6 +238,7 @@ void TCanvas::StartRecording()
 {
     if (!record_)
         record_ = std::make_unique<CanvasRecord>(surface_.size());
+    penReal_ = centreOf(penPos_);
 }
 
 void TCanvas::StopRecording() { record_.reset(); }

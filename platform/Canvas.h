@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CanvasRecord;
+struct LineRun;
 
 enum TBrushStyle { bsSolid, bsClear };
 
@@ -62,6 +64,15 @@ public:
     void MoveTo(int X, int Y);
     // One-pixel line in Pen.Color from PenPos() to (X, Y), the end pixel excluded.
     void LineTo(int X, int Y);
+    // MoveTo and LineTo of `pixel`, told where the end really lies before it was truncated to
+    // its pixel, in the same coordinates (pixel (X, Y) covers X to X + 1 and Y to Y + 1). The
+    // pixels set are the same; a record keeps the line between the real ends, to be drawn smooth
+    // at a higher resolution. After the calls without one, the pen's pixel centre is its real end.
+    void MoveTo(QPoint pixel, QPointF real);
+    void LineTo(QPoint pixel, QPointF real);
+    // Moves what the record keeps of MoveTo(X, Y) and LineTo(X, Y) by `offset`, until it is set
+    // again: a shape of pixels around a truncated position is kept where it really lies.
+    void SetRecordOffset(QPointF offset);
     void FillRect(const TRect& rect);
     // UTF-8 text in Font.Color, unantialiased; bsSolid fills its box with Brush.Color first.
     void TextOut(int X, int Y, const char* text);
@@ -80,10 +91,14 @@ public:
 
 private:
     friend class TMarkerStamper;
+    void SetRun(const LineRun& run);
     void Changed() const;
 
     QImage& surface_;
     QPoint penPos_;
+    // Only kept while recording.
+    QPointF penReal_;
+    QPointF recordOffset_;
     QFont textFont_;
     std::unique_ptr<CanvasRecord> record_;
 };

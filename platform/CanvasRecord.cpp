@@ -3,6 +3,7 @@
 #include "LineRaster.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 CanvasRecord::CanvasRecord(QSize surface)
@@ -10,28 +11,76 @@ CanvasRecord::CanvasRecord(QSize surface)
 {
 }
 
-void CanvasRecord::AddLine(QPoint from, QPoint to, const LineRun& run, TColor color)
+namespace {
+// The segment that covers the run's pixels edge to edge: the run holds steps lo .. lo + count - 1
+// of the line's `major` steps, each pixel reaching half a step either side of its centre.
+QLineF runEdges(QPoint from, QPoint to, const LineRun& run)
+{
+    const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y();
+    const double major = std::max(std::abs(dx), std::abs(dy));
+    const double lo = std::max(std::abs(double(run.first.x()) - from.x()), std::abs(double(run.first.y()) - from.y()));
+    const auto at = [&](double step) { return QPointF(from.x() + 0.5 + dx * step / major, from.y() + 0.5 + dy * step / major); };
+    return QLineF(at(lo - 0.5), at(lo + run.count - 0.5));
+}
+
+// The part of the line within `area`, or nothing.
+std::optional<QLineF> clipped(const QLineF& line, const QRectF& area)
+{
+    const QPointF from = line.p1(), d = line.p2() - line.p1();
+    double first = 0, last = 1; // the part kept, as fractions of the way along
+    // Narrows the part to where d_t * t <= room, for one edge; false when nothing is left.
+    const auto within = [&](double d_t, double room) {
+        if (d_t == 0)
+            return room >= 0;
+        const double t = room / d_t;
+        if (d_t < 0)
+            first = std::max(first, t);
+        else
+            last = std::min(last, t);
+        return first <= last;
+    };
+    if (!(within(-d.x(), from.x() - area.left()) && within(d.x(), area.right() - from.x())
+          && within(-d.y(), from.y() - area.top()) && within(d.y(), area.bottom() - from.y())))
+        return std::nullopt;
+    return QLineF(from + d * first, last == 1 ? line.p2() : from + d * last);
+}
+} // namespace
+
+void CanvasRecord::AddLine(QPoint from, QPoint to, const LineRun& run, TColor color, QPointF offset)
 {
     if (!Keeps())
         return;
-    const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y();
-    if (std::abs(dx) == 1 && std::abs(dy) == 1) {
+    if (std::abs(double(to.x()) - from.x()) == 1 && std::abs(double(to.y()) - from.y()) == 1) {
         // One diagonal step is how a single pixel is set: it stays a square.
-        AddFill(QRect(run.first, QSize(1, 1)), color);
+        const QRect pixel(run.first, QSize(1, 1));
+        startAfreshIfCovering(pixel);
+        keepFill(QRectF(pixel), color, offset);
         return;
     }
-    // The run holds steps lo .. lo + count - 1 of the line's `major` steps, each pixel
-    // reaching half a step either side of its centre along the line.
-    const double major = std::max(std::abs(dx), std::abs(dy));
-    const double lo = std::max(std::abs(double(run.first.x()) - from.x()), std::abs(double(run.first.y()) - from.y()));
-    const auto at = [&](double step) {
-        return QPointF(from.x() + 0.5 + dx * step / major, from.y() + 0.5 + dy * step / major);
-    };
-    const QPointF start = at(lo - 0.5), end = at(lo + run.count - 0.5);
-    shapes_.push_back({Shape::Segment, color, float(start.x()), float(start.y()), float(end.x()), float(end.y())});
+    const QLineF edges = runEdges(from, to, run);
+    keepSegment(edges, edges.translated(offset), color);
+}
+
+void CanvasRecord::AddLine(QPoint from, QPoint to, const LineRun& run, TColor color, QPointF realFrom, QPointF realTo)
+{
+    if (!Keeps())
+        return;
+    const QLineF edges = runEdges(from, to, run);
+    // Only the part within a pixel of the surface is kept (the painter clips at its edge): far-away
+    // ends would lose their precision as floats, and painters are made for moderate coordinates. A
+    // line that does not come near the surface (its pixels were clamped to the int range) keeps its
+    // pixels' place.
+    const QRectF near = QRectF(QPointF(), QSizeF(surface_)).adjusted(-1, -1, 1, 1);
+    keepSegment(edges, clipped(QLineF(realFrom, realTo), near).value_or(edges), color);
 }
 
 void CanvasRecord::AddFill(const QRect& rect, TColor color)
+{
+    startAfreshIfCovering(rect);
+    keepFill(QRectF(rect), color);
+}
+
+void CanvasRecord::startAfreshIfCovering(const QRect& rect)
 {
     if (rect.contains(QRect(QPoint(), surface_))) {
         // Everything drawn so far is covered: the record starts afresh.
@@ -39,9 +88,21 @@ void CanvasRecord::AddFill(const QRect& rect, TColor color)
         texts_.clear();
         complete_ = true;
     }
+}
+
+void CanvasRecord::keepFill(const QRectF& rect, TColor color, QPointF offset)
+{
     if (!Keeps())
         return;
-    shapes_.push_back({Shape::Fill, color, float(rect.left()), float(rect.top()), float(rect.right() + 1), float(rect.bottom() + 1)});
+    const QRectF real = rect.translated(offset);
+    shapes_.push_back({Shape::Fill, color, float(rect.left()), float(rect.top()), float(rect.right()), float(rect.bottom()), 0,
+                       float(real.left()), float(real.top()), float(real.right()), float(real.bottom())});
+}
+
+void CanvasRecord::keepSegment(const QLineF& pixels, const QLineF& real, TColor color)
+{
+    shapes_.push_back({Shape::Segment, color, float(pixels.x1()), float(pixels.y1()), float(pixels.x2()), float(pixels.y2()), 0,
+                       float(real.x1()), float(real.y1()), float(real.x2()), float(real.y2())});
 }
 
 void CanvasRecord::AddText(QPoint topLeft, const QString& text, TColor color)
@@ -49,7 +110,8 @@ void CanvasRecord::AddText(QPoint topLeft, const QString& text, TColor color)
     if (!Keeps())
         return;
     texts_.push_back(text);
-    shapes_.push_back({Shape::Text, color, float(topLeft.x()), float(topLeft.y()), 0, 0, std::uint32_t(texts_.size() - 1)});
+    const float x = float(topLeft.x()), y = float(topLeft.y());
+    shapes_.push_back({Shape::Text, color, x, y, 0, 0, std::uint32_t(texts_.size() - 1), x, y, 0, 0});
 }
 
 bool CanvasRecord::Keeps()

@@ -3,7 +3,9 @@
 // painter can draw the same picture again at another resolution or into a vector file.
 //
 // The record describes the pixels the raster set: a line is the segment that covers its
-// run of pixels edge to edge, a single pixel (one diagonal step) is that pixel's square. It starts at the
+// run of pixels edge to edge, a single pixel (one diagonal step) is that pixel's square; or, where
+// the drawing says where a line's ends really lie before they were truncated to pixels, the
+// segment between those positions, which the raster approximates. It starts at the
 // next fill of the whole surface (everything earlier is hidden by it), and it gives up,
 // freeing its memory, when a picture has more than `Capacity` shapes; it is complete
 // again from the next whole-surface fill on.
@@ -11,6 +13,8 @@
 #include "Colors.h"
 
 #include <QPoint>
+#include <QLineF>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -22,7 +26,7 @@ struct LineRun;
 
 class CanvasRecord {
 public:
-    // About 28 bytes a shape, some 7 MB at most; a formula plot draws some 10 000 shapes.
+    // About 44 bytes a shape, some 11 MB at most; a formula plot draws some 10 000 shapes.
     static constexpr std::size_t Capacity = std::size_t(1) << 18;
 
     struct Shape {
@@ -32,12 +36,18 @@ public:
         float x1, y1;  // segment start, fill top-left, text top-left
         float x2, y2;  // segment end, fill bottom-right (exclusive)
         std::uint32_t text = 0; // index into Texts() for a text
+        // Where the shape really lies, as x1 to y2: off the pixel grid for the lines and markers
+        // whose drawing said so, else the same.
+        float rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0;
     };
 
     explicit CanvasRecord(QSize surface);
 
-    // A LineTo from `from` to `to` that set the pixels of `run` (count > 0).
-    void AddLine(QPoint from, QPoint to, const LineRun& run, TColor color);
+    // A LineTo from `from` to `to` that set the pixels of `run` (count > 0), kept moved by `offset`.
+    void AddLine(QPoint from, QPoint to, const LineRun& run, TColor color, QPointF offset = {});
+    // The same, where the line's ends really lie at `realFrom` and `realTo`: a segment of the run's
+    // pixels, which really runs between those ends, but for its part far outside the surface.
+    void AddLine(QPoint from, QPoint to, const LineRun& run, TColor color, QPointF realFrom, QPointF realTo);
     // A fill of `rect`, already clipped to the surface.
     void AddFill(const QRect& rect, TColor color);
     void AddText(QPoint topLeft, const QString& text, TColor color);
@@ -51,6 +61,11 @@ public:
 private:
     // False once the record has given up or before it has started.
     bool Keeps();
+    // A fill of the whole surface hides everything drawn before it.
+    void startAfreshIfCovering(const QRect& rect);
+    void keepFill(const QRectF& rect, TColor color, QPointF offset = {});
+    // Only once Keeps() has said yes.
+    void keepSegment(const QLineF& pixels, const QLineF& real, TColor color);
 
     QSize surface_;
     bool complete_ = false;

@@ -4,8 +4,29 @@
 #include "CanvasRecord.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+
+#include <cmath>
+
+namespace {
+// A recorded position to a hundredth of a pixel: under a tenth of a device pixel at the highest
+// scale, 8, and no more decimals than that in a vector file.
+QPointF placed(float x, float y)
+{
+    const auto hundredths = [](float v) { return std::round(double(v) * 100) / 100; };
+    return QPointF(hundredths(x), hundredths(y));
+}
+
+// A raster drawn one device pixel a pixel is best served by the shapes as the 1x raster set their
+// pixels, which is that picture itself; a denser raster or a vector file by where they really lie.
+bool OnePixelAPixel(QPainter& painter)
+{
+    return painter.paintEngine()->type() == QPaintEngine::Raster && painter.device()->devicePixelRatioF() == 1
+        && painter.worldTransform().isIdentity();
+}
+} // namespace
 
 void ReplayRecord(const CanvasRecord& record, const QFont& font, QPainter& painter)
 {
@@ -18,22 +39,30 @@ void ReplayRecord(const CanvasRecord& record, const QFont& font, QPainter& paint
     textFont.setStyleStrategy(QFont::PreferDefault);
     painter.setFont(textFont);
     const int ascent = QFontMetrics(font).ascent();
+    const bool onPixels = OnePixelAPixel(painter);
     QPen pen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap);
     pen.setCosmetic(true);
     for (const CanvasRecord::Shape& shape : record.Shapes()) {
         const QColor color = ToQColor(shape.color);
+        const QPointF from = onPixels ? QPointF(shape.x1, shape.y1) : placed(shape.rx1, shape.ry1);
+        const QPointF to = onPixels ? QPointF(shape.x2, shape.y2) : placed(shape.rx2, shape.ry2);
         switch (shape.kind) {
         case CanvasRecord::Shape::Segment:
+            // On pixels, a line of one diagonal step is the pixel it sets, corner to corner.
+            if (onPixels && std::abs(to.x() - from.x()) == 1 && std::abs(to.y() - from.y()) == 1) {
+                painter.fillRect(QRectF(from, to).normalized(), color);
+                break;
+            }
             pen.setColor(color);
             painter.setPen(pen);
-            painter.drawLine(QPointF(shape.x1, shape.y1), QPointF(shape.x2, shape.y2));
+            painter.drawLine(from, to);
             break;
         case CanvasRecord::Shape::Fill:
-            painter.fillRect(QRectF(QPointF(shape.x1, shape.y1), QPointF(shape.x2, shape.y2)), color);
+            painter.fillRect(QRectF(from, to), color);
             break;
         case CanvasRecord::Shape::Text:
             painter.setPen(color);
-            painter.drawText(QPointF(shape.x1, shape.y1 + ascent), record.Texts()[shape.text]);
+            painter.drawText(from + QPointF(0, ascent), record.Texts()[shape.text]);
             break;
         }
     }

@@ -1,4 +1,5 @@
 // Lines, pixels, point markers and texts on the control's canvas.
+#include "CanvasRecord.h"
 #include "SurflixFixture.h"
 
 #include <functional>
@@ -80,6 +81,51 @@ TEST_P(Markers, AreTheShapeCutByThePictureWhereverTheCentreIs)
     }
 }
 
+namespace {
+// Where the worked example's mapping places a plot-plane point before truncation: 8.1 pixels a
+// unit from column 12 at -5, 10.125 pixels a unit up from row 93 at -4.
+QPointF RealPosition(float planex, float planey)
+{
+    return QPointF(12 + (double(planex) + 5) * 8.1, 93 - (double(planey) + 4) * 10.125);
+}
+
+// The shapes a recording canvas keeps, after the whole-surface fill that starts the record.
+std::vector<CanvasRecord::Shape> RecordedShapes(TSurflix& surflix, const std::function<void()>& draw)
+{
+    surflix.Canvas()->StartRecording();
+    surflix.slx_cleargraph();
+    draw();
+    const std::vector<CanvasRecord::Shape>& shapes = surflix.Canvas()->Record()->Shapes();
+    return std::vector<CanvasRecord::Shape>(shapes.begin() + 1, shapes.end());
+}
+} // namespace
+
+// A marker whose position lies off its pixel's centre is kept where it really lies: its strokes
+// are those of a marker centred on the pixel, moved by the difference. The pixels do not move.
+TEST_P(Markers, AreRecordedCentredOnTheirRealPosition)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointtype = GetParam().pointtype;
+    // (0, 0) lies at the centre of the pixel (52, 52); (-0.02, 0.02) in the same pixel, up and left.
+    ASSERT_EQ(RealPosition(0, 0), QPointF(52.5, 52.5));
+    const std::vector<CanvasRecord::Shape> centred = RecordedShapes(surflix, [&] { surflix.slx_putpixel(0, 0, clLime); });
+    const PixelSet pixels = PixelsOf(clLime);
+    const std::vector<CanvasRecord::Shape> off = RecordedShapes(surflix, [&] { surflix.slx_putpixel(-0.02f, 0.02f, clLime); });
+    EXPECT_EQ(PixelsOf(clLime), pixels);
+    const QPointF shift = RealPosition(-0.02f, 0.02f) - QPointF(52.5, 52.5);
+    ASSERT_LT(shift.x(), -0.1);
+    ASSERT_LT(shift.y(), -0.1);
+    ASSERT_FALSE(centred.empty());
+    ASSERT_EQ(off.size(), centred.size());
+    for (std::size_t i = 0; i < off.size(); ++i) {
+        EXPECT_EQ(off[i].kind, centred[i].kind) << i;
+        EXPECT_NEAR(off[i].rx1, centred[i].rx1 + shift.x(), 1e-4) << i;
+        EXPECT_NEAR(off[i].ry1, centred[i].ry1 + shift.y(), 1e-4) << i;
+        EXPECT_NEAR(off[i].rx2, centred[i].rx2 + shift.x(), 1e-4) << i;
+        EXPECT_NEAR(off[i].ry2, centred[i].ry2 + shift.y(), 1e-4) << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTypes, Markers, ::testing::ValuesIn(markerCases));
 
 TEST_F(SurflixFixture, MarkerNearTheEdgeIsDrawnPartly)
@@ -105,6 +151,20 @@ TEST_F(SurflixFixture, LineDrawsItsFirstEndAndNotItsSecond)
     for (int x = 60; x > 52; --x)
         expected.insert({x, 52});
     EXPECT_EQ(PixelsOf(clLime), expected);
+}
+
+// The axes' lines are kept where the raster has them: between their pixels' centres.
+TEST_F(SurflixFixture, LineIsRecordedBetweenItsPixelsCentres)
+{
+    Prepare(105, 105);
+    const std::vector<CanvasRecord::Shape> shapes = RecordedShapes(surflix, [&] { surflix.slx_line(0, 0, 1.57f, -1.57f, clLime); });
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].kind, CanvasRecord::Shape::Segment);
+    const QPointF to = RealPosition(1.57f, -1.57f);
+    const QPointF toPixel(int(to.x()), int(to.y()));
+    EXPECT_EQ(toPixel, QPointF(65, 68)) << "the worked example's pixel";
+    EXPECT_EQ(QLineF(shapes[0].rx1, shapes[0].ry1, shapes[0].rx2, shapes[0].ry2),
+              QLineF(QPointF(52.5, 52.5), toPixel + QPointF(0.5, 0.5)));
 }
 
 TEST_F(SurflixFixture, LineWithinOnePixelDrawsNothing)

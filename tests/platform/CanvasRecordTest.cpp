@@ -135,6 +135,127 @@ TEST(CanvasRecord, ASinglePixelIsItsSquareAndAnEmptyLineNothing)
     EXPECT_EQ(QLineF(step.x1, step.y1, step.x2, step.y2), QLineF(10, 2.5, 9, 2.5));
 }
 
+// A line told where its ends really lie.
+struct RealLineCase {
+    const char* name;
+    QPoint fromPixel;
+    QPointF fromReal;
+    QPoint toPixel;
+    QPointF toReal;
+    bool kept;
+    QLineF segment; // where it really runs, cut a pixel outside the surface; empty: where its pixels are
+};
+
+void PrintTo(const RealLineCase& value, std::ostream* out) { *out << value.name; }
+
+class RecordedRealLines : public ::testing::TestWithParam<RealLineCase> {};
+
+// The raster is the one the pixels give; the record keeps the line where it really runs besides
+// where its pixels are.
+TEST_P(RecordedRealLines, SetThePixelsOfTheirEndsAndKeepTheRealLine)
+{
+    const RealLineCase& c = GetParam();
+    const QSize size(20, 12);
+    RecordedBitmap recorded(size), plain(size);
+    for (TCanvas* canvas : {recorded.canvas, plain.canvas})
+        canvas->Pen.Color = clRed;
+    recorded.canvas->MoveTo(c.fromPixel, c.fromReal);
+    recorded.canvas->LineTo(c.toPixel, c.toReal);
+    plain.canvas->MoveTo(c.fromPixel.x(), c.fromPixel.y());
+    plain.canvas->LineTo(c.toPixel.x(), c.toPixel.y());
+    EXPECT_EQ(recorded.bitmap.Image(), plain.bitmap.Image());
+    EXPECT_EQ(recorded.canvas->PenPos(), c.toPixel);
+
+    const auto& shapes = recorded.record().Shapes();
+    ASSERT_EQ(shapes.size(), c.kept ? 2u : 1u);
+    if (!c.kept)
+        return;
+    const Shape segment = shapes[1];
+    ASSERT_EQ(segment.kind, Shape::Segment);
+    EXPECT_EQ(segment.color, clRed);
+    const QLineF expected = c.segment.isNull() ? QLineF(segment.x1, segment.y1, segment.x2, segment.y2) : c.segment;
+    const QLineF kept(segment.rx1, segment.ry1, segment.rx2, segment.ry2);
+    EXPECT_NEAR(kept.x1(), expected.x1(), 1e-4);
+    EXPECT_NEAR(kept.y1(), expected.y1(), 1e-4);
+    EXPECT_NEAR(kept.x2(), expected.x2(), 1e-4);
+    EXPECT_NEAR(kept.y2(), expected.y2(), 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordedRealLines,
+    ::testing::Values(
+        RealLineCase{"Inside", {3, 4}, {3.7, 4.2}, {15, 9}, {15.1, 9.9}, true, {3.7, 4.2, 15.1, 9.9}},
+        // One diagonal step is a line here, not a pixel's square: it is a piece of a longer line.
+        RealLineCase{"OneDiagonalStep", {3, 4}, {3.2, 4.6}, {4, 5}, {4.9, 5.1}, true, {3.2, 4.6, 4.9, 5.1}},
+        RealLineCase{"FarEndCutAPixelOutside", {5, 6}, {5.5, 6.25}, {2000000000, 6}, {2000000000.5, 6.25}, true,
+                     {5.5, 6.25, 21, 6.25}},
+        // A pixel clamped to the int range: the record follows the real line, not the clamped one.
+        RealLineCase{"ClampedEndFollowsTheRealLine", {10, 6}, {10.5, 6.5}, {INT_MAX, INT_MAX}, {1e17, 1e17}, true,
+                     {10.5, 6.5, 17, 13}},
+        RealLineCase{"WhollyOutside", {-9, 3}, {-8.5, 3.5}, {-2, 20}, {-1.5, 20.5}, false, {}},
+        RealLineCase{"RealLineAwayFromThePicture", {-5, 5}, {-5.5, 5.5}, {INT_MAX, 5}, {1e17, -1e18}, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line continues from where the pen really is; after the calls without a real position the
+// pen's pixel centre stands for it.
+TEST(CanvasRecord, RealLinesContinueFromThePensRealPosition)
+{
+    RecordedBitmap recorded(QSize(20, 12));
+    TCanvas* canvas = recorded.canvas;
+    canvas->MoveTo(QPoint(2, 2), QPointF(2.3, 2.9));
+    canvas->LineTo(QPoint(9, 3), QPointF(9.6, 3.1));
+    canvas->LineTo(QPoint(15, 8), QPointF(15.2, 8.8));
+    canvas->MoveTo(4, 10);
+    canvas->LineTo(QPoint(12, 10), QPointF(12.4, 10.7));
+    const auto& shapes = recorded.record().Shapes();
+    ASSERT_EQ(shapes.size(), 4u);
+    const auto line = [&](std::size_t i) { return QLineF(shapes[i].rx1, shapes[i].ry1, shapes[i].rx2, shapes[i].ry2); };
+    EXPECT_EQ(line(1), QLineF(QPointF(float(2.3), float(2.9)), QPointF(float(9.6), float(3.1))));
+    EXPECT_EQ(line(2), QLineF(QPointF(float(9.6), float(3.1)), QPointF(float(15.2), float(8.8))));
+    EXPECT_EQ(line(3), QLineF(QPointF(4.5, 10.5), QPointF(float(12.4), float(10.7))));
+}
+
+// The offset moves what the record keeps of the lines without a real position, pixels'
+// squares included, and nothing else: not the raster, not the lines that have one.
+TEST(CanvasRecord, AnOffsetMovesThePixelShapesItKeeps)
+{
+    const QPointF offset(0.25, -0.375);
+    const auto draw = [](TCanvas& canvas) {
+        canvas.Pen.Color = clBlue;
+        canvas.MoveTo(3, 4);
+        canvas.LineTo(4, 5); // the pixel (3, 4)
+        canvas.MoveTo(2, 8);
+        canvas.LineTo(15, 3);
+        canvas.MoveTo(QPoint(1, 1), QPointF(1.5, 1.5));
+        canvas.LineTo(QPoint(9, 1), QPointF(9.5, 1.5));
+    };
+    RecordedBitmap moved(QSize(20, 12)), unmoved(QSize(20, 12));
+    moved.canvas->SetRecordOffset(offset);
+    draw(*moved.canvas);
+    moved.canvas->SetRecordOffset({});
+    moved.canvas->MoveTo(5, 10);
+    moved.canvas->LineTo(6, 11);
+    draw(*unmoved.canvas);
+    unmoved.canvas->MoveTo(5, 10);
+    unmoved.canvas->LineTo(6, 11);
+    EXPECT_EQ(moved.bitmap.Image(), unmoved.bitmap.Image());
+
+    const auto& shapes = moved.record().Shapes();
+    const auto& reference = unmoved.record().Shapes();
+    ASSERT_EQ(shapes.size(), 5u);
+    ASSERT_EQ(reference.size(), 5u);
+    for (std::size_t i = 1; i < 5; ++i) {
+        EXPECT_EQ(shapes[i].kind, reference[i].kind) << i;
+        const QPointF shift = i <= 2 ? offset : QPointF();
+        EXPECT_NEAR(shapes[i].rx1, reference[i].rx1 + shift.x(), 1e-5) << i;
+        EXPECT_NEAR(shapes[i].ry1, reference[i].ry1 + shift.y(), 1e-5) << i;
+        EXPECT_NEAR(shapes[i].rx2, reference[i].rx2 + shift.x(), 1e-5) << i;
+        EXPECT_NEAR(shapes[i].ry2, reference[i].ry2 + shift.y(), 1e-5) << i;
+        EXPECT_EQ(shapes[i].x1, reference[i].x1) << i << ": the pixels' place stays";
+        EXPECT_EQ(shapes[i].y2, reference[i].y2) << i;
+    }
+}
+
 TEST(CanvasRecord, KeepsTextsWithTheirColourAndASolidBackgroundBeforeThem)
 {
     RecordedBitmap recorded(QSize(60, 30));
