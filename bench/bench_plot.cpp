@@ -24,6 +24,7 @@ void BM_Plot(benchmark::State& state)
 {
     TSurflix surflix;
     prepare(surflix);
+    surflix.Fslx_colorbyheight = state.range(1) != 0;
     const char* formula = demonstrationFormulas[state.range(0)];
     for (auto _ : state) {
         surflix.slx_cleargraph();
@@ -31,7 +32,8 @@ void BM_Plot(benchmark::State& state)
     }
     state.SetLabel(formula);
 }
-BENCHMARK(BM_Plot)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+// The second argument colours the mesh by height.
+BENCHMARK(BM_Plot)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})->Unit(benchmark::kMillisecond);
 
 // A surface from an n x n grid of heights in memory (a ripple) over the demonstration's ranges:
 // 63 is the demonstration's count of lines per pass, 126 its samples per line. The time

@@ -39,7 +39,7 @@ read -r wallMany cpuMany < <(measure $((plots + 1)) 3)
 perPlot() { echo "($2 - $1) * 1000 / $plots" | bc -l | xargs printf '%.1f'; }
 echo "gnuplot hidden3d surface, 559x340, per plot: $(perPlot "$wallOne" "$wallMany") ms wall," \
     "$(perPlot "$cpuOne" "$cpuMany") ms processor"
-"$build/bin/surflix-bench" --benchmark_filter='^BM_Plot/0$' --benchmark_repetitions=5 \
+"$build/bin/surflix-bench" --benchmark_filter='^BM_Plot/0/0$' --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_(mean|median) '
 
 # The same random triples as BM_PointFile: t1 t2 t3 per line.

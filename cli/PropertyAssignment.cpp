@@ -3,9 +3,11 @@
 #include "Colors.h"
 
 #include <QLocale>
+#include <QMetaEnum>
 #include <QMetaProperty>
 #include <QObject>
 #include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -38,13 +40,22 @@ const QLocale& numberLocale()
     return locale;
 }
 
+bool isColour(const QMetaProperty& property)
+{
+    return property.metaType() == QMetaType::fromType<TColor>();
+}
+
 QVariant parseValue(const QMetaProperty& property, const QString& text)
 {
     bool ok = false;
-    if (property.isEnumType()) { // the colours
+    if (isColour(property)) {
         if (const auto colour = parseColour(text))
             return QVariant::fromValue(*colour);
         return {};
+    }
+    if (property.isEnumType()) { // by the name of one of its values
+        const int value = property.enumerator().keyToValue(text.toUtf8().constData(), &ok);
+        return ok ? QVariant(value) : QVariant();
     }
     switch (property.metaType().id()) {
     case QMetaType::Bool:
@@ -57,6 +68,8 @@ QVariant parseValue(const QMetaProperty& property, const QString& text)
         const int value = numberLocale().toInt(text, &ok);
         return ok ? QVariant(value) : QVariant();
     }
+    case QMetaType::QString: // titles, as given
+        return text;
     case QMetaType::Double: { // single-precision settings, published as double
         const double value = numberLocale().toDouble(text, &ok);
         const bool fitsFloat = !std::isfinite(value) || std::fabs(value) <= std::numeric_limits<float>::max();
@@ -69,13 +82,22 @@ QVariant parseValue(const QMetaProperty& property, const QString& text)
 
 QString expectedForm(const QMetaProperty& property)
 {
-    if (property.isEnumType())
+    if (isColour(property))
         return "a colour (clRed, #RRGGBB or a decimal TColor)";
+    if (property.isEnumType()) {
+        const QMetaEnum values = property.enumerator();
+        QStringList names;
+        for (int i = 0; i < values.keyCount(); ++i)
+            names << values.key(i);
+        return "one of " + names.join(", ");
+    }
     switch (property.metaType().id()) {
     case QMetaType::Bool:
         return "true or false";
     case QMetaType::Int:
         return "a whole number";
+    case QMetaType::QString:
+        return "any text";
     default:
         return "a number with a full stop as decimal point";
     }

@@ -34,6 +34,15 @@ void TSurflix::axises()
     line(project(Fslx_drawxmax, 0, Fslx_drawzmax), project(Fslx_drawxmax, 0, Fslx_drawzmin));
 }
 
+void TSurflix::annotations()
+{
+    if (Fslx_ticks)
+        ticks();
+    else if (Fslx_drawnumbers)
+        numbers();
+    titles();
+}
+
 void TSurflix::numbers()
 {
     float viewtan, viewangle, slant;

@@ -108,30 +108,36 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
         axises();
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
+    const std::optional<HeightColours> heights = heightcolours();
+    const HeightColours* const colours = heights ? &*heights : nullptr;
     std::optional<TMarkerStamper> stamper;
     for (const PointTriple& t : triples)
-        drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
+        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1);
     PointTriple t;
     while (unread && unread->Next(t))
-        drawpoint(constants, mapping, stamper, t.t2, t.t3, -t.t1);
+        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1);
     if (Fslx_axisesoverdraw)
         axises();
-    if (Fslx_drawnumbers)
-        numbers();
+    annotations();
 }
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
+    const std::optional<HeightColours> heights = heightcolours();
     std::optional<TMarkerStamper> stamper;
-    drawpoint(projection(), screenmapping(), stamper, x, y, z);
+    drawpoint(projection(), screenmapping(), heights ? &*heights : nullptr, stamper, x, y, z);
 }
 
-void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping,
+void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
                          std::optional<TMarkerStamper>& stamper, float x, float y, float z)
 {
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
-    TCanvas* canvas = pencanvas(Fslx_cl_topcolor);
+    const TColor colour = heights ? heights->top(y) : Fslx_cl_topcolor;
+    // A stamper sets the pen's colour of when it was made.
+    if (stamper && colour != Canvas()->Pen.Color)
+        stamper.reset();
+    TCanvas* canvas = pencanvas(colour);
     const ScreenPoint centre = mapping.pointColumnFirst(planex, planey);
     drawmarker(canvas, stamper, centre);
     Fpicks.Add({pkPoint, centre.pixel.x(), centre.pixel.y(), {-z, x, y}});

@@ -90,15 +90,6 @@ int shapeOf(int pointtype)
     return pointtype >= 1 && pointtype < shapeCount ? pointtype : 0;
 }
 
-// The point placed at its pixel's centre. The axes and the frame are kept where the raster has
-// them: straight lines gain nothing from their real ends, which often lie on a pixel's edge (the
-// x axis of a symmetric range does), where a vector file at its own size shows a blurred double line.
-ScreenPoint onItsPixel(ScreenPoint point)
-{
-    point.real = QPointF(point.pixel) + QPointF(0.5, 0.5);
-    return point;
-}
-
 // Taken once from the strokes themselves, drawn on a scratch surface with room all round.
 const MarkerStamp& stampOf(int pointtype)
 {
@@ -130,8 +121,11 @@ void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor colour)
 {
     TCanvas* canvas = pencanvas(colour);
     const ScreenMapping mapping = screenmapping();
-    const ScreenPoint from = onItsPixel(mapping.pointRowFirst(x1, y1));
-    drawsegment(canvas, from, onItsPixel(mapping.pointRowFirst(x2, y2)));
+    // The axes and the frame are kept where the raster has them: straight lines gain nothing
+    // from their real ends, which often lie on a pixel's edge (the x axis of a symmetric range
+    // does), where a vector file at its own size shows a blurred double line.
+    const ScreenPoint from = PixelCentred(mapping.pixelRowFirst(x1, y1));
+    drawsegment(canvas, from, PixelCentred(mapping.pixelRowFirst(x2, y2)));
 }
 
 void TSurflix::putpixel(int X, int Y)
@@ -179,10 +173,15 @@ void TSurflix::slx_textxy(float x, float y, const char* text, TColor colour)
 {
     const int X = slx_convertxvaluetoscreen(x);
     const int Y = slx_convertyvaluetoscreen(y);
+    textat({X, Y}, text, colour);
+}
+
+void TSurflix::textat(QPoint topLeft, const char* text, TColor colour)
+{
     TCanvas* canvas = Canvas();
     canvas->Font.Color = colour;
     const TBrushStyle previousStyle = canvas->Brush.Style;
     canvas->Brush.Style = bsClear;
-    canvas->TextOut(X, Y, text);
+    canvas->TextOut(topLeft.x(), topLeft.y(), text);
     canvas->Brush.Style = previousStyle;
 }

@@ -49,6 +49,12 @@ struct ScreenPoint {
     QPointF real;
 };
 
+// A point placed at its pixel's centre, as the raster has it.
+inline ScreenPoint PixelCentred(QPoint pixel)
+{
+    return {pixel, QPointF(pixel) + QPointF(0.5, 0.5)};
+}
+
 // Where both ranges give no finite scale, the axis mapped first decides which error is raised:
 // the horizon test and lines map a point's row first, markers its column.
 struct ScreenMapping {

@@ -2,174 +2,63 @@
 #include "Surflix.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
-// Stores `value` in `field` as its type holds it; true when that changed the field, bit for
-// bit. A double that rounds to the float already held is no change, and a zero that changes
-// its sign is one.
+// Stores `value` in `field` as its type holds it; true when that changed the field. Numbers
+// compare bit for bit: a double that rounds to the float already held is no change, and a
+// zero that changes its sign is one.
 template <class Field, class Value>
-bool changed(Field& field, Value value)
+bool changed(Field& field, const Value& value)
 {
     const Field stored = static_cast<Field>(value);
-    if (std::memcmp(&stored, &field, sizeof stored) == 0)
+    if constexpr (std::is_trivially_copyable_v<Field>) {
+        if (std::memcmp(&stored, &field, sizeof stored) == 0)
+            return false;
+    } else if (stored == field) {
         return false;
+    }
     field = stored;
     return true;
 }
 } // namespace
 
-void TSurflix::set_slx_cl_topcolor(TColor value)
+template <class Field, class Value>
+void TSurflix::store(Field& field, const Value& value)
 {
-    if (changed(Fslx_cl_topcolor, value))
+    if (changed(field, value))
         emit settingsChanged();
 }
 
-void TSurflix::set_slx_cl_bottomcolor(TColor value)
-{
-    if (changed(Fslx_cl_bottomcolor, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_cl_axisescolor(TColor value)
-{
-    if (changed(Fslx_cl_axisescolor, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_cl_grtextcolor(TColor value)
-{
-    if (changed(Fslx_cl_grtextcolor, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_cl_canvascolor(TColor value)
-{
-    if (changed(Fslx_cl_canvascolor, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_graphmargin(int value)
-{
-    if (changed(Fslx_graphmargin, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_pointfun_autosize(bool value)
-{
-    if (changed(Fslx_pointfun_autosize, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_pointtype(int value)
-{
-    if (changed(Fslx_pointtype, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawaxises(bool value)
-{
-    if (changed(Fslx_drawaxises, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawnumbers(bool value)
-{
-    if (changed(Fslx_drawnumbers, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_axisesoverdraw(bool value)
-{
-    if (changed(Fslx_axisesoverdraw, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_fun_linedraw(bool value)
-{
-    if (changed(Fslx_fun_linedraw, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_fun_transparentgraph(bool value)
-{
-    if (changed(Fslx_fun_transparentgraph, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_fun_drawhorizlines(bool value)
-{
-    if (changed(Fslx_fun_drawhorizlines, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_fun_drawvertlines(bool value)
-{
-    if (changed(Fslx_fun_drawvertlines, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_fun_xlinestep(double value)
-{
-    if (changed(Fslx_fun_xlinestep, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_fun_zlinestep(double value)
-{
-    if (changed(Fslx_fun_zlinestep, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_fun_step(double value)
-{
-    if (changed(Fslx_fun_step, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawxmin(double value)
-{
-    if (changed(Fslx_drawxmin, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawxmax(double value)
-{
-    if (changed(Fslx_drawxmax, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawymin(double value)
-{
-    if (changed(Fslx_drawymin, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawymax(double value)
-{
-    if (changed(Fslx_drawymax, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawzmin(double value)
-{
-    if (changed(Fslx_drawzmin, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_drawzmax(double value)
-{
-    if (changed(Fslx_drawzmax, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_realxmin(double value)
-{
-    if (changed(Fslx_realxmin, value))
-        emit settingsChanged();
-}
-
-void TSurflix::set_slx_realxmax(double value)
-{
-    if (changed(Fslx_realxmax, value))
-        emit settingsChanged();
-}
+void TSurflix::set_slx_cl_topcolor(TColor value) { store(Fslx_cl_topcolor, value); }
+void TSurflix::set_slx_cl_bottomcolor(TColor value) { store(Fslx_cl_bottomcolor, value); }
+void TSurflix::set_slx_cl_axisescolor(TColor value) { store(Fslx_cl_axisescolor, value); }
+void TSurflix::set_slx_cl_grtextcolor(TColor value) { store(Fslx_cl_grtextcolor, value); }
+void TSurflix::set_slx_cl_canvascolor(TColor value) { store(Fslx_cl_canvascolor, value); }
+void TSurflix::set_slx_graphmargin(int value) { store(Fslx_graphmargin, value); }
+void TSurflix::set_slx_pointfun_autosize(bool value) { store(Fslx_pointfun_autosize, value); }
+void TSurflix::set_slx_pointtype(int value) { store(Fslx_pointtype, value); }
+void TSurflix::set_slx_drawaxises(bool value) { store(Fslx_drawaxises, value); }
+void TSurflix::set_slx_drawnumbers(bool value) { store(Fslx_drawnumbers, value); }
+void TSurflix::set_slx_axisesoverdraw(bool value) { store(Fslx_axisesoverdraw, value); }
+void TSurflix::set_slx_fun_linedraw(bool value) { store(Fslx_fun_linedraw, value); }
+void TSurflix::set_slx_fun_transparentgraph(bool value) { store(Fslx_fun_transparentgraph, value); }
+void TSurflix::set_slx_fun_drawhorizlines(bool value) { store(Fslx_fun_drawhorizlines, value); }
+void TSurflix::set_slx_fun_drawvertlines(bool value) { store(Fslx_fun_drawvertlines, value); }
+void TSurflix::set_slx_fun_xlinestep(double value) { store(Fslx_fun_xlinestep, value); }
+void TSurflix::set_slx_fun_zlinestep(double value) { store(Fslx_fun_zlinestep, value); }
+void TSurflix::set_slx_fun_step(double value) { store(Fslx_fun_step, value); }
+void TSurflix::set_slx_drawxmin(double value) { store(Fslx_drawxmin, value); }
+void TSurflix::set_slx_drawxmax(double value) { store(Fslx_drawxmax, value); }
+void TSurflix::set_slx_drawymin(double value) { store(Fslx_drawymin, value); }
+void TSurflix::set_slx_drawymax(double value) { store(Fslx_drawymax, value); }
+void TSurflix::set_slx_drawzmin(double value) { store(Fslx_drawzmin, value); }
+void TSurflix::set_slx_drawzmax(double value) { store(Fslx_drawzmax, value); }
+void TSurflix::set_slx_realxmin(double value) { store(Fslx_realxmin, value); }
+void TSurflix::set_slx_realxmax(double value) { store(Fslx_realxmax, value); }
+void TSurflix::set_slx_colorbyheight(bool value) { store(Fslx_colorbyheight, value); }
+void TSurflix::set_slx_colormap(TColorMap value) { store(Fslx_colormap, value); }
+void TSurflix::set_slx_ticks(bool value) { store(Fslx_ticks, value); }
+void TSurflix::set_slx_xtitle(const QString& value) { store(Fslx_xtitle, value); }
+void TSurflix::set_slx_ytitle(const QString& value) { store(Fslx_ytitle, value); }
+void TSurflix::set_slx_ztitle(const QString& value) { store(Fslx_ztitle, value); }

@@ -1,5 +1,6 @@
 // Formula surfaces: a mesh of two families of lines with floating-horizon hidden-line
-// removal, the upper side in the top colour and the under side in the bottom colour.
+// removal, the upper side in the top colour and the under side in the bottom colour, or both
+// in the colours of their heights.
 #include "Surflix.h"
 
 #include "CompiledFormula.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -316,8 +318,14 @@ void TSurflix::drawsurface(const std::function<void()>& passes)
     }
     if (Fslx_axisesoverdraw)
         axises();
-    if (Fslx_drawnumbers)
-        numbers();
+    annotations();
+}
+
+std::optional<HeightColours> TSurflix::heightcolours() const
+{
+    if (!Fslx_colorbyheight)
+        return std::nullopt;
+    return HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
 }
 
 long double TSurflix::oblicz(float x, float y)
@@ -330,10 +338,11 @@ long double TSurflix::oblicz(float x, float y)
 
 int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon)
 {
-    return testpixel(screenmapping().pixelRowFirst(planex, planey), colour, lowerhorizon, upperhorizon);
+    return testpixel(screenmapping().pixelRowFirst(planex, planey), colour,
+                     {Fslx_cl_topcolor, Fslx_cl_bottomcolor}, lowerhorizon, upperhorizon);
 }
 
-int TSurflix::testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon)
+int TSurflix::testpixel(const QPoint& pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon)
 {
     const int column = pixel.x();
     const int row = pixel.y();
@@ -343,12 +352,12 @@ int TSurflix::testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, 
     int visible = 0;
     if (lowerhorizon[c] < row) {
         lowerhorizon[c] = row;
-        colour = Fslx_cl_bottomcolor;
+        colour = sides.under;
         visible = 1;
     }
     if (upperhorizon[c] > row) {
         upperhorizon[c] = row;
-        colour = Fslx_cl_topcolor;
+        colour = sides.top;
         visible = 1;
     }
     return Fslx_fun_transparentgraph ? 1 : visible;
@@ -384,11 +393,14 @@ void TSurflix::drawmesh(MeshSamples& samples)
 
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
+    const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
+    const std::optional<HeightColours> heightColours = heightcolours();
     struct Sample {
         ScreenPoint point; // kept for the segment to the next sample
         int visible;
         TColor colour; // of the segment or marker drawn up to this sample
         bool placed;   // false for a node without a height, which has no pixel
+        float value;
     };
     // A line's samples come a batch at a time, before any of them is drawn; then each is taken
     // in turn, its value stored as a float (which may raise a floating-point error), projected
@@ -403,9 +415,12 @@ void TSurflix::drawmesh(MeshSamples& samples)
     // On the heap too, for the same reason. It follows evaluated samples only.
     const auto last = std::make_unique<LastEvaluation>(
         *this, LastEvaluation::Batch{codes.data(), batch.positions.data(), formulaX.data(), formulaY.data()});
-    const auto sampleAt = [&](int i) {
+    // Coloured by height, a segment takes the colour of the sample it starts at, so that each
+    // sample's own pixel shows its height; the first sample of a line, or one after a node
+    // without a height, starts nothing and takes its own.
+    const auto sampleAt = [&](int i, const Sample& previous) {
         if (codes[i] == SampleBatch::noHeight)
-            return Sample{ScreenPoint(), 0, colour, false};
+            return Sample{ScreenPoint(), 0, colour, false, 0};
         if (batch.evaluated)
             last->take(i);
         const float value = storedValue(values[i]);
@@ -413,7 +428,11 @@ void TSurflix::drawmesh(MeshSamples& samples)
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
         Sample s;
         s.point = mapping.pointRowFirst(planex, planey);
-        s.visible = testpixel(s.point.pixel, colour, lowerhorizon.data(), upperhorizon.data());
+        s.value = value;
+        const float height = previous.placed ? previous.value : value;
+        const SideColours sides =
+            heightColours ? SideColours{heightColours->top(height), heightColours->under(height)} : plainSides;
+        s.visible = testpixel(s.point.pixel, colour, sides, lowerhorizon.data(), upperhorizon.data());
         s.colour = colour;
         s.placed = true;
         return s;
@@ -425,7 +444,7 @@ void TSurflix::drawmesh(MeshSamples& samples)
         Sample previous{};
         while (samples.nextbatch(batch)) {
             for (int i = 0; i < batch.count; ++i) {
-                const Sample current = sampleAt(i);
+                const Sample current = sampleAt(i, previous);
                 const bool evaluated = codes[i] == 0;
                 if (evaluated && current.visible == 1)
                     Fpicks.Add({pkSample, current.point.pixel.x(), current.point.pixel.y(),

@@ -3,6 +3,7 @@
 // of heights, or a cloud of points from a text file or from memory, in a fixed oblique
 // projection.
 #include "AutoRedraw.h"
+#include "ColorMaps.h"
 #include "Colors.h"
 #include "PickRecord.h"
 
@@ -61,6 +62,12 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(double slx_drawzmax MEMBER Fslx_drawzmax WRITE set_slx_drawzmax NOTIFY settingsChanged)
     Q_PROPERTY(double slx_realxmin MEMBER Fslx_realxmin WRITE set_slx_realxmin NOTIFY settingsChanged)
     Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax WRITE set_slx_realxmax NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_colorbyheight MEMBER Fslx_colorbyheight WRITE set_slx_colorbyheight NOTIFY settingsChanged)
+    Q_PROPERTY(ColorMaps::TColorMap slx_colormap MEMBER Fslx_colormap WRITE set_slx_colormap NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_ticks MEMBER Fslx_ticks WRITE set_slx_ticks NOTIFY settingsChanged)
+    Q_PROPERTY(QString slx_xtitle MEMBER Fslx_xtitle WRITE set_slx_xtitle NOTIFY settingsChanged)
+    Q_PROPERTY(QString slx_ytitle MEMBER Fslx_ytitle WRITE set_slx_ytitle NOTIFY settingsChanged)
+    Q_PROPERTY(QString slx_ztitle MEMBER Fslx_ztitle WRITE set_slx_ztitle NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -107,6 +114,11 @@ public:
     TColor Fslx_cl_axisescolor = clBlack;
     TColor Fslx_cl_grtextcolor = clBlack;
     TColor Fslx_cl_canvascolor = clBlack;
+    // Off by default: the mesh and markers take the top and bottom colours.
+    bool Fslx_colorbyheight = false;
+    TColorMap Fslx_colormap = ColorMaps::viridis;
+    bool Fslx_ticks = false; // on: ticks at round numbers in place of the range-end labels
+    QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
 
     // The settings' setters: each stores like setProperty and notifies a real change.
     void set_slx_cl_topcolor(TColor value);
@@ -135,6 +147,12 @@ public:
     void set_slx_drawzmax(double value);
     void set_slx_realxmin(double value);
     void set_slx_realxmax(double value);
+    void set_slx_colorbyheight(bool value);
+    void set_slx_colormap(TColorMap value);
+    void set_slx_ticks(bool value);
+    void set_slx_xtitle(const QString& value);
+    void set_slx_ytitle(const QString& value);
+    void set_slx_ztitle(const QString& value);
 
     // Plot area and background.
     void slx_cleargraph();
@@ -154,6 +172,10 @@ public:
     // Axes, frame and value labels.
     void axises();
     void numbers();
+    // Tick marks with labels at round numbers, in place of the value labels.
+    void ticks();
+    // The axis titles that are not empty, at the ends of the axes.
+    void titles();
 
     // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
     // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
@@ -232,8 +254,15 @@ private:
     ScreenMapping screenmapping() const;
     // slx_drawpoint with the constants already taken; `stamper` is made for the first point
     // and serves the rest of the drawing loop.
-    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping,
+    // `heights` colours the marker by its height y; without it, the marker takes the top colour.
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
                    std::optional<TMarkerStamper>& stamper, float x, float y, float z);
+    // The colours of heights while colouring by height, else none.
+    std::optional<HeightColours> heightcolours() const;
+
+    // Stores a setting's new value and notifies settingsChanged when that changed it.
+    template <class Field, class Value>
+    void store(Field& field, const Value& value);
 
     // The primitives at pixels already mapped, which the Parts' methods and the drawing loops
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
@@ -243,6 +272,10 @@ private:
         canvas->Pen.Color = colour;
         return canvas;
     }
+    // slx_textxy at a pixel already mapped: the text's top-left corner.
+    void textat(QPoint topLeft, const char* text, TColor colour);
+    // What is drawn over a finished plot: the value labels or the ticks, and the axis titles.
+    void annotations();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
     static void drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
@@ -261,8 +294,12 @@ private:
     // success `points` becomes the record for slx_redrawlast, taken over unless it is already.
     int plotmemorypoints(std::vector<PointTriple>& points);
 
-    // test at a pixel already mapped.
-    int testpixel(const QPoint& pixel, TColor& colour, int* lowerhorizon, int* upperhorizon);
+    // The colours test gives a sample seen from above and from below.
+    struct SideColours {
+        TColor top, under;
+    };
+    // test at a pixel already mapped, with the sample's side colours.
+    int testpixel(const QPoint& pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon);
 
     // One family of mesh lines through the samples that `samples` gives.
     void drawmesh(MeshSamples& samples);

@@ -8,6 +8,7 @@
 #include "FormulaPosition.h"
 #include "PointReader.h"
 #include "RedrawLast.h"
+#include "PlotMenu.h"
 #include "SurfaceExplorer.h"
 #include "Surflix.h"
 
@@ -131,6 +132,7 @@ TForm1::TForm1(QWidget* parent)
     Surflix1 = ui_->Surflix1;
     // Made once the form has loaded the control's values, which Escape brings back.
     Explorer = new SurfaceExplorer(Surflix1, this);
+    PlotMenu1 = new PlotMenu(Surflix1);
 
     setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
     useNarrowFallbackFont(*this);

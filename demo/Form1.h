@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class PlotMenu;
 class SurfaceExplorer;
 class TSurflix;
 
@@ -52,6 +53,7 @@ public:
 
     // The readout, zoom and pan of Surflix1 with the mouse.
     SurfaceExplorer* Explorer;
+    PlotMenu* PlotMenu1;
 
     // How SaveDialog1 and OpenDialog1 are shown; tests answer in place of a user.
     FileDialogFunction ExecuteDialog = ExecuteFileDialog;

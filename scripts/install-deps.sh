@@ -14,6 +14,7 @@ packages=(
   libxbyak-dev
   clang libclang-rt-dev llvm
   xvfb xauth
+  poppler-utils
   locales
 )
 

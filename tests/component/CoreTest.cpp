@@ -7,6 +7,7 @@
 
 #include <QMetaProperty>
 #include <cmath>
+#include <iterator>
 
 namespace {
 const char* const propertyOrder[] = {
@@ -15,7 +16,9 @@ const char* const propertyOrder[] = {
     "slx_drawaxises", "slx_drawnumbers", "slx_axisesoverdraw", "slx_fun_linedraw",
     "slx_fun_transparentgraph", "slx_fun_drawhorizlines", "slx_fun_drawvertlines",
     "slx_fun_xlinestep", "slx_fun_zlinestep", "slx_fun_step", "slx_drawxmin", "slx_drawxmax",
-    "slx_drawymin", "slx_drawymax", "slx_drawzmin", "slx_drawzmax", "slx_realxmin", "slx_realxmax"};
+    "slx_drawymin", "slx_drawymax", "slx_drawzmin", "slx_drawzmax", "slx_realxmin", "slx_realxmax",
+    "slx_colorbyheight", "slx_colormap", "slx_ticks", "slx_xtitle", "slx_ytitle", "slx_ztitle"};
+constexpr int propertyCount = static_cast<int>(std::size(propertyOrder));
 
 struct DesignDefault {
     const char* name;
@@ -37,8 +40,8 @@ const DesignDefault designDefaults[] = {
 TEST(SurflixProperties, PublishedInDeclarationOrderAfterTheBaseClass)
 {
     const QMetaObject& meta = TSurflix::staticMetaObject;
-    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), 26);
-    for (int i = 0; i < 26; ++i)
+    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), propertyCount);
+    for (int i = 0; i < propertyCount; ++i)
         EXPECT_STREQ(meta.property(meta.propertyOffset() + i).name(), propertyOrder[i]) << i;
 }
 

@@ -136,7 +136,16 @@ TEST(PublishedSettings, OnlyARealChangeIsNotified)
         case QMetaType::Bool: other = true; break;
         case QMetaType::Int: other = 7; break;
         case QMetaType::Double: other = 0.25; break;
-        default: other = QVariant::fromValue(clTeal);
+        case QMetaType::QString: other = QStringLiteral("depth"); break;
+        default:
+            if (property.isEnumType()) {
+                // The last of its values, which no default takes.
+                const QMetaEnum values = property.enumerator();
+                other = QVariant(values.value(values.keyCount() - 1));
+                ASSERT_TRUE(other.convert(property.metaType()));
+            } else {
+                other = QVariant::fromValue(clTeal);
+            }
         }
         ASSERT_TRUE(property.write(&surflix, other));
         EXPECT_EQ(changes.count(), 1);

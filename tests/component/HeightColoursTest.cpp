@@ -1,0 +1,184 @@
+// Colour by height: the maps' tables, the mapping of heights onto them, and the mesh and the
+// markers drawn in them.
+#include "SurflixFixture.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <set>
+
+namespace {
+QRgb rgbAt(TColor colour)
+{
+    return ToRgb(colour) & 0xFFFFFF;
+}
+
+// The bin of `table` holding `colour`, if any.
+std::optional<std::size_t> binOf(const ColorMaps::ColorTable& table, TColor colour)
+{
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i] == colour)
+            return i;
+    return std::nullopt;
+}
+} // namespace
+
+TEST(ColorMaps, EndsAreThoseOfThePublishedMaps)
+{
+    const struct {
+        TColorMap map;
+        QRgb low, high;
+    } cases[] = {
+        {ColorMaps::viridis, 0x440154, 0xfde725},
+        {ColorMaps::cividis, 0x00224e, 0xfee838},
+        {ColorMaps::coolwarm, 0x3b4cc0, 0xb40426},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rgbAt(ColorMaps::TableOf(c.map).front()), c.low) << c.map;
+        EXPECT_EQ(rgbAt(ColorMaps::TableOf(c.map).back()), c.high) << c.map;
+    }
+}
+
+TEST(ColorMaps, TheDivergingMapIsPaleInTheMiddle)
+{
+    const QColor middle = ToQColor(ColorMaps::TableOf(ColorMaps::coolwarm)[128]);
+    EXPECT_GT(middle.lightness(), 200);
+    EXPECT_LT(middle.saturation(), 60);
+}
+
+TEST(ColorMaps, TheUnderSideIsTheSameColourDarker)
+{
+    for (const TColorMap map : {ColorMaps::viridis, ColorMaps::cividis, ColorMaps::coolwarm})
+        for (std::size_t i = 0; i < ColorMaps::colorCount; ++i) {
+            const QColor top = ToQColor(ColorMaps::TableOf(map)[i]);
+            const QColor under = ToQColor(ColorMaps::UnderSideTableOf(map)[i]);
+            EXPECT_NEAR(under.red(), top.red() * 0.6, 1) << map << " " << i;
+            EXPECT_NEAR(under.green(), top.green() * 0.6, 1) << map << " " << i;
+            EXPECT_NEAR(under.blue(), top.blue() * 0.6, 1) << map << " " << i;
+        }
+}
+
+TEST(HeightColours, HeightsFillTheRangeInEqualBinsAndClampOutside)
+{
+    const HeightColours colours(ColorMaps::viridis, -4, 4);
+    const struct {
+        float height;
+        std::size_t bin;
+    } cases[] = {
+        {-4, 0}, {-3.97f, 0}, {-3.96f, 1}, {0, 128}, {-0.01f, 127}, {3.99f, 255}, {4, 255},
+        {-100, 0}, {100, 255}, {std::numeric_limits<float>::infinity(), 255}, {std::nanf(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(colours.indexOf(c.height), c.bin) << c.height;
+    EXPECT_EQ(colours.top(0), ColorMaps::TableOf(ColorMaps::viridis)[128]);
+    EXPECT_EQ(colours.under(0), ColorMaps::UnderSideTableOf(ColorMaps::viridis)[128]);
+}
+
+class ColourByHeight : public SurflixFixture {
+protected:
+    void PlotSine()
+    {
+        Prepare(559, 340);
+        surflix.Fslx_colorbyheight = true;
+        ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    }
+
+    std::set<TColor> ColoursDrawn()
+    {
+        std::set<TColor> colours;
+        const TBitmap& bitmap = *surflix.Picture()->Bitmap();
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x)
+                colours.insert(bitmap.Pixel(x, y));
+        return colours;
+    }
+};
+
+// A sample's own pixel is drawn in the colour of its height, unless a segment of a crossing
+// line covers it: that line's samples lie at most a line step (0.1) away, where sin(x)*sin(y)
+// differs by at most 0.1 * sqrt(2), which is under five bins of the range -4 to 4. Nine picked
+// pixels in ten must show exactly the picked value's colour.
+TEST_F(ColourByHeight, APickedPixelShowsTheColourOfItsHeight)
+{
+    PlotSine();
+    const HeightColours colours(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
+    int checked = 0, exact = 0;
+    for (int Y = 0; Y < surflix.Height(); Y += 7)
+        for (int X = 0; X < surflix.Width(); X += 7) {
+            const std::optional<TPick> pick = surflix.slx_pick(X, Y);
+            if (!pick)
+                continue;
+            const TColor shown = PixelAt(pick->X, pick->Y);
+            std::optional<std::size_t> bin = binOf(ColorMaps::TableOf(ColorMaps::viridis), shown);
+            if (!bin)
+                bin = binOf(ColorMaps::UnderSideTableOf(ColorMaps::viridis), shown);
+            // The value labels are drawn over the mesh, and a line's last sample ends a segment,
+            // which leaves out its end pixel: the background or an axis shows there.
+            if (shown == surflix.Fslx_cl_grtextcolor || shown == surflix.Fslx_cl_canvascolor
+                || shown == surflix.Fslx_cl_axisescolor)
+                continue;
+            ASSERT_TRUE(bin) << "pixel " << pick->X << "," << pick->Y << " is in no colour of the map: " << std::hex << shown;
+            const std::size_t expected = colours.indexOf(pick->Values[2]);
+            EXPECT_LE(std::max(*bin, expected) - std::min(*bin, expected), 5u)
+                << "pixel " << pick->X << "," << pick->Y << " value " << pick->Values[2];
+            exact += *bin == expected;
+            ++checked;
+        }
+    EXPECT_GT(checked, 500);
+    EXPECT_GT(exact, checked * 9 / 10) << exact << " of " << checked;
+}
+
+TEST_F(ColourByHeight, ThePictureHasManyColours)
+{
+    PlotSine();
+    EXPECT_GE(ColoursDrawn().size(), 50u);
+}
+
+TEST_F(ColourByHeight, TheUnderSideIsDrawnDarker)
+{
+    PlotSine();
+    std::size_t under = 0;
+    for (const TColor colour : ColoursDrawn())
+        under += binOf(ColorMaps::UnderSideTableOf(ColorMaps::viridis), colour).has_value();
+    EXPECT_GT(under, 10u);
+}
+
+TEST_F(ColourByHeight, TheMapChosenColoursTheMesh)
+{
+    Prepare(559, 340);
+    surflix.Fslx_colorbyheight = true;
+    surflix.Fslx_colormap = ColorMaps::coolwarm;
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    std::size_t fromTheMap = 0;
+    for (const TColor colour : ColoursDrawn())
+        fromTheMap += binOf(ColorMaps::TableOf(ColorMaps::coolwarm), colour).has_value();
+    EXPECT_GE(fromTheMap, 30u);
+}
+
+TEST_F(ColourByHeight, PointMarkersTakeTheColourOfTheirHeight)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("points.txt").toStdString();
+    // Depth, x, height: the low end, the middle and the high end of -4 to 4.
+    std::ofstream(path) << "0 -2 -4\n0 0 0\n0 2 3.99\n";
+    Prepare(105, 105);
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_pointtype = 0;
+    surflix.Fslx_colorbyheight = true;
+    ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
+    const ColorMaps::ColorTable& table = ColorMaps::TableOf(ColorMaps::viridis);
+    const struct {
+        float height;
+        TColor colour;
+    } cases[] = {{-4, table[0]}, {0, table[128]}, {3.99f, table[255]}};
+    for (const auto& c : cases) {
+        bool found = false;
+        for (int Y = 0; Y < 105 && !found; ++Y)
+            for (int X = 0; X < 105 && !found; ++X)
+                if (const std::optional<TPick> pick = surflix.slx_pick(X, Y);
+                    pick && pick->Values[2] == c.height && pick->X == X && pick->Y == Y) {
+                    EXPECT_EQ(PixelAt(X, Y), c.colour) << c.height;
+                    found = true;
+                }
+        EXPECT_TRUE(found) << c.height;
+    }
+}
