@@ -41,6 +41,7 @@ void TSurflix::annotations()
     else if (Fslx_drawnumbers)
         numbers();
     titles();
+    colourbar();
 }
 
 void TSurflix::numbers()

@@ -16,6 +16,10 @@ Q_NAMESPACE
 enum TColorMap { viridis, cividis, coolwarm };
 Q_ENUM_NS(TColorMap)
 
+// Where the colour bar goes: beside a plot coloured by height (the default), or nowhere.
+enum TColorBar { cbBeside, cbHidden };
+Q_ENUM_NS(TColorBar)
+
 constexpr std::size_t colorCount = 256;
 using ColorTable = std::array<TColor, colorCount>;
 
@@ -25,6 +29,7 @@ const ColorTable& TableOf(TColorMap map);
 const ColorTable& UnderSideTableOf(TColorMap map);
 } // namespace ColorMaps
 
+using ColorMaps::TColorBar;
 using ColorMaps::TColorMap;
 
 // The colour of a height in `map`, the range from `low` to `high` split into 256 equal bins;

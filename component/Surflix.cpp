@@ -1,6 +1,8 @@
 // Construction, the plot area and the unit's initialisation.
 #include "Surflix.h"
 
+#include "ColourBar.h"
+
 #include "Component.h"
 #include "FormatSettings.h"
 #include "PointReader.h"
@@ -34,6 +36,8 @@ void TSurflix::slx_cleargraph()
     Fright = static_cast<int>(static_cast<long long>(Width()) - margin);
     Ftop = margin;
     Fbottom = static_cast<int>(static_cast<long long>(Height()) - margin);
+    if (const std::optional<ColourBarLayout> bar = colourbarlayout(Fright))
+        Fright -= bar->band;
 
     TCanvas* canvas = Canvas();
     canvas->Brush.Color = Fslx_cl_canvascolor;

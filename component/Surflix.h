@@ -25,6 +25,7 @@ class PointReader;
 struct ScreenMapping;
 struct PointRanges;
 struct ScreenPoint;
+struct ColourBarLayout;
 struct PointTriple;
 
 namespace surflix::evaluation {
@@ -64,6 +65,7 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax WRITE set_slx_realxmax NOTIFY settingsChanged)
     Q_PROPERTY(bool slx_colorbyheight MEMBER Fslx_colorbyheight WRITE set_slx_colorbyheight NOTIFY settingsChanged)
     Q_PROPERTY(ColorMaps::TColorMap slx_colormap MEMBER Fslx_colormap WRITE set_slx_colormap NOTIFY settingsChanged)
+    Q_PROPERTY(ColorMaps::TColorBar slx_colorbar MEMBER Fslx_colorbar WRITE set_slx_colorbar NOTIFY settingsChanged)
     Q_PROPERTY(bool slx_ticks MEMBER Fslx_ticks WRITE set_slx_ticks NOTIFY settingsChanged)
     Q_PROPERTY(QString slx_xtitle MEMBER Fslx_xtitle WRITE set_slx_xtitle NOTIFY settingsChanged)
     Q_PROPERTY(QString slx_ytitle MEMBER Fslx_ytitle WRITE set_slx_ytitle NOTIFY settingsChanged)
@@ -117,6 +119,7 @@ public:
     // Off by default: the mesh and markers take the top and bottom colours.
     bool Fslx_colorbyheight = false;
     TColorMap Fslx_colormap = ColorMaps::viridis;
+    TColorBar Fslx_colorbar = ColorMaps::cbBeside; // shown while colouring by height, where it fits
     bool Fslx_ticks = false; // on: ticks at round numbers in place of the range-end labels
     QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
 
@@ -149,6 +152,7 @@ public:
     void set_slx_realxmax(double value);
     void set_slx_colorbyheight(bool value);
     void set_slx_colormap(TColorMap value);
+    void set_slx_colorbar(TColorBar value);
     void set_slx_ticks(bool value);
     void set_slx_xtitle(const QString& value);
     void set_slx_ytitle(const QString& value);
@@ -274,8 +278,13 @@ private:
     }
     // slx_textxy at a pixel already mapped: the text's top-left corner.
     void textat(QPoint topLeft, const char* text, TColor colour);
-    // What is drawn over a finished plot: the value labels or the ticks, and the axis titles.
+    // What is drawn over a finished plot: the value labels or the ticks, the axis titles and
+    // the colour bar.
     void annotations();
+    // The colour bar with its band starting at column `left`, when colouring by height and it fits.
+    std::optional<ColourBarLayout> colourbarlayout(int left);
+    // Draws the colour bar right of the plot area, where slx_cleargraph left room for it.
+    void colourbar();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
     static void drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in

@@ -9,12 +9,16 @@
 namespace {
 struct Toggle {
     const char* text;
-    bool TSurflix::* setting;
+    bool (*isOn)(const TSurflix&);
+    void (*turn)(TSurflix&, bool on);
 };
 
 constexpr Toggle toggles[] = {
-    {"Colour by &height", &TSurflix::Fslx_colorbyheight},
-    {"&Ticks", &TSurflix::Fslx_ticks},
+    {"Colour by &height", [](const TSurflix& s) { return s.Fslx_colorbyheight; },
+     [](TSurflix& s, bool on) { s.set_slx_colorbyheight(on); }},
+    {"Colour &bar", [](const TSurflix& s) { return s.Fslx_colorbar == ColorMaps::cbBeside; },
+     [](TSurflix& s, bool on) { s.set_slx_colorbar(on ? ColorMaps::cbBeside : ColorMaps::cbHidden); }},
+    {"&Ticks", [](const TSurflix& s) { return s.Fslx_ticks; }, [](TSurflix& s, bool on) { s.set_slx_ticks(on); }},
 };
 } // namespace
 
@@ -27,7 +31,7 @@ PlotMenu::PlotMenu(TSurflix* surflix)
         QAction* action = menu_->addAction(tr(toggle.text));
         action->setCheckable(true);
         connect(action, &QAction::toggled, this, [this, toggle](bool on) {
-            surflix_->*toggle.setting = on;
+            toggle.turn(*surflix_, on);
             Application->CallHandler([this] { RedrawOrForget(*surflix_); });
         });
     }
@@ -35,7 +39,7 @@ PlotMenu::PlotMenu(TSurflix* surflix)
         const QList<QAction*> actions = menu_->actions();
         for (std::size_t i = 0; i < std::size(toggles); ++i) {
             const QSignalBlocker quiet(actions[i]);
-            actions[i]->setChecked(surflix_->*toggles[i].setting);
+            actions[i]->setChecked(toggles[i].isOn(*surflix_));
         }
     });
     surflix_->setContextMenuPolicy(Qt::CustomContextMenu);

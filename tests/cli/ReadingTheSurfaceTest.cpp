@@ -126,6 +126,17 @@ TEST_P(ReadingTheSurface, TickLabelsAreRoundEvenlySpacedAndApart)
     ExpectRoundEvenTicks(texts, -3.14, 3.14, least, "depth");
 }
 
+// The colour bar's labels stand one above the other, left-aligned: the largest group of texts
+// that share a left edge.
+TEST_P(ReadingTheSurface, ColourBarLabelsAreRoundNumbersInsideTheHeightRange)
+{
+    std::vector<SvgText> texts = TextsOf(Svg({"slx_colorbyheight=true"}));
+    const std::vector<SvgText> bar = TakeLargestGroup(texts, [](const SvgText& t) { return qRound(t.box.left()); });
+    ASSERT_GE(bar.size(), 3u);
+    EXPECT_GT(bar.front().box.left(), GetParam().width() * 3 / 4.0) << "right of the plot";
+    ExpectRoundEvenTicks(bar, -4, 4, 3, "colour bar");
+}
+
 TEST_P(ReadingTheSurface, TitlesAreTextInTheSvg)
 {
     const QByteArray svg = Svg({"slx_xtitle=across", "slx_ytitle=height (m)", "slx_ztitle=depth"});

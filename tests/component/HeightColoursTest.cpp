@@ -1,9 +1,12 @@
-// Colour by height: the maps' tables, the mapping of heights onto them, and the mesh and the
-// markers drawn in them.
+// Colour by height: the maps' tables, the mapping of heights onto them, the mesh and the
+// markers drawn in them, and the colour bar beside them.
+#include "ColourBar.h"
 #include "SurflixFixture.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace {
@@ -19,6 +22,39 @@ std::optional<std::size_t> binOf(const ColorMaps::ColorTable& table, TColor colo
         if (table[i] == colour)
             return i;
     return std::nullopt;
+}
+
+// A sample's own pixel is drawn in the colour of its height, unless a segment of a crossing
+// line covers it: that line's samples lie at most a line step (0.1) away, where sin(x)*sin(y)
+// differs by at most 0.1 * sqrt(2), which is under five bins of the range -4 to 4. Nine picked
+// pixels in ten must show exactly the picked value's colour.
+void ExpectPickedPixelsShowTheirHeights(TSurflix& surflix, const std::function<TColor(int, int)>& pixelAt)
+{
+    const HeightColours colours(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
+    int checked = 0, exact = 0;
+    for (int Y = 0; Y < surflix.Height(); Y += 7)
+        for (int X = 0; X < surflix.Width(); X += 7) {
+            const std::optional<TPick> pick = surflix.slx_pick(X, Y);
+            if (!pick)
+                continue;
+            const TColor shown = pixelAt(pick->X, pick->Y);
+            std::optional<std::size_t> bin = binOf(ColorMaps::TableOf(ColorMaps::viridis), shown);
+            if (!bin)
+                bin = binOf(ColorMaps::UnderSideTableOf(ColorMaps::viridis), shown);
+            // The value labels are drawn over the mesh, and a line's last sample ends a segment,
+            // which leaves out its end pixel: the background or an axis shows there.
+            if (shown == surflix.Fslx_cl_grtextcolor || shown == surflix.Fslx_cl_canvascolor
+                || shown == surflix.Fslx_cl_axisescolor)
+                continue;
+            ASSERT_TRUE(bin) << "pixel " << pick->X << "," << pick->Y << " is in no colour of the map: " << std::hex << shown;
+            const std::size_t expected = colours.indexOf(pick->Values[2]);
+            EXPECT_LE(std::max(*bin, expected) - std::min(*bin, expected), 5u)
+                << "pixel " << pick->X << "," << pick->Y << " value " << pick->Values[2];
+            exact += *bin == expected;
+            ++checked;
+        }
+    EXPECT_GT(checked, 500);
+    EXPECT_GT(exact, checked * 9 / 10) << exact << " of " << checked;
 }
 } // namespace
 
@@ -79,6 +115,7 @@ protected:
     {
         Prepare(559, 340);
         surflix.Fslx_colorbyheight = true;
+        surflix.slx_cleargraph(); // which leaves room for the colour bar
         ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     }
 
@@ -93,38 +130,27 @@ protected:
     }
 };
 
-// A sample's own pixel is drawn in the colour of its height, unless a segment of a crossing
-// line covers it: that line's samples lie at most a line step (0.1) away, where sin(x)*sin(y)
-// differs by at most 0.1 * sqrt(2), which is under five bins of the range -4 to 4. Nine picked
-// pixels in ten must show exactly the picked value's colour.
 TEST_F(ColourByHeight, APickedPixelShowsTheColourOfItsHeight)
 {
     PlotSine();
-    const HeightColours colours(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
-    int checked = 0, exact = 0;
-    for (int Y = 0; Y < surflix.Height(); Y += 7)
-        for (int X = 0; X < surflix.Width(); X += 7) {
-            const std::optional<TPick> pick = surflix.slx_pick(X, Y);
-            if (!pick)
-                continue;
-            const TColor shown = PixelAt(pick->X, pick->Y);
-            std::optional<std::size_t> bin = binOf(ColorMaps::TableOf(ColorMaps::viridis), shown);
-            if (!bin)
-                bin = binOf(ColorMaps::UnderSideTableOf(ColorMaps::viridis), shown);
-            // The value labels are drawn over the mesh, and a line's last sample ends a segment,
-            // which leaves out its end pixel: the background or an axis shows there.
-            if (shown == surflix.Fslx_cl_grtextcolor || shown == surflix.Fslx_cl_canvascolor
-                || shown == surflix.Fslx_cl_axisescolor)
-                continue;
-            ASSERT_TRUE(bin) << "pixel " << pick->X << "," << pick->Y << " is in no colour of the map: " << std::hex << shown;
-            const std::size_t expected = colours.indexOf(pick->Values[2]);
-            EXPECT_LE(std::max(*bin, expected) - std::min(*bin, expected), 5u)
-                << "pixel " << pick->X << "," << pick->Y << " value " << pick->Values[2];
-            exact += *bin == expected;
-            ++checked;
-        }
-    EXPECT_GT(checked, 500);
-    EXPECT_GT(exact, checked * 9 / 10) << exact << " of " << checked;
+    ExpectPickedPixelsShowTheirHeights(surflix, [this](int x, int y) { return PixelAt(x, y); });
+}
+
+// A grid from memory goes through the same mesh, and so takes the same colours.
+TEST_F(ColourByHeight, AGridIsColouredAsAFormulaIs)
+{
+    Prepare(559, 340);
+    surflix.Fslx_colorbyheight = true;
+    constexpr int nodes = 63;
+    std::vector<float> heights(nodes * nodes);
+    for (int row = 0; row < nodes; ++row)
+        for (int column = 0; column < nodes; ++column)
+            heights[row * nodes + column] = static_cast<float>(
+                std::sin(std::lerp(surflix.Fslx_drawzmin, surflix.Fslx_drawzmax, row / double(nodes - 1)))
+                * std::sin(std::lerp(surflix.Fslx_drawxmin, surflix.Fslx_drawxmax, column / double(nodes - 1))));
+    ASSERT_EQ(surflix.slx_drawfromgrid(heights, nodes, nodes), 0);
+    EXPECT_GE(ColoursDrawn().size(), 50u);
+    ExpectPickedPixelsShowTheirHeights(surflix, [this](int x, int y) { return PixelAt(x, y); });
 }
 
 TEST_F(ColourByHeight, ThePictureHasManyColours)
@@ -181,4 +207,99 @@ TEST_F(ColourByHeight, PointMarkersTakeTheColourOfTheirHeight)
                 }
         EXPECT_TRUE(found) << c.height;
     }
+}
+
+// The colour bar shows the map from its low end at the plot area's bottom to its high end at
+// the top, in a band right of the plot area that the mesh never reaches.
+TEST_F(ColourByHeight, TheColourBarStandsBesideThePlotArea)
+{
+    PlotSine();
+    const TBitmap& bitmap = *surflix.Picture()->Bitmap();
+    const ColorMaps::ColorTable& table = ColorMaps::TableOf(ColorMaps::viridis);
+    ASSERT_LT(surflix.Fright, surflix.Width() - surflix.Fslx_graphmargin - 20) << "the plot area leaves room";
+    int stripLeft = -1;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = surflix.Fright + 1; x < bitmap.Width(); ++x) {
+            const TColor shown = bitmap.Pixel(x, y);
+            EXPECT_FALSE(binOf(ColorMaps::UnderSideTableOf(ColorMaps::viridis), shown)) << "the mesh at " << x << "," << y;
+            if (binOf(table, shown) && (stripLeft < 0 || x < stripLeft))
+                stripLeft = x;
+        }
+    ASSERT_GT(stripLeft, surflix.Fright);
+    // Down the strip the bins never rise, from the high end to the low end.
+    const int column = stripLeft + 2;
+    std::optional<std::size_t> above;
+    for (int y = surflix.Ftop; y <= surflix.Fbottom; ++y) {
+        const std::optional<std::size_t> bin = binOf(table, bitmap.Pixel(column, y));
+        ASSERT_TRUE(bin) << "row " << y;
+        if (above)
+            EXPECT_LE(*bin, *above) << "row " << y;
+        above = bin;
+    }
+    EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Ftop)), table.size() - 1);
+    EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Fbottom)), 0u);
+    for (const std::optional<TPick> pick : {surflix.slx_pick(stripLeft, surflix.Ftop), surflix.slx_pick(column, surflix.Fbottom)})
+        if (pick)
+            EXPECT_LE(pick->X, surflix.Fright) << "the nearest sample lies in the plot area";
+}
+
+// Where the bar would take more than a quarter of the picture it is left out, and the plot
+// is the one drawn without it; turned off, it is left out too.
+TEST_F(ColourByHeight, TheColourBarGivesWayOnASmallPictureOrWhenHidden)
+{
+    Prepare(559, 340);
+    const auto plot = [](int width, int height, TColorBar bar) {
+        TSurflix control;
+        control.resize(width, height);
+        ApplyDemonstrationValues(control);
+        control.Fslx_colorbyheight = true;
+        control.Fslx_colorbar = bar;
+        control.slx_cleargraph();
+        EXPECT_EQ(control.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+        return std::pair(control.Fright, control.Picture()->Bitmap()->Image().copy());
+    };
+    const int margin = surflix.Fslx_graphmargin;
+    const auto [smallRight, small] = plot(120, 90, ColorMaps::cbBeside);
+    EXPECT_EQ(smallRight, 120 - margin);
+    EXPECT_EQ(small, plot(120, 90, ColorMaps::cbHidden).second);
+    const auto [hiddenRight, hidden] = plot(559, 340, ColorMaps::cbHidden);
+    EXPECT_EQ(hiddenRight, 559 - margin);
+    const auto [besideRight, beside] = plot(559, 340, ColorMaps::cbBeside);
+    EXPECT_LT(besideRight, hiddenRight);
+    EXPECT_NE(hidden, beside);
+}
+
+TEST(ColourBarLayout, LabelsStandApartInsideThePictureAtRoundNumbers)
+{
+    // Seven pixels a character, thirteen high.
+    const auto textSize = [](const QString& text) { return QSize(7 * text.size(), 13); };
+    const std::optional<ColourBarLayout> bar = LayOutColourBar(-4, 4, 12, 328, 400, QSize(559, 340), textSize);
+    ASSERT_TRUE(bar);
+    ASSERT_GE(bar->labels.size(), 2u);
+    EXPECT_EQ(bar->strip.top(), 12);
+    EXPECT_EQ(bar->strip.bottom(), 328);
+    EXPECT_GT(bar->strip.left(), 400);
+    for (std::size_t i = 0; i < bar->labels.size(); ++i) {
+        const ColourBarLayout::Label& label = bar->labels[i];
+        EXPECT_TRUE(QRect(0, 0, 559, 340).contains(label.box)) << label.text.toStdString();
+        EXPECT_GT(label.box.left(), bar->strip.right());
+        EXPECT_LE(label.box.right(), 400 + bar->band) << "inside the band";
+        EXPECT_NEAR(label.row, 328 - (328 - 12) * (label.text.toDouble() + 4) / 8, 1) << label.text.toStdString();
+        if (i > 0)
+            EXPECT_GT(label.box.top(), bar->labels[i - 1].box.bottom() + 1) << label.text.toStdString();
+    }
+    const struct {
+        const char* why;
+        float low, high;
+        int top, bottom;
+        QSize size;
+    } none[] = {
+        {"an empty range", 1, 1, 12, 328, QSize(559, 340)},
+        {"a range that is not a number", std::nanf(""), 4, 12, 328, QSize(559, 340)},
+        {"a narrow picture", -4, 4, 12, 328, QSize(120, 340)},
+        {"a strip too short for two labels", -4, 4, 12, 30, QSize(559, 340)},
+        {"no rows", -4, 4, 30, 12, QSize(559, 340)},
+    };
+    for (const auto& c : none)
+        EXPECT_FALSE(LayOutColourBar(c.low, c.high, c.top, c.bottom, 400, c.size, textSize)) << c.why;
 }

@@ -1,4 +1,4 @@
-// The plot's context menu turns colour by height and the ticks on and off, and the plot is
+// The plot's context menu turns colour by height, its colour bar and the ticks on and off, and the plot is
 // drawn again with the new setting.
 #include "Form1Fixture.h"
 #include "PlotMenu.h"
@@ -27,7 +27,7 @@ TEST_F(PlotMenuTest, EntriesTurnTheirSettingOnAndOffAndRedraw)
     const struct {
         int entry;
         bool TSurflix::* setting;
-    } cases[] = {{0, &TSurflix::Fslx_colorbyheight}, {1, &TSurflix::Fslx_ticks}};
+    } cases[] = {{0, &TSurflix::Fslx_colorbyheight}, {2, &TSurflix::Fslx_ticks}};
     for (const auto& c : cases) {
         Take(c.entry);
         EXPECT_TRUE(form.Surflix1->*c.setting) << c.entry;
@@ -36,4 +36,18 @@ TEST_F(PlotMenuTest, EntriesTurnTheirSettingOnAndOffAndRedraw)
         EXPECT_FALSE(form.Surflix1->*c.setting) << c.entry;
         EXPECT_EQ(Picture(), plain) << c.entry;
     }
+}
+
+TEST_F(PlotMenuTest, TheColourBarEntryHidesAndShowsTheBarOfAColouredPlot)
+{
+    EnterFormula("sin(x)*sin(y)");
+    Take(0);
+    const QImage withBar = Picture();
+    ASSERT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbBeside);
+    Take(1);
+    EXPECT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbHidden);
+    EXPECT_NE(Picture(), withBar);
+    Take(1);
+    EXPECT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbBeside);
+    EXPECT_EQ(Picture(), withBar);
 }

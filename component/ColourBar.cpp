@@ -1,0 +1,98 @@
+#include "ColourBar.h"
+
+#include "ScreenMapping.h"
+#include "Surflix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int barGap = 8; // from the plot area's right edge to the strip
+constexpr int stripWidth = 12;
+constexpr int markLength = 3;
+constexpr int labelGap = 2; // from a mark's end to its label
+constexpr int labelSpacing = 6; // between two labels, above each other
+constexpr int rightPad = 2;
+
+int rowOf(double value, float low, float high, int top, int bottom)
+{
+    return static_cast<int>(bottom - (bottom - top) / (static_cast<double>(high) - low) * (value - low));
+}
+} // namespace
+
+std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, int bottom, int left, QSize size,
+                                               const std::function<QSize(const QString&)>& textSize)
+{
+    if (!(bottom > top))
+        return std::nullopt;
+    // The finest round step whose labels stand apart, at least two of them.
+    for (const std::vector<Tick>& ticks : TickChoices(low, high)) {
+        if (ticks.size() < 2)
+            break;
+        std::vector<ColourBarLayout::Label> labels;
+        // From the top down, each label below the one above it and all inside the picture.
+        int widest = 0, aboveBottom = -1 - labelSpacing;
+        bool apart = true;
+        for (auto tick = ticks.rbegin(); tick != ticks.rend() && apart; ++tick) {
+            const QSize text = textSize(tick->label);
+            const int row = rowOf(tick->value, low, high, top, bottom);
+            const QRect box(0, row - text.height() / 2, text.width(), text.height());
+            apart = box.top() > aboveBottom + labelSpacing;
+            aboveBottom = box.bottom();
+            widest = std::max(widest, text.width());
+            labels.push_back({row, box, tick->label});
+        }
+        if (!apart || aboveBottom >= size.height())
+            continue;
+        const int band = barGap + stripWidth + markLength + labelGap + widest + rightPad;
+        if (band > size.width() / 4)
+            return std::nullopt;
+        ColourBarLayout bar{band, QRect(left + barGap, top, stripWidth, bottom - top + 1), {}};
+        for (ColourBarLayout::Label& label : labels)
+            label.box.moveLeft(bar.strip.right() + 1 + markLength + labelGap);
+        bar.labels = std::move(labels);
+        return bar;
+    }
+    return std::nullopt;
+}
+
+std::optional<ColourBarLayout> TSurflix::colourbarlayout(int left)
+{
+    if (!Fslx_colorbyheight || Fslx_colorbar != ColorMaps::cbBeside)
+        return std::nullopt;
+    const TCanvas* canvas = Canvas();
+    return LayOutColourBar(Fslx_drawymin, Fslx_drawymax, Ftop, Fbottom, left, QSize(Width(), Height()),
+                           [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
+}
+
+void TSurflix::colourbar()
+{
+    // The band that the plot area left free inside the picture, which the ranges may since
+    // have outgrown.
+    const long long reserved = std::min<long long>(Width(), static_cast<long long>(Width()) - Fslx_graphmargin) - Fright;
+    const std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
+    if (!bar || bar->band > reserved)
+        return;
+    const HeightColours colours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
+    TCanvas* canvas = Canvas();
+    const TColor brush = canvas->Brush.Color;
+    const QRect strip = bar->strip;
+    // Each row in the colour of the height at its middle; rows of one colour in one fill.
+    const double perRow = (static_cast<double>(Fslx_drawymax) - Fslx_drawymin) / strip.height();
+    for (int row = strip.top(); row <= strip.bottom();) {
+        const TColor colour = colours.top(static_cast<float>(Fslx_drawymax - (row - strip.top() + 0.5) * perRow));
+        int end = row + 1;
+        while (end <= strip.bottom()
+               && colours.top(static_cast<float>(Fslx_drawymax - (end - strip.top() + 0.5) * perRow)) == colour)
+            ++end;
+        canvas->Brush.Color = colour;
+        canvas->FillRect({strip.left(), row, strip.right() + 1, end});
+        row = end;
+    }
+    canvas->Brush.Color = brush;
+    for (const ColourBarLayout::Label& label : bar->labels) {
+        drawsegment(pencanvas(Fslx_cl_axisescolor), PixelCentred({strip.right() + 1, label.row}),
+                    PixelCentred({strip.right() + 1 + markLength, label.row}));
+        textat(label.box.topLeft(), label.text.toUtf8().constData(), Fslx_cl_grtextcolor);
+    }
+}
