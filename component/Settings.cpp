@@ -173,3 +173,15 @@ void TSurflix::set_slx_realxmax(double value)
     if (changed(Fslx_realxmax, value))
         emit settingsChanged();
 }
+
+void TSurflix::set_slx_azimuth(double value)
+{
+    if (changed(Fslx_azimuth, value))
+        emit settingsChanged();
+}
+
+void TSurflix::set_slx_tilt(double value)
+{
+    if (changed(Fslx_tilt, value))
+        emit settingsChanged();
+}

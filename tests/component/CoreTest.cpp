@@ -15,7 +15,8 @@ const char* const propertyOrder[] = {
     "slx_drawaxises", "slx_drawnumbers", "slx_axisesoverdraw", "slx_fun_linedraw",
     "slx_fun_transparentgraph", "slx_fun_drawhorizlines", "slx_fun_drawvertlines",
     "slx_fun_xlinestep", "slx_fun_zlinestep", "slx_fun_step", "slx_drawxmin", "slx_drawxmax",
-    "slx_drawymin", "slx_drawymax", "slx_drawzmin", "slx_drawzmax", "slx_realxmin", "slx_realxmax"};
+    "slx_drawymin", "slx_drawymax", "slx_drawzmin", "slx_drawzmax", "slx_realxmin", "slx_realxmax",
+    "slx_azimuth", "slx_tilt"};
 
 struct DesignDefault {
     const char* name;
@@ -37,8 +38,8 @@ const DesignDefault designDefaults[] = {
 TEST(SurflixProperties, PublishedInDeclarationOrderAfterTheBaseClass)
 {
     const QMetaObject& meta = TSurflix::staticMetaObject;
-    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), 26);
-    for (int i = 0; i < 26; ++i)
+    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), 28);
+    for (int i = 0; i < 28; ++i)
         EXPECT_STREQ(meta.property(meta.propertyOffset() + i).name(), propertyOrder[i]) << i;
 }
 

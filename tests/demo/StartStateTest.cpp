@@ -127,7 +127,7 @@ TEST(StoredProperties, AreTheDemonstrationValuesAndOnlyTheNonZeroOnes)
         if (property.read(&expected) != property.read(&zero))
             nonZero << property.name();
     }
-    EXPECT_EQ(published, 26);
+    EXPECT_EQ(published, 28);
 
     QFile ui(SURFLIX_DEMO_SOURCE_DIR "/Form1.ui");
     ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
