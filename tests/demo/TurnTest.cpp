@@ -1,5 +1,6 @@
 // Turning the plot in the window: a drag with the right button, the arrow keys, + and - to
-// zoom, the way back with Escape or a double-click, and zoom, pan and readout in a turned view.
+// zoom, and zoom, pan and readout in a turned view. The way back from a turned view is tested
+// with the other ways back, in ExploreTest.
 #include "Form1Fixture.h"
 
 #include "Cursor.h"
@@ -20,18 +21,10 @@ protected:
 
     QImage Picture() { return Bitmap().Image().copy(); }
 
-    void RightDrag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(form.Surflix1, Qt::RightButton, {}, from);
-        QTest::mouseMove(form.Surflix1, (from + to) / 2);
-        QTest::mouseMove(form.Surflix1, to);
-        QTest::mouseRelease(form.Surflix1, Qt::RightButton, {}, to);
-    }
-
     // Turns the view as a right-button drag does and waits for its picture.
     void TurnBy(QPoint drag)
     {
-        RightDrag(QPoint(200, 150), QPoint(200, 150) + drag);
+        Drag(QPoint(200, 150), QPoint(200, 150) + drag, Qt::RightButton);
         ASSERT_TRUE(WaitForExploredPicture());
     }
 
@@ -99,28 +92,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Keys,
                                            KeyCase{"Plus", Qt::Key_Plus, 0, 0, 0.8f},
                                            KeyCase{"Minus", Qt::Key_Minus, 0, 0, 1.25f}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-class RestoreTurned : public Turn, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(RestoreTurned, EscapeOrADoubleClickBringsBackTheLoadedPicture)
-{
-    const QImage loaded = Picture();
-    const ViewSettings view = ViewOf(*form.Surflix1);
-    TurnBy(QPoint(90, -30));
-    Wheel(QPoint(200, 150), 120);
-    ASSERT_TRUE(WaitForExploredPicture());
-    ASSERT_NE(Picture(), loaded);
-    if (GetParam())
-        QTest::keyClick(form.ComboBox1, Qt::Key_Escape);
-    else
-        QTest::mouseDClick(form.Surflix1, Qt::LeftButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(WaitForExploredPicture());
-    EXPECT_EQ(ViewOf(*form.Surflix1), view);
-    EXPECT_EQ(Picture(), loaded);
-}
-
-INSTANTIATE_TEST_SUITE_P(Gestures, RestoreTurned, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Escape" : "DoubleClick"; });
 
 TEST_F(Turn, AQuickRunOfTurnsGivesOnePictureAFrame)
 {
