@@ -1,10 +1,14 @@
 // Hidden lines from every side: the floating horizon's picture compared with a depth-buffer
-// rendering of the same mesh, and with the picture of the mirrored or quarter-turned formula.
+// rendering of the same mesh, and with the picture of the mirrored or quarter-turned formula
+// or grid.
 #include "DepthBufferReference.h"
 #include "SurflixFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 // Lines far enough apart that a line drawn where it should be hidden lies more than a pixel
@@ -37,6 +41,29 @@ protected:
     // The mesh alone, on square ground symmetric about its centre, turned as asked.
     PixelSet Plot(const std::string& formula, float azimuth, float tilt)
     {
+        SetView(azimuth, tilt);
+        EXPECT_EQ(surflix.slx_drawfromfunction(formula.c_str()), 0) << formula;
+        return MeshPixels();
+    }
+
+    // The same from a grid of heights (at depth z and x) with a node every line step: its rows
+    // and columns are the mesh lines.
+    PixelSet PlotGrid(const std::function<double(double z, double x)>& height, float azimuth, float tilt)
+    {
+        SetView(azimuth, tilt);
+        const int nodes = static_cast<int>(std::lround(2 * groundHalf / lineStep)) + 1;
+        // Exactly symmetric about 0, so that a turned grid takes the heights of the same nodes.
+        const auto coordinate = [nodes](int i) { return groundHalf * (2 * i - (nodes - 1)) / (nodes - 1); };
+        std::vector<float> heights;
+        for (int row = 0; row < nodes; ++row)
+            for (int column = 0; column < nodes; ++column)
+                heights.push_back(static_cast<float>(height(coordinate(row), coordinate(column))));
+        EXPECT_EQ(surflix.slx_drawfromgrid(heights, nodes, nodes), 0);
+        return MeshPixels();
+    }
+
+    void SetView(float azimuth, float tilt)
+    {
         Prepare(400, 300);
         surflix.Fslx_drawaxises = false;
         surflix.Fslx_drawnumbers = false;
@@ -48,7 +75,10 @@ protected:
         surflix.Fslx_fun_xlinestep = surflix.Fslx_fun_zlinestep = sampleStep;
         surflix.Fslx_azimuth = azimuth;
         surflix.Fslx_tilt = tilt;
-        EXPECT_EQ(surflix.slx_drawfromfunction(formula.c_str()), 0) << formula;
+    }
+
+    PixelSet MeshPixels()
+    {
         PixelSet mesh = PixelsOf(surflix.Fslx_cl_topcolor);
         mesh.merge(PixelsOf(surflix.Fslx_cl_bottomcolor));
         return mesh;
@@ -110,27 +140,56 @@ struct Turn {
     float azimuth;
     const char* x;
     const char* y; // what the variables become
+    // The same for a grid: where the height of the node at depth z and x is taken.
+    std::pair<double, double> (*turned)(double z, double x);
+};
+
+// Half a turn sees f where the fixed view sees f(-x, -y); a quarter, f(-y, x).
+const Turn turns[] = {
+    {180, "-x", "-y", [](double z, double x) { return std::pair(-z, -x); }},
+    {90, "-y", "x", [](double z, double x) { return std::pair(-x, z); }},
+    {270, "y", "-x", [](double z, double x) { return std::pair(x, -z); }},
 };
 
 using SymmetryCase = std::tuple<int, int, int>; // turn, tilt, surface
 
-class TurnedFormula : public TurnedMesh, public ::testing::WithParamInterface<SymmetryCase> {};
+class TurnedFormula : public TurnedMesh, public ::testing::WithParamInterface<SymmetryCase> {
+protected:
+    static void ExpectSameMesh(const PixelSet& turned, const PixelSet& fixed)
+    {
+        ASSERT_FALSE(turned.empty());
+        const double turnedNearFixed = ShareNear(turned, fixed), fixedNearTurned = ShareNear(fixed, turned);
+        RecordProperty("turned_near_fixed", std::to_string(turnedNearFixed));
+        RecordProperty("fixed_near_turned", std::to_string(fixedNearTurned));
+        EXPECT_GE(turnedNearFixed, 0.98);
+        EXPECT_GE(fixedNearTurned, 0.98);
+    }
+};
 
 TEST_P(TurnedFormula, LooksLikeTheTurnedView)
 {
-    // Half a turn sees f where the fixed view sees f(-x, -y); a quarter, f(-y, x).
-    static const Turn turns[] = {{180, "-x", "-y"}, {90, "-y", "x"}, {270, "y", "-x"}};
     const auto [turnIndex, tilt, index] = GetParam();
     const Turn& turn = turns[turnIndex];
     const std::string formula = surfaces[index].formula;
     const PixelSet turned = Plot(substituted(formula, "x", "y"), turn.azimuth, tilt);
     const PixelSet fixed = Plot(substituted(formula, turn.x, turn.y), 0, tilt);
-    ASSERT_FALSE(turned.empty());
-    const double turnedNearFixed = ShareNear(turned, fixed), fixedNearTurned = ShareNear(fixed, turned);
-    RecordProperty("turned_near_fixed", std::to_string(turnedNearFixed));
-    RecordProperty("fixed_near_turned", std::to_string(fixedNearTurned));
-    EXPECT_GE(turnedNearFixed, 0.98);
-    EXPECT_GE(fixedNearTurned, 0.98);
+    ExpectSameMesh(turned, fixed);
+}
+
+// A grid's passes walk its rows and columns in the order the view needs, as a formula's do.
+TEST_P(TurnedFormula, AsAGridLooksLikeTheTurnedView)
+{
+    const auto [turnIndex, tilt, index] = GetParam();
+    const Turn& turn = turns[turnIndex];
+    const TestSurface& surface = surfaces[index];
+    const PixelSet turned = PlotGrid([&](double z, double x) { return surface.height(z, x); }, turn.azimuth, tilt);
+    const PixelSet fixed = PlotGrid(
+        [&](double z, double x) {
+            const auto [atz, atx] = turn.turned(z, x);
+            return surface.height(atz, atx);
+        },
+        0, tilt);
+    ExpectSameMesh(turned, fixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(TurnsTiltsAndSurfaces, TurnedFormula,

@@ -1,10 +1,14 @@
 // The turned view of slx_azimuth and slx_tilt: the projection, and the frame, axes, point
-// clouds and picks following it.
+// clouds (from files and from memory) and picks following it.
 #include "SurflixFixture.h"
 
 #include "PropertyRefused.h"
 
 #include <cmath>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 // Whether a pixel of `pixels` lies within one pixel of `at`.
@@ -134,6 +138,28 @@ TEST_F(TurnedView, PointsFollowTheTurn)
     EXPECT_TRUE(NearAny(drawn, expected)) << expected.x() << "," << expected.y();
 }
 
+// Numbers from memory are triples as a file's are: depth, x, height.
+TEST_F(TurnedView, PointsFromMemoryFollowTheTurnAndArePickedThere)
+{
+    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_pointtype = 0;
+    Turn(140, -15);
+    const std::vector<float> triples{3, 2, 1, -2, -1.5f, 0.5f};
+    ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(triples)), 0);
+    const PixelSet drawn = PixelsOf(surflix.Fslx_cl_topcolor);
+    for (std::size_t i = 0; i < triples.size(); i += 3) {
+        const QPoint expected = PixelOf(triples[i + 1], triples[i + 2], triples[i]);
+        EXPECT_TRUE(NearAny(drawn, expected)) << expected.x() << "," << expected.y();
+        const std::optional<TPick> pick = surflix.slx_pick(expected.x(), expected.y());
+        ASSERT_TRUE(pick.has_value()) << i;
+        EXPECT_EQ(pick->Kind, pkPoint);
+        EXPECT_EQ(pick->Values[0], triples[i]);
+        EXPECT_EQ(pick->Values[1], triples[i + 1]);
+        EXPECT_EQ(pick->Values[2], triples[i + 2]);
+    }
+}
+
 TEST_F(TurnedView, EveryPickLiesWhereTheTurnedViewDrawsItsSample)
 {
     Turn(215, 25);
@@ -156,25 +182,40 @@ struct BadAngle {
     const char* property;
 };
 
-class BadAngles : public TurnedView, public ::testing::WithParamInterface<BadAngle> {};
+// What the refused plot would have drawn.
+enum class Source { Formula, Grid };
+
+class BadAngles : public TurnedView, public ::testing::WithParamInterface<std::tuple<BadAngle, Source>> {};
 
 TEST_P(BadAngles, RefuseThePlotBeforeItDraws)
 {
-    Turn(GetParam().azimuth, GetParam().tilt);
+    const auto [angle, source] = GetParam();
+    // Redrawing by itself, the control starts each plot on a fresh picture: a refusal must come
+    // before that, and leave the plot already drawn.
+    surflix.set_slx_autoredraw(true);
+    ASSERT_EQ(surflix.slx_drawfromfunction("x*y"), 0);
+    Turn(angle.azimuth, angle.tilt);
     const QImage before = surflix.Picture()->Bitmap()->Image().copy();
     try {
-        surflix.slx_drawfromfunction("sin(x)");
+        if (source == Source::Formula)
+            surflix.slx_drawfromfunction("sin(x)");
+        else
+            surflix.slx_drawfromgrid(std::vector<float>(9, 1.0f), 3, 3);
         ADD_FAILURE() << "drawn";
     } catch (const EPropertyRefused& e) {
-        EXPECT_NE(std::string(e.what()).find(GetParam().property), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(angle.property), std::string::npos) << e.what();
     }
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadAngles,
-                         ::testing::Values(BadAngle{"TiltAboveStraightDown", 0, 45.01f, "slx_tilt"},
-                                           BadAngle{"TiltBelowEdgeOn", 10, -60, "slx_tilt"},
-                                           BadAngle{"TiltNotANumber", 10, NAN, "slx_tilt"},
-                                           BadAngle{"AzimuthInfinite", INFINITY, 0, "slx_azimuth"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(BadAngle{"TiltAboveStraightDown", 0, 45.01f, "slx_tilt"},
+                                                              BadAngle{"TiltBelowEdgeOn", 10, -60, "slx_tilt"},
+                                                              BadAngle{"TiltNotANumber", 10, NAN, "slx_tilt"},
+                                                              BadAngle{"AzimuthInfinite", INFINITY, 0, "slx_azimuth"}),
+                                            ::testing::Values(Source::Formula, Source::Grid)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == Source::Formula ? "_Formula" : "_Grid");
+                         });
 } // namespace
