@@ -57,6 +57,23 @@ void BM_GridPlot(benchmark::State& state)
 }
 BENCHMARK(BM_GridPlot)->Arg(63)->Arg(126)->Arg(252)->Unit(benchmark::kMillisecond);
 
+// The same plots in a turned view: the projection turns every point, and the passes walk the
+// ground from the ends the view needs (here both from their minimum up).
+void BM_PlotTurned(benchmark::State& state)
+{
+    TSurflix surflix;
+    prepare(surflix);
+    surflix.Fslx_azimuth = 150;
+    surflix.Fslx_tilt = 15;
+    const char* formula = demonstrationFormulas[state.range(0)];
+    for (auto _ : state) {
+        surflix.slx_cleargraph();
+        benchmark::DoNotOptimize(surflix.slx_drawfromfunction(formula));
+    }
+    state.SetLabel(formula);
+}
+BENCHMARK(BM_PlotTurned)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
 // The same plots while the canvas keeps a record of its shapes, as on a high-density
 // screen or for SVG, PDF and scaled pictures.
 void BM_PlotRecorded(benchmark::State& state)
@@ -134,4 +151,23 @@ void BM_WheelZoom(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WheelZoom)->Unit(benchmark::kMillisecond);
+
+// One step of a right-button drag (4 pixels sideways and 2 up) to the finished picture, back
+// and forth so that the view stays near where it started.
+void BM_TurnStep(benchmark::State& state)
+{
+    TSurflix surflix;
+    prepare(surflix);
+    surflix.Fslx_azimuth = 30;
+    surflix.Fslx_tilt = 10;
+    surflix.slx_drawfromfunction(demonstrationFormulas[0]);
+    SurfaceExplorer explorer(&surflix, &surflix);
+    double direction = 1;
+    for (auto _ : state) {
+        explorer.Turn(2 * direction, 1 * direction);
+        explorer.Redraw();
+        direction = -direction;
+    }
+}
+BENCHMARK(BM_TurnStep)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,6 +3,7 @@
 #include "CanvasReplay.h"
 #include "FormulaDiagnostic.h"
 #include "FormulaSeparator.h"
+#include "FrameSweep.h"
 #include "OutputFile.h"
 #include "PictureFormats.h"
 #include "PictureOutput.h"
@@ -61,6 +62,8 @@ struct RenderJob {
     bool designDefaults = false;
     QStringList assignments;
     std::vector<QPoint> picks;
+    std::optional<FrameSweep> sweep;
+    std::optional<FrameNamePattern> frameNames;
 };
 
 void declareOptions(QCommandLineParser& parser)
@@ -79,6 +82,10 @@ void declareOptions(QCommandLineParser& parser)
                           "whatever the locale."},
         {"pick", "After the plot, prints the x, y and value of the sample, or the triple of the point, drawn "
                  "nearest to the pixel, or none (repeatable).", "column,row"},
+        {"sweep", "Writes --frames pictures with a float property stepped evenly from FROM to TO, e.g. "
+                  "slx_azimuth=0:360; the output name holds the frame number, counted from 0, as %d does "
+                  "(-o turn-%03d.png).", "NAME=FROM:TO"},
+        {"frames", "The number of pictures of --sweep, from 1 to 100000.", "N"},
     });
 }
 
@@ -98,6 +105,14 @@ void flushPicks(QTextStream& output)
         return;
     const auto* device = qobject_cast<QFileDevice*>(output.device());
     throw EWriteError(WriteErrorText("standard output", device ? device->errorString() : QString()));
+}
+
+// Refuses a job whose picture would go over its point file.
+void requireOutputBesidePointFile(const RenderJob& job)
+{
+    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
+        throw CommandLineError("the output '" + ShownName(job.output)
+                               + "' is the point file; the picture would overwrite it");
 }
 
 RenderJob jobFromArguments(const QCommandLineParser& parser)
@@ -146,13 +161,24 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
         throw CommandLineError("--pick prints on standard output, which -o - gives to the picture");
-    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
-        throw CommandLineError("the output '" + ShownName(job.output)
-                               + "' is the point file; the picture would overwrite it");
+    requireOutputBesidePointFile(job);
     job.decimalSeparator = parser.isSet("decimal-comma") ? ',' : '.';
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
         job.assignments << TextOf(assignment);
+    if (parser.isSet("sweep") != parser.isSet("frames"))
+        throw CommandLineError("--sweep and --frames go together");
+    if (parser.isSet("sweep")) {
+        QString error;
+        job.sweep = ParseFrameSweep(TextOf(parser.value("sweep")), TextOf(parser.value("frames")),
+                                    TSurflix::staticMetaObject, error);
+        if (job.sweep)
+            job.frameNames = FrameNamePattern::Parse(job.output, error);
+        if (!job.frameNames)
+            throw CommandLineError(error);
+        if (!job.picks.empty())
+            throw CommandLineError("--pick reads one picture; it does not go with --sweep");
+    }
     return job;
 }
 
@@ -221,10 +247,32 @@ void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QText
     writePicture(*picture, job);
 }
 
-int report(const RenderFailure& failure, QTextStream& errors)
+// `frame`, when given, names the picture of a sweep that failed.
+int report(const RenderFailure& failure, QTextStream& errors, const QString& frame = {})
 {
-    errors << renderProgram << ": " << failure.message;
+    errors << renderProgram << ": " << frame << failure.message;
     return failure.status;
+}
+
+// The pictures of a sweep, one job each; the first that fails ends the sweep, and the message
+// names its frame. The frames before it stay written.
+int renderFrames(const RenderJob& sweepJob, QTextStream& output, QTextStream& errors)
+{
+    for (int frame = 0; frame < sweepJob.sweep->frames; ++frame) {
+        RenderJob job = sweepJob;
+        job.output = sweepJob.frameNames->NameOf(frame);
+        job.assignments << sweepJob.sweep->property + '=' + QString::number(sweepJob.sweep->ValueAt(frame), 'g', 17);
+        QSize pictureSize = job.size;
+        try {
+            requireOutputBesidePointFile(job);
+            render(job, pictureSize, output, errors);
+        } catch (const std::exception& error) {
+            const QString name =
+                QString("frame %1 of %2 (%3): ").arg(frame).arg(sweepJob.sweep->frames).arg(ShownName(job.output));
+            return report(FailureOf(error, pictureSize), errors, name);
+        }
+    }
+    return RenderPlotted;
 }
 } // namespace
 
@@ -252,6 +300,8 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
             return RenderPlotted;
         }
         job = jobFromArguments(parser);
+        if (job.sweep)
+            return renderFrames(job, output, errors);
         pictureSize = job.size;
         render(job, pictureSize, output, errors);
     } catch (const std::exception& error) {

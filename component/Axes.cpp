@@ -15,9 +15,6 @@ void TSurflix::axises()
     if (!Fslx_drawaxises)
         return;
     const TColor colour = Fslx_cl_axisescolor;
-    slx_line(Fslx_realxmin, 0, Fslx_realxmax, 0, colour);
-    slx_line(0, Fslx_drawymin, 0, Fslx_drawymax, colour);
-
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
     const auto project = [&](float x, float y, float z) {
@@ -26,6 +23,11 @@ void TSurflix::axises()
         return p;
     };
     const auto line = [&](PlanePoint from, PlanePoint to) { slx_line(from.x, from.y, to.x, to.y, colour); };
+
+    // The flat axes are world lines through the origin; a point with no depth projects onto
+    // itself in the fixed view, so that these are the plane's axes there.
+    line(project(Fslx_realxmin, 0, 0), project(Fslx_realxmax, 0, 0));
+    line(project(0, Fslx_drawymin, 0), project(0, Fslx_drawymax, 0));
 
     line(project(0, 0, Fslx_drawzmin), project(0, 0, Fslx_drawzmax));
     line(project(Fslx_drawxmax, 0, Fslx_drawzmax), project(Fslx_drawxmin, 0, Fslx_drawzmax));

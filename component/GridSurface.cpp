@@ -19,39 +19,49 @@ std::vector<float> nodeCoordinates(float low, float high, int count)
     return nodes;
 }
 
-// The nodes of a grid pass. Like a formula pass it runs from the front to the back: the lines
-// from the last row (or column) to the first, each line from its last node to its first.
+// The indices of `count` nodes in the order of a walk along their axis: from the last (the
+// maximum's end) to the first when downward, else from the first to the last.
+struct NodeWalk {
+    int count;
+    bool downward;
+
+    int at(int taken) const { return downward ? count - 1 - taken : taken; }
+};
+
+// The nodes of a grid pass. Like a formula pass it runs from the front to the back in the
+// directions of the view's MeshOrder: the lines through the rows (or columns), and each line
+// through its nodes.
 class GridSamples : public MeshSamples {
 public:
-    GridSamples(bool linesOfConstantDepth, std::span<const float> heights, int columns,
+    GridSamples(bool linesOfConstantDepth, const MeshOrder& order, std::span<const float> heights, int columns,
                 std::vector<float> xs, std::vector<float> zs)
         : linesOfConstantDepth_(linesOfConstantDepth)
         , heights_(heights)
         , columns_(columns)
         , xs_(std::move(xs))
         , zs_(std::move(zs))
-        , line_(static_cast<int>(linesOfConstantDepth ? zs_.size() : xs_.size()))
+        , lines_(linesOfConstantDepth ? walkAlong(zs_, order.zDownward) : walkAlong(xs_, order.xDownward))
+        , nodes_(linesOfConstantDepth ? walkAlong(xs_, order.xDownward) : walkAlong(zs_, order.zDownward))
     {
     }
 
     bool nextline() override
     {
-        if (line_ == 0)
+        if (++line_ >= lines_.count)
             return false;
-        --line_;
-        node_ = static_cast<int>(linesOfConstantDepth_ ? xs_.size() : zs_.size());
+        node_ = 0;
         return true;
     }
 
     bool nextbatch(SampleBatch& batch) override
     {
-        if (node_ == 0)
+        if (node_ >= nodes_.count)
             return false;
         int count = 0;
-        for (; count < surflix::evaluation::batchSize && node_ > 0; ++count) {
-            --node_;
-            const int row = linesOfConstantDepth_ ? line_ : node_;
-            const int column = linesOfConstantDepth_ ? node_ : line_;
+        for (; count < surflix::evaluation::batchSize && node_ < nodes_.count; ++count, ++node_) {
+            const int line = lines_.at(line_), node = nodes_.at(node_);
+            const int row = linesOfConstantDepth_ ? line : node;
+            const int column = linesOfConstantDepth_ ? node : line;
             const float height = heights_[static_cast<std::size_t>(row) * columns_ + column];
             batch.formulaX[count] = zs_[row];
             batch.formulaY[count] = xs_[column];
@@ -64,11 +74,18 @@ public:
     }
 
 private:
+    static NodeWalk walkAlong(const std::vector<float>& nodes, bool downward)
+    {
+        return {static_cast<int>(nodes.size()), downward};
+    }
+
     bool linesOfConstantDepth_;
     std::span<const float> heights_;
     int columns_;
     std::vector<float> xs_, zs_;
-    int line_, node_ = 0;
+    NodeWalk lines_, nodes_;
+    // How many lines, and nodes of the current line, have been taken.
+    int line_ = -1, node_ = 0;
 };
 } // namespace
 
@@ -103,7 +120,8 @@ void TSurflix::drawgridpass(bool linesOfConstantDepth, std::span<const float> he
 {
     if (!(linesOfConstantDepth ? Fslx_fun_drawhorizlines : Fslx_fun_drawvertlines))
         return;
-    GridSamples samples(linesOfConstantDepth, heights, columns, nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+    GridSamples samples(linesOfConstantDepth, meshorder(), heights, columns,
+                        nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
                         nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows));
     drawmesh(samples);
 }

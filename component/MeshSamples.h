@@ -3,6 +3,17 @@
 // the nodes of a grid of heights. A pass projects, tests and joins them alike.
 #include <vector>
 
+// The floating horizon hides only what is drawn after it, so a pass takes each pixel column's
+// points front to back: the fixed view from the maxima of x and z down, a turned view in the
+// directions ViewRotation finds. Formula and grid passes both walk each axis as this says, the
+// lines of one family and the samples along them alike. Where a family is seen edge-on (its
+// lines run straight down the screen, each within a column of its own) no line can hide
+// another and either order of its lines is right; its samples, which share a column, still go
+// front to back.
+struct MeshOrder {
+    bool xDownward, zDownward; // from the maximum's end to the minimum's, else the other way
+};
+
 // The next samples of one line, in the order the pass draws them.
 struct SampleBatch {
     explicit SampleBatch(int capacity)

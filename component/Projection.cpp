@@ -7,6 +7,7 @@
 #include "MathErrors.h"
 #include "PlaneProjection.h"
 #include "ScreenMapping.h"
+#include "ViewRotation.h"
 
 #include <cmath>
 
@@ -26,14 +27,30 @@ void TSurflix::slx_angleofview(float& viewtan, float& viewangle, float& slant, i
 
 void TSurflix::slx_convertcoordinateto2D(float x, float y, float z, float viewtan, float slant, float& planex, float& planey)
 {
-    PlaneProjection(viewtan, slant).project(x, y, z, planex, planey);
+    projection(viewtan, slant).project(x, y, z, planex, planey);
 }
 
 PlaneProjection TSurflix::projection()
 {
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-    return PlaneProjection(viewtan, slant);
+    return projection(viewtan, slant);
+}
+
+PlaneProjection TSurflix::projection(float viewtan, float slant) const
+{
+    return PlaneProjection(viewtan, slant, viewrotation());
+}
+
+std::optional<ViewRotation> TSurflix::viewrotation() const
+{
+    if (Fslx_azimuth == 0 && Fslx_tilt == 0)
+        return std::nullopt;
+    const auto centre = [](float low, float high) {
+        return ToSingle((static_cast<long double>(low) + high) / 2);
+    };
+    return ViewRotation(Fslx_azimuth, Fslx_tilt, centre(Fslx_drawxmin, Fslx_drawxmax),
+                        centre(Fslx_drawzmin, Fslx_drawzmax));
 }
 
 int TSurflix::slx_convertxvaluetoscreen(float planex)

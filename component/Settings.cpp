@@ -63,3 +63,5 @@ void TSurflix::set_slx_ticks(bool value) { store(Fslx_ticks, value); }
 void TSurflix::set_slx_xtitle(const QString& value) { store(Fslx_xtitle, value); }
 void TSurflix::set_slx_ytitle(const QString& value) { store(Fslx_ytitle, value); }
 void TSurflix::set_slx_ztitle(const QString& value) { store(Fslx_ztitle, value); }
+void TSurflix::set_slx_azimuth(double value) { store(Fslx_azimuth, value); }
+void TSurflix::set_slx_tilt(double value) { store(Fslx_tilt, value); }

@@ -10,6 +10,7 @@
 #include "PlaneProjection.h"
 #include "PropertyRefused.h"
 #include "ScreenMapping.h"
+#include "ViewRotation.h"
 #include "evaluate.h"
 
 #include <algorithm>
@@ -61,24 +62,42 @@ float storedValue(long double value)
     return ToSingle(value);
 }
 
-float stepDown(float coordinate, float step)
-{
-    return ToSingle(static_cast<long double>(coordinate) - step);
-}
+// A walk through one world axis: from its maximum down, as the fixed view has it, or from its
+// minimum up, as a turned view may need, by repeated steps in single precision.
+struct Walk {
+    float first, last, step;
+    bool downward;
 
-// A loop runs from `top` down by `step` while above `bottom`. It ends only if both ends
-// are finite and every subtraction moves the coordinate. The gap down to the next float is
-// widest at one of the ends, and a step moves a coordinate only if it is more than half that
-// gap: a step of exactly half rounds to the even neighbour, where the next step then stays.
+    static Walk through(float top, float bottom, float step, bool downward)
+    {
+        return downward ? Walk{top, bottom, step, true} : Walk{bottom, top, step, false};
+    }
+
+    float next(float coordinate) const
+    {
+        const long double moved = downward ? static_cast<long double>(coordinate) - step
+                                           : static_cast<long double>(coordinate) + step;
+        return ToSingle(moved);
+    }
+
+    // Whether the walk goes on at `coordinate`: strictly before its last end.
+    bool before(float coordinate) const { return downward ? coordinate > last : coordinate < last; }
+};
+
+// A loop ends only if both ends are finite and every step moves the coordinate. The gap to
+// the next float in the walk's direction is widest at one of the ends, and a step moves a
+// coordinate only if it is more than half that gap: a step of exactly half rounds to the even
+// neighbour, where the next step then stays.
 struct LoopSetting {
     const char* name;
     float value;
 };
 
-bool movesDownFrom(float coordinate, float step)
+bool movesFrom(float coordinate, float step, bool downward)
 {
-    const float below = std::nextafter(coordinate, -std::numeric_limits<float>::infinity());
-    return step > (static_cast<long double>(coordinate) - below) / 2; // false for NaN
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float neighbour = std::nextafter(coordinate, downward ? -infinity : infinity);
+    return step > std::fabs(static_cast<long double>(coordinate) - neighbour) / 2; // false for NaN
 }
 
 void requireFinite(LoopSetting end)
@@ -87,11 +106,11 @@ void requireFinite(LoopSetting end)
         throw EPropertyRefused(std::string("The range property ") + end.name + " must be a finite number");
 }
 
-void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom)
+void requireFiniteLoop(LoopSetting step, LoopSetting top, LoopSetting bottom, bool downward)
 {
     requireFinite(top);
     requireFinite(bottom);
-    if (!movesDownFrom(top.value, step.value) || !movesDownFrom(bottom.value, step.value))
+    if (!movesFrom(top.value, step.value, downward) || !movesFrom(bottom.value, step.value, downward))
         throw EPropertyRefused(std::string("The step property ") + step.name
                         + " must be a positive number large enough to move through its range");
 }
@@ -150,54 +169,54 @@ private:
     int taken_ = -1;
 };
 
-// The coordinates of the samples of one line: the top, one step below it, then each further
-// step while it is above the bottom.
+// The coordinates of the samples of one line: the first end, one step from it, then each
+// further step while it is before the last end.
 class SampleSteps {
 public:
-    SampleSteps(float top, float bottom, float step) : next_(top), bottom_(bottom), step_(step) {}
+    explicit SampleSteps(const Walk& walk) : walk_(walk), next_(walk.first) {}
 
-    bool done() const { return taken_ >= 2 && !(next_ > bottom_); }
+    bool done() const { return taken_ >= 2 && !walk_.before(next_); }
 
     float take()
     {
         const float coordinate = next_;
-        next_ = stepDown(next_, step_);
+        next_ = walk_.next(next_);
         ++taken_;
         return coordinate;
     }
 
 private:
-    float next_, bottom_, step_;
+    Walk walk_;
+    float next_;
     int taken_ = 0;
 };
 
-// One family of mesh lines: the lines step through one world axis, the samples of each
-// line through the other.
+// One family of mesh lines: the lines walk through one world axis, the samples of each line
+// through the other.
 struct MeshPass {
     bool linesOfConstantDepth; // horizontal pass: lines of constant z, samples along x
-    float lineTop, lineBottom, lineStep;
-    float sampleTop, sampleBottom, sampleStep;
+    Walk lines, samples;
 };
 
-// The samples of a formula pass: the lines from the top of their range down by their step
-// while above the bottom (the first line always), each line's samples likewise, evaluated
+// The samples of a formula pass: the lines from the first end of their walk by their step
+// while before the last (the first line always), each line's samples likewise, evaluated
 // together a batch at a time.
 class FormulaSamples : public MeshSamples {
 public:
     FormulaSamples(const MeshPass& pass, surflix::evaluation::CompiledFormula& formula)
-        : pass_(pass), formula_(formula), steps_(pass.sampleTop, pass.sampleBottom, pass.sampleStep)
+        : pass_(pass), formula_(formula), steps_(pass.samples)
     {
     }
 
     bool nextline() override
     {
         if (started_) {
-            line_ = stepDown(line_, pass_.lineStep);
-            if (!(line_ > pass_.lineBottom))
+            line_ = pass_.lines.next(line_);
+            if (!pass_.lines.before(line_))
                 return false;
         }
         started_ = true;
-        steps_ = SampleSteps(pass_.sampleTop, pass_.sampleBottom, pass_.sampleStep);
+        steps_ = SampleSteps(pass_.samples);
         return true;
     }
 
@@ -222,7 +241,7 @@ private:
     const MeshPass pass_;
     surflix::evaluation::CompiledFormula& formula_;
     SampleSteps steps_;
-    float line_ = pass_.lineTop;
+    float line_ = pass_.lines.first;
     bool started_ = false;
 };
 } // namespace
@@ -285,13 +304,14 @@ void TSurflix::checkmeshsettings() const
     const LoopSetting xmax{"slx_drawxmax", Fslx_drawxmax}, xmin{"slx_drawxmin", Fslx_drawxmin};
     const LoopSetting zmax{"slx_drawzmax", Fslx_drawzmax}, zmin{"slx_drawzmin", Fslx_drawzmin};
     const LoopSetting lineStep{"slx_fun_step", Fslx_fun_step};
+    const MeshOrder order = meshorder();
     if (Fslx_fun_drawhorizlines) {
-        requireFiniteLoop({"slx_fun_xlinestep", Fslx_fun_xlinestep}, xmax, xmin);
-        requireFiniteLoop(lineStep, zmax, zmin);
+        requireFiniteLoop({"slx_fun_xlinestep", Fslx_fun_xlinestep}, xmax, xmin, order.xDownward);
+        requireFiniteLoop(lineStep, zmax, zmin, order.zDownward);
     }
     if (Fslx_fun_drawvertlines) {
-        requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin);
-        requireFiniteLoop(lineStep, xmax, xmin);
+        requireFiniteLoop({"slx_fun_zlinestep", Fslx_fun_zlinestep}, zmax, zmin, order.zDownward);
+        requireFiniteLoop(lineStep, xmax, xmin, order.xDownward);
     }
     if (Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines)
         requirePlotAreaWithinLimit(Fleft, Fright);
@@ -300,6 +320,7 @@ void TSurflix::checkmeshsettings() const
 // A grid's nodes lie between the ends of the ranges; it has no steps.
 void TSurflix::checkgridsettings() const
 {
+    viewrotation(); // refuses angles that cannot be drawn, as a formula plot does
     if (!Fslx_fun_drawhorizlines && !Fslx_fun_drawvertlines)
         return;
     for (const LoopSetting end : {LoopSetting{"slx_drawxmax", Fslx_drawxmax}, LoopSetting{"slx_drawxmin", Fslx_drawxmin},
@@ -363,11 +384,21 @@ int TSurflix::testpixel(const QPoint& pixel, TColor& colour, SideColours sides, 
     return Fslx_fun_transparentgraph ? 1 : visible;
 }
 
+MeshOrder TSurflix::meshorder() const
+{
+    const std::optional<ViewRotation> turned = viewrotation();
+    if (!turned)
+        return {true, true};
+    return {turned->nearerAtLargerX(), turned->nearerAtLargerZ()};
+}
+
 void TSurflix::drawhoriz()
 {
     if (!Fslx_fun_drawhorizlines)
         return;
-    FormulaSamples samples({true, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep},
+    const MeshOrder order = meshorder();
+    FormulaSamples samples({true, Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, order.zDownward),
+                            Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, order.xDownward)},
                            *compiledexpr_);
     drawmesh(samples);
 }
@@ -376,7 +407,9 @@ void TSurflix::drawvert()
 {
     if (!Fslx_fun_drawvertlines)
         return;
-    FormulaSamples samples({false, Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep},
+    const MeshOrder order = meshorder();
+    FormulaSamples samples({false, Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, order.xDownward),
+                            Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, order.zDownward)},
                            *compiledexpr_);
     drawmesh(samples);
 }
@@ -388,7 +421,7 @@ void TSurflix::drawmesh(MeshSamples& samples)
     std::vector<int> lowerhorizon(columns), upperhorizon(columns);
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
-    const PlaneProjection projection(viewtan, slant);
+    const PlaneProjection projection = this->projection(viewtan, slant);
     const ScreenMapping mapping = screenmapping();
 
     // The current colour, which each test may change; until one does, markers take the top colour.

@@ -20,8 +20,10 @@
 #include <vector>
 
 class MeshSamples;
+struct MeshOrder;
 class PlaneProjection;
 class PointReader;
+class ViewRotation;
 struct ScreenMapping;
 struct PointRanges;
 struct ScreenPoint;
@@ -70,6 +72,8 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(QString slx_xtitle MEMBER Fslx_xtitle WRITE set_slx_xtitle NOTIFY settingsChanged)
     Q_PROPERTY(QString slx_ytitle MEMBER Fslx_ytitle WRITE set_slx_ytitle NOTIFY settingsChanged)
     Q_PROPERTY(QString slx_ztitle MEMBER Fslx_ztitle WRITE set_slx_ztitle NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_azimuth MEMBER Fslx_azimuth WRITE set_slx_azimuth NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_tilt MEMBER Fslx_tilt WRITE set_slx_tilt NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -111,6 +115,8 @@ public:
     float Fslx_drawymin = 0, Fslx_drawymax = 0;
     float Fslx_drawzmin = 0, Fslx_drawzmax = 0;
     float Fslx_realxmin = 0, Fslx_realxmax = 0;
+    // The turned view, in degrees (ViewRotation.h); at 0 and 0 the fixed projection.
+    float Fslx_azimuth = 0, Fslx_tilt = 0;
     TColor Fslx_cl_topcolor = clBlack;
     TColor Fslx_cl_bottomcolor = clBlack;
     TColor Fslx_cl_axisescolor = clBlack;
@@ -157,6 +163,8 @@ public:
     void set_slx_xtitle(const QString& value);
     void set_slx_ytitle(const QString& value);
     void set_slx_ztitle(const QString& value);
+    void set_slx_azimuth(double value);
+    void set_slx_tilt(double value);
 
     // Plot area and background.
     void slx_cleargraph();
@@ -254,6 +262,10 @@ private:
     void drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
+    PlaneProjection projection(float viewtan, float slant) const;
+    // The view of slx_azimuth and slx_tilt; none when both are 0. Throws EPropertyRefused for angles
+    // that cannot be drawn.
+    std::optional<ViewRotation> viewrotation() const;
     // The screen mapping of the current plot area and ranges, for one drawing operation.
     ScreenMapping screenmapping() const;
     // slx_drawpoint with the constants already taken; `stamper` is made for the first point
@@ -310,6 +322,8 @@ private:
     // test at a pixel already mapped, with the sample's side colours.
     int testpixel(const QPoint& pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon);
 
+    // The directions in which the passes walk each ground axis, front to back for this view.
+    MeshOrder meshorder() const;
     // One family of mesh lines through the samples that `samples` gives.
     void drawmesh(MeshSamples& samples);
 

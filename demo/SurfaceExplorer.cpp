@@ -5,6 +5,7 @@
 #include "RedrawLast.h"
 #include "Surflix.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -23,6 +24,10 @@ constexpr double zoomPerNotch = 0.8;
 constexpr double notchDelta = 120;
 // About one frame of a 60 Hz screen.
 constexpr int frameMs = 16;
+// A right-button drag across the plot turns it by a little more than half a turn; an arrow
+// key turns it by a step.
+constexpr double degreesPerPixel = 0.5;
+constexpr double azimuthStep = 15, tiltStep = 5;
 
 QString formulaText(const TPick& pick)
 {
@@ -52,6 +57,8 @@ SurfaceExplorer::SurfaceExplorer(TSurflix* surflix, QWidget* window)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     connect(escape, &QShortcut::activated, this, &SurfaceExplorer::Restore);
     surflix_->setMouseTracking(true);
+    // Once clicked, the plot takes the keys that turn and zoom it; the Tab order stays the form's.
+    surflix_->setFocusPolicy(Qt::ClickFocus);
     surflix_->installEventFilter(this);
 }
 
@@ -66,6 +73,13 @@ void SurfaceExplorer::Pan(QPointF from, QPointF to)
 {
     const ViewSettings before = ViewOf(*surflix_);
     if (showsFormula() && PanView(*surflix_, from, to))
+        viewChanged(before);
+}
+
+void SurfaceExplorer::Turn(double azimuthBy, double tiltBy)
+{
+    const ViewSettings before = ViewOf(*surflix_);
+    if (showsFormula() && TurnView(*surflix_, azimuthBy, tiltBy))
         viewChanged(before);
 }
 
@@ -124,13 +138,20 @@ bool SurfaceExplorer::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         mouseMoved(static_cast<const QMouseEvent&>(*event));
         break;
-    case QEvent::MouseButtonPress:
-        if (static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton)
-            dragFrom_ = static_cast<const QMouseEvent*>(event)->position();
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            dragFrom_ = press->position();
+        if (press->button() == Qt::RightButton)
+            turnFrom_ = press->position();
         break;
+    }
     case QEvent::MouseButtonRelease:
         dragFrom_.reset();
+        turnFrom_.reset();
         break;
+    case QEvent::KeyPress:
+        return keyPressed(static_cast<const QKeyEvent&>(*event));
     case QEvent::MouseButtonDblClick:
         Restore();
         break;
@@ -149,6 +170,14 @@ void SurfaceExplorer::mouseMoved(const QMouseEvent& event)
         QToolTip::hideText();
         Pan(*dragFrom_, event.position());
         dragFrom_ = event.position();
+        return;
+    }
+    if (turnFrom_ && (event.buttons() & Qt::RightButton)) {
+        QToolTip::hideText();
+        const QPointF moved = event.position() - *turnFrom_;
+        // Upwards raises the eye: the ground is seen more steeply.
+        Turn(moved.x() * degreesPerPixel, -moved.y() * degreesPerPixel);
+        turnFrom_ = event.position();
         return;
     }
     // Until the changed view is drawn, the picture's values belong to the view that is gone.
@@ -171,4 +200,32 @@ void SurfaceExplorer::wheelTurned(const QWheelEvent& event)
 {
     QToolTip::hideText();
     Zoom(event.position(), event.angleDelta().y() / notchDelta);
+}
+
+bool SurfaceExplorer::keyPressed(const QKeyEvent& event)
+{
+    const QPointF centre((surflix_->Fleft + surflix_->Fright) / 2.0, (surflix_->Ftop + surflix_->Fbottom) / 2.0);
+    switch (event.key()) {
+    case Qt::Key_Left:
+        Turn(-azimuthStep, 0);
+        return true;
+    case Qt::Key_Right:
+        Turn(azimuthStep, 0);
+        return true;
+    case Qt::Key_Up:
+        Turn(0, tiltStep);
+        return true;
+    case Qt::Key_Down:
+        Turn(0, -tiltStep);
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift
+        Zoom(centre, 1);
+        return true;
+    case Qt::Key_Minus:
+        Zoom(centre, -1);
+        return true;
+    default:
+        return false;
+    }
 }

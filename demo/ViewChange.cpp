@@ -3,6 +3,7 @@
 #include "PropertyRefused.h"
 #include "Surflix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -24,13 +25,25 @@ std::optional<PlanePoint> planeAt(const TSurflix& s, QPointF pixel)
                       s.Fslx_drawymin + (s.Fbottom - (pixel.y() + 0.5)) * height / rows};
 }
 
-// How far one unit of depth moves a point along both plane axes.
-double depthFactor(TSurflix& s)
+// Where the control's view puts a point of the ground plane y = 0.
+PlanePoint planeOf(TSurflix& s, double x, double z)
 {
     float viewtan, viewangle, slant, planex, planey;
     s.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-    s.slx_convertcoordinateto2D(0, 0, 1, viewtan, slant, planex, planey);
-    return planex;
+    s.slx_convertcoordinateto2D(static_cast<float>(x), 0, static_cast<float>(z), viewtan, slant, planex, planey);
+    return {planex, planey};
+}
+
+// The view's map of the ground plane onto the plot plane: the image of the origin and how
+// far one unit of x and of z move a point.
+struct GroundMap {
+    PlanePoint origin, alongx, alongz;
+};
+
+GroundMap groundMapOf(TSurflix& s)
+{
+    const PlanePoint origin = planeOf(s, 0, 0), x = planeOf(s, 1, 0), z = planeOf(s, 0, 1);
+    return {origin, {x.x - origin.x, x.y - origin.y}, {z.x - origin.x, z.y - origin.y}};
 }
 
 // The point of the ground plane y = 0 that projects onto a plot-plane point.
@@ -38,16 +51,44 @@ struct GroundPoint {
     double x, z;
 };
 
-GroundPoint groundAt(PlanePoint p, double depth)
+GroundPoint groundAt(PlanePoint p, const GroundMap& m)
 {
-    const double z = p.y / depth;
-    return {p.x - depth * z, z};
+    const double across = p.x - m.origin.x, up = p.y - m.origin.y;
+    const double determinant = m.alongx.x * m.alongz.y - m.alongz.x * m.alongx.y;
+    const double z = (m.alongx.x * up - m.alongx.y * across) / determinant;
+    // x from the plane axis that x moves more along, which is not 0 where the map is invertible.
+    if (std::fabs(m.alongx.x) >= std::fabs(m.alongx.y))
+        return {(across - m.alongz.x * z) / m.alongx.x, z};
+    return {(up - m.alongz.y * z) / m.alongx.y, z};
+}
+
+float movedBy(float end, double by)
+{
+    return static_cast<float>(end + by);
+}
+
+// In a turned view the ground turns about the centre of its ranges, so a change of the ranges
+// moves the picture of a ground point by more than the window moves: the window is moved
+// after it, until `ground` lies at `wanted` again. The fixed view needs no correction.
+void keepGroundAt(TSurflix& s, ViewSettings& v, GroundPoint ground, PlanePoint wanted)
+{
+    if (v.azimuth == 0)
+        return;
+    const ViewSettings before = ViewOf(s);
+    ApplyView(s, v);
+    const PlanePoint now = planeOf(s, ground.x, ground.z);
+    ApplyView(s, before);
+    v.realxmin = movedBy(v.realxmin, now.x - wanted.x);
+    v.realxmax = movedBy(v.realxmax, now.x - wanted.x);
+    v.drawymin = movedBy(v.drawymin, now.y - wanted.y);
+    v.drawymax = movedBy(v.drawymax, now.y - wanted.y);
 }
 
 bool applyIfDrawable(TSurflix& s, const ViewSettings& view)
 {
     for (float value : {view.drawxmin, view.drawxmax, view.drawymin, view.drawymax, view.drawzmin, view.drawzmax,
-                        view.realxmin, view.realxmax, view.xlinestep, view.zlinestep, view.step})
+                        view.realxmin, view.realxmax, view.xlinestep, view.zlinestep, view.step, view.azimuth,
+                        view.tilt})
         if (!std::isfinite(value))
             return false;
     const ViewSettings before = ViewOf(s);
@@ -65,7 +106,8 @@ bool applyIfDrawable(TSurflix& s, const ViewSettings& view)
 ViewSettings ViewOf(const TSurflix& s)
 {
     return {s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax, s.Fslx_drawzmin, s.Fslx_drawzmax,
-            s.Fslx_realxmin, s.Fslx_realxmax, s.Fslx_fun_xlinestep, s.Fslx_fun_zlinestep, s.Fslx_fun_step};
+            s.Fslx_realxmin, s.Fslx_realxmax, s.Fslx_fun_xlinestep, s.Fslx_fun_zlinestep, s.Fslx_fun_step,
+            s.Fslx_azimuth, s.Fslx_tilt};
 }
 
 void ApplyView(TSurflix& s, const ViewSettings& v)
@@ -81,6 +123,8 @@ void ApplyView(TSurflix& s, const ViewSettings& v)
     s.Fslx_fun_xlinestep = v.xlinestep;
     s.Fslx_fun_zlinestep = v.zlinestep;
     s.Fslx_fun_step = v.step;
+    s.Fslx_azimuth = v.azimuth;
+    s.Fslx_tilt = v.tilt;
 }
 
 bool ZoomView(TSurflix& s, QPointF pixel, double factor)
@@ -88,7 +132,7 @@ bool ZoomView(TSurflix& s, QPointF pixel, double factor)
     const std::optional<PlanePoint> plane = planeAt(s, pixel);
     if (!plane)
         return false;
-    const GroundPoint ground = groundAt(*plane, depthFactor(s));
+    const GroundPoint ground = groundAt(*plane, groundMapOf(s));
     const auto about = [factor](float end, double centre) {
         return static_cast<float>(centre + (end - centre) * factor);
     };
@@ -97,7 +141,8 @@ bool ZoomView(TSurflix& s, QPointF pixel, double factor)
     v = {about(v.drawxmin, ground.x), about(v.drawxmax, ground.x), about(v.drawymin, plane->y),
          about(v.drawymax, plane->y), about(v.drawzmin, ground.z), about(v.drawzmax, ground.z),
          about(v.realxmin, plane->x), about(v.realxmax, plane->x), scaled(v.xlinestep),
-         scaled(v.zlinestep), scaled(v.step)};
+         scaled(v.zlinestep), scaled(v.step), v.azimuth, v.tilt};
+    keepGroundAt(s, v, ground, *plane);
     return applyIfDrawable(s, v);
 }
 
@@ -106,17 +151,27 @@ bool PanView(TSurflix& s, QPointF from, QPointF to)
     const std::optional<PlanePoint> a = planeAt(s, from), b = planeAt(s, to);
     if (!a || !b)
         return false;
-    const double depth = depthFactor(s);
-    const GroundPoint ga = groundAt(*a, depth), gb = groundAt(*b, depth);
-    const auto moved = [](float end, double by) { return static_cast<float>(end + by); };
+    const GroundMap map = groundMapOf(s);
+    const GroundPoint ga = groundAt(*a, map), gb = groundAt(*b, map);
     ViewSettings v = ViewOf(s);
-    v.drawxmin = moved(v.drawxmin, ga.x - gb.x);
-    v.drawxmax = moved(v.drawxmax, ga.x - gb.x);
-    v.drawzmin = moved(v.drawzmin, ga.z - gb.z);
-    v.drawzmax = moved(v.drawzmax, ga.z - gb.z);
-    v.realxmin = moved(v.realxmin, a->x - b->x);
-    v.realxmax = moved(v.realxmax, a->x - b->x);
-    v.drawymin = moved(v.drawymin, a->y - b->y);
-    v.drawymax = moved(v.drawymax, a->y - b->y);
+    v.drawxmin = movedBy(v.drawxmin, ga.x - gb.x);
+    v.drawxmax = movedBy(v.drawxmax, ga.x - gb.x);
+    v.drawzmin = movedBy(v.drawzmin, ga.z - gb.z);
+    v.drawzmax = movedBy(v.drawzmax, ga.z - gb.z);
+    v.realxmin = movedBy(v.realxmin, a->x - b->x);
+    v.realxmax = movedBy(v.realxmax, a->x - b->x);
+    v.drawymin = movedBy(v.drawymin, a->y - b->y);
+    v.drawymax = movedBy(v.drawymax, a->y - b->y);
+    // The pixel `to` now shows the window's point `a`.
+    keepGroundAt(s, v, ga, *a);
     return applyIfDrawable(s, v);
+}
+
+bool TurnView(TSurflix& s, double azimuthBy, double tiltBy)
+{
+    constexpr double fullTurn = 360, steepest = 45;
+    ViewSettings v = ViewOf(s);
+    v.azimuth = static_cast<float>(std::fmod(v.azimuth + azimuthBy, fullTurn));
+    v.tilt = static_cast<float>(std::clamp(v.tilt + tiltBy, -steepest, steepest));
+    return v != ViewOf(s) && applyIfDrawable(s, v);
 }

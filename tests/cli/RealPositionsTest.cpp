@@ -65,13 +65,13 @@ std::vector<SvgSegment> SvgSegments(const QString& svg)
 }
 
 QString SvgColour(TColor colour) { return QColor(ToRgb(colour)).name(); }
-} // namespace
 
-// The segments of one mesh line meet end to end, and their ends lie on one straight line.
-TEST(RealPositions, SvgMeshLinesOfAPlaneAreStraight)
+// The segments of one mesh line meet end to end, and their ends lie on one straight line;
+// `view` is added to the plane's plot.
+void ExpectStraightSvgMeshLines(const QStringList& view)
 {
     QTemporaryDir dir;
-    const RenderResult r = Render(planePlot + QStringList{"-o", dir.filePath("plane.svg")});
+    const RenderResult r = Render(planePlot + view + QStringList{"-o", dir.filePath("plane.svg")});
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
     const QString svg = QString::fromUtf8(ReadFile(dir.filePath("plane.svg")));
     const PlaneControl control;
@@ -115,6 +115,18 @@ TEST(RealPositions, SvgMeshLinesOfAPlaneAreStraight)
         }
     }
     EXPECT_GT(hundredths, meshSegments) << "the ends are placed off the pixel grid";
+}
+} // namespace
+
+TEST(RealPositions, SvgMeshLinesOfAPlaneAreStraight)
+{
+    ExpectStraightSvgMeshLines({});
+}
+
+// A turned view still lays the plane flat on the plot plane: its mesh lines stay straight.
+TEST(RealPositions, SvgMeshLinesOfAPlaneAreStraightInATurnedView)
+{
+    ExpectStraightSvgMeshLines({"--set", "slx_azimuth=30", "--set", "slx_tilt=10"});
 }
 
 // At four device pixels a pixel, every device pixel of the mesh lies within one device pixel of

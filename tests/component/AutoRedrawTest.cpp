@@ -21,12 +21,15 @@ protected:
     QImage Image() { return surflix.Picture()->Bitmap()->Image(); }
 
     // The picture a control of that size shows after clearing and drawing the formula.
-    static QImage FreshPlot(int width, int height, const char* formula, TColor top = clRed)
+    static QImage FreshPlot(int width, int height, const char* formula, TColor top = clRed, float azimuth = 0,
+                            float tilt = 0)
     {
         TSurflix fresh;
         fresh.resize(width, height);
         ApplyDemonstrationValues(fresh);
         fresh.Fslx_cl_topcolor = top;
+        fresh.Fslx_azimuth = azimuth;
+        fresh.Fslx_tilt = tilt;
         fresh.slx_cleargraph();
         EXPECT_EQ(fresh.slx_drawfromfunction(formula), 0);
         return fresh.Picture()->Bitmap()->Image();
@@ -84,6 +87,20 @@ TEST_F(AutoRedraw, SettingsChangedTogetherRedrawOnce)
     ASSERT_TRUE(plotted.wait(5000));
     EXPECT_FALSE(plotted.wait(TAutoRedrawImage::resizeDelay)) << "a second redraw";
     EXPECT_EQ(Image(), FreshPlot(240, 180, "sin(x)*y", clBlue));
+}
+
+TEST_F(AutoRedraw, ATurnRedrawsTheTurnedPicture)
+{
+    ShowSelfRedrawing(240, 180);
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*y"), 0);
+    QSignalSpy plotted(&surflix, &TSurflix::plotted);
+    surflix.setProperty("slx_azimuth", 30.0);
+    surflix.setProperty("slx_tilt", 10.0);
+    ASSERT_TRUE(plotted.wait(5000));
+    EXPECT_FALSE(plotted.wait(TAutoRedrawImage::resizeDelay)) << "a second redraw";
+    const QImage turned = FreshPlot(240, 180, "sin(x)*y", clRed, 30, 10);
+    EXPECT_NE(turned, FreshPlot(240, 180, "sin(x)*y"));
+    EXPECT_EQ(Image(), turned);
 }
 
 TEST_F(AutoRedraw, OffItLeavesRedrawingToTheHost)

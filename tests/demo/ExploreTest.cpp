@@ -1,5 +1,5 @@
 // Exploring the plot with the mouse: the readout in a tooltip, zooming with the wheel,
-// panning with a drag, and the way back with Escape or a double-click.
+// panning with a drag, and the way back with Escape or a double-click, also from a turned view.
 #include "Form1Fixture.h"
 
 #include "Cursor.h"
@@ -18,6 +18,8 @@
 #include <functional>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <tuple>
 
 namespace {
 // Counts the plots drawn while alive: each formula plot shows the hourglass once.
@@ -203,20 +205,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragPan,
                                            DragCase{"UpAndLeft", {-30, -25}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class Restore : public Explore, public ::testing::WithParamInterface<bool> {};
+// What changes the view before the way back: the wheel and a pan, or a turn and the wheel.
+enum class ViewChangedBy { ZoomAndPan, TurnAndZoom };
+
+class Restore : public Explore, public ::testing::WithParamInterface<std::tuple<ViewChangedBy, bool>> {};
 
 TEST_P(Restore, EscapeOrADoubleClickBringsBackTheOriginalPicture)
 {
     EnterFormula("sin(x)*sin(y)");
     const QImage original = Picture();
     const ViewSettings view = ViewOf(*form.Surflix1);
-    Wheel(QPoint(150, 100), 120);
-    Wheel(QPoint(300, 200), 240);
-    Drag(QPoint(200, 200), QPoint(230, 170));
+    if (std::get<0>(GetParam()) == ViewChangedBy::ZoomAndPan) {
+        Wheel(QPoint(150, 100), 120);
+        Wheel(QPoint(300, 200), 240);
+        Drag(QPoint(200, 200), QPoint(230, 170));
+    } else {
+        Drag(QPoint(200, 150), QPoint(290, 120), Qt::RightButton);
+        Wheel(QPoint(200, 150), 120);
+    }
     ASSERT_TRUE(WaitForExploredPicture());
     ASSERT_NE(Picture(), original);
 
-    const bool escape = GetParam();
+    const bool escape = std::get<1>(GetParam());
     if (escape)
         QTest::keyClick(form.ComboBox1, Qt::Key_Escape); // where the focus is after Enter
     else
@@ -226,8 +236,14 @@ TEST_P(Restore, EscapeOrADoubleClickBringsBackTheOriginalPicture)
     EXPECT_EQ(Picture(), original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gestures, Restore, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Escape" : "DoubleClick"; });
+INSTANTIATE_TEST_SUITE_P(Gestures, Restore,
+                         ::testing::Combine(::testing::Values(ViewChangedBy::ZoomAndPan, ViewChangedBy::TurnAndZoom),
+                                            ::testing::Values(true, false)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == ViewChangedBy::ZoomAndPan ? "ZoomAndPan_"
+                                                                                                     : "TurnAndZoom_")
+                                    + (std::get<1>(info.param) ? "Escape" : "DoubleClick");
+                         });
 
 class StaleTooltip;
 

@@ -94,12 +94,13 @@ protected:
         QApplication::sendEvent(form.Surflix1, &event);
     }
 
-    void Drag(QPoint from, QPoint to)
+    // The left button pans, the right one turns.
+    void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(form.Surflix1, Qt::LeftButton, {}, from);
+        QTest::mousePress(form.Surflix1, button, {}, from);
         QTest::mouseMove(form.Surflix1, (from + to) / 2);
         QTest::mouseMove(form.Surflix1, to);
-        QTest::mouseRelease(form.Surflix1, Qt::LeftButton, {}, to);
+        QTest::mouseRelease(form.Surflix1, button, {}, to);
     }
 
     // True once the changes of the view asked for are drawn.

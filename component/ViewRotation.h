@@ -1,0 +1,32 @@
+#pragma once
+// The turned view of slx_azimuth and slx_tilt. The ground (x and depth z) is turned by the
+// azimuth about the vertical axis through the centre of the ground ranges, clockwise seen from
+// above (at 90 degrees the right edge comes to the front); the turned depth is then laid on
+// the plot plane along a line that leans 45 + tilt degrees below the horizontal, shortened to
+// the sine of that angle. A tilt of -45 sees the ground edge-on from its level, 45 from straight
+// above. At both angles 0 the control keeps the fixed projection of slx_angleofview instead.
+#include "MathErrors.h"
+
+class ViewRotation {
+public:
+    // Throws EPropertyRefused when an angle is not a finite number or the tilt is beyond ±45 degrees.
+    ViewRotation(float azimuth, float tilt, float centrex, float centrez);
+
+    void project(float x, float y, float z, float& planex, float& planey) const
+    {
+        const long double dx = static_cast<long double>(x) - centrex_;
+        const long double dz = static_cast<long double>(z) - centrez_;
+        const long double depth = centrez_ + dx * sin_ + dz * cos_;
+        planex = ToSingle(centrex_ + dx * cos_ - dz * sin_ + depth * depthx_);
+        planey = ToSingle(depth * depthy_ + y);
+    }
+
+    // Whether, among the ground points that share a pixel column, the one nearer the viewer has
+    // the larger x (z). The floating horizon needs each column's points front to back, so the
+    // passes walk x (z) down from its maximum when this holds, else up from its minimum.
+    bool nearerAtLargerX() const { return nearerx_ > 0; }
+    bool nearerAtLargerZ() const { return nearerz_ > 0; }
+
+private:
+    long double centrex_, centrez_, cos_, sin_, depthx_, depthy_, nearerx_, nearerz_;
+};

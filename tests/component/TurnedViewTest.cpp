@@ -1,0 +1,221 @@
+// The turned view of slx_azimuth and slx_tilt: the projection, and the frame, axes, point
+// clouds (from files and from memory) and picks following it.
+#include "SurflixFixture.h"
+
+#include "PropertyRefused.h"
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+// Whether a pixel of `pixels` lies within one pixel of `at`.
+bool NearAny(const PixelSet& pixels, QPoint at)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (pixels.count({at.x() + dx, at.y() + dy}))
+                return true;
+    return false;
+}
+
+class TurnedView : public SurflixFixture {
+protected:
+    void SetUp() override { Prepare(400, 300); }
+
+    QPoint PixelOf(float x, float y, float z)
+    {
+        float viewtan, viewangle, slant, planex, planey;
+        surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+        surflix.slx_convertcoordinateto2D(x, y, z, viewtan, slant, planex, planey);
+        return {surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey)};
+    }
+
+    void Turn(float azimuth, float tilt)
+    {
+        surflix.Fslx_azimuth = azimuth;
+        surflix.Fslx_tilt = tilt;
+    }
+};
+
+struct Angles {
+    float azimuth, tilt;
+};
+
+class EveryTurn : public TurnedView, public ::testing::WithParamInterface<Angles> {};
+
+TEST_P(EveryTurn, TheVerticalThroughTheGroundsCentreStaysPut)
+{
+    surflix.Fslx_drawxmin = -1;
+    surflix.Fslx_drawzmax = 5; // centre (1.07, 0.93)
+    Turn(0, GetParam().tilt);
+    const QPoint top = PixelOf(1.07f, 2, 0.93f), bottom = PixelOf(1.07f, -2, 0.93f);
+    Turn(GetParam().azimuth, GetParam().tilt);
+    EXPECT_LE((PixelOf(1.07f, 2, 0.93f) - top).manhattanLength(), 1);
+    EXPECT_LE((PixelOf(1.07f, -2, 0.93f) - bottom).manhattanLength(), 1);
+}
+
+TEST_P(EveryTurn, AQuarterTurnMovesThePointOnTheRightToTheFront)
+{
+    // About the centre 0, 0: a turn of 90 more takes (x, z) to where (-z, x) was.
+    Turn(GetParam().azimuth, GetParam().tilt);
+    const QPoint before = PixelOf(-0.5f, 1, 2);
+    Turn(GetParam().azimuth + 90, GetParam().tilt);
+    EXPECT_LE((PixelOf(2, 1, 0.5f) - before).manhattanLength(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, EveryTurn,
+                         ::testing::Values(Angles{0, 10}, Angles{30, 0}, Angles{90, -20}, Angles{200, 45},
+                                           Angles{-75, -45}, Angles{330, 30}));
+
+TEST_F(TurnedView, TheTiltSetsTheAngleAndLengthOfTheDepthAxis)
+{
+    // Seen from above the depth axis runs straight down at full length; edge-on it vanishes.
+    Turn(0, 45);
+    EXPECT_LE(std::abs(PixelOf(0, 0, 2).x() - PixelOf(0, 0, 0).x()), 1);
+    EXPECT_NEAR(PixelOf(0, 0, 2).y() - PixelOf(0, 0, 0).y(), 2 * 34.5, 1);
+    Turn(0, -45);
+    EXPECT_EQ(PixelOf(0, 0, 2), PixelOf(0, 0, 0));
+}
+
+TEST_F(TurnedView, BackAtZeroTheFixedPictureComesBackPixelForPixel)
+{
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const QImage fixed = surflix.Picture()->Bitmap()->Image().copy();
+    Turn(123, -17);
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    ASSERT_NE(surflix.Picture()->Bitmap()->Image(), fixed);
+    Turn(0, 0);
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), fixed);
+}
+
+TEST_F(TurnedView, TheFrameAndAxesFollowTheTurn)
+{
+    surflix.Fslx_drawnumbers = false;
+    Turn(90, 10);
+    surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
+    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+    const PixelSet axes = PixelsOf(surflix.Fslx_cl_axisescolor);
+    const float x[] = {surflix.Fslx_drawxmin, surflix.Fslx_drawxmax};
+    const float z[] = {surflix.Fslx_drawzmin, surflix.Fslx_drawzmax};
+    for (float cornerx : x)
+        for (float cornerz : z) {
+            const QPoint corner = PixelOf(cornerx, 0, cornerz);
+            EXPECT_TRUE(NearAny(axes, corner)) << cornerx << "," << cornerz;
+        }
+    // The x axis ends where the turned world puts it: the depth axis's place in the fixed view.
+    EXPECT_TRUE(NearAny(axes, PixelOf(surflix.Fslx_realxmax, 0, 0)));
+    EXPECT_TRUE(NearAny(axes, PixelOf(0, surflix.Fslx_drawymax, 0)));
+}
+
+TEST_F(TurnedView, LabelsFollowTheTurn)
+{
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
+    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+    const PixelSet fixed = PixelsOf(surflix.Fslx_cl_grtextcolor);
+    Turn(180, 0);
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+    // Half a turn swaps the ends of x and of z, and their labels with them.
+    EXPECT_NE(PixelsOf(surflix.Fslx_cl_grtextcolor), fixed);
+}
+
+TEST_F(TurnedView, PointsFollowTheTurn)
+{
+    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_pointtype = 0;
+    Turn(60, 20);
+    surflix.slx_drawpoint(2, 1, -3); // drawn at the world point (2, 1, 3)
+    const QPoint expected = PixelOf(2, 1, 3);
+    const PixelSet drawn = PixelsOf(surflix.Fslx_cl_topcolor);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(NearAny(drawn, expected)) << expected.x() << "," << expected.y();
+}
+
+// Numbers from memory are triples as a file's are: depth, x, height.
+TEST_F(TurnedView, PointsFromMemoryFollowTheTurnAndArePickedThere)
+{
+    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_pointtype = 0;
+    Turn(140, -15);
+    const std::vector<float> triples{3, 2, 1, -2, -1.5f, 0.5f};
+    ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(triples)), 0);
+    const PixelSet drawn = PixelsOf(surflix.Fslx_cl_topcolor);
+    for (std::size_t i = 0; i < triples.size(); i += 3) {
+        const QPoint expected = PixelOf(triples[i + 1], triples[i + 2], triples[i]);
+        EXPECT_TRUE(NearAny(drawn, expected)) << expected.x() << "," << expected.y();
+        const std::optional<TPick> pick = surflix.slx_pick(expected.x(), expected.y());
+        ASSERT_TRUE(pick.has_value()) << i;
+        EXPECT_EQ(pick->Kind, pkPoint);
+        EXPECT_EQ(pick->Values[0], triples[i]);
+        EXPECT_EQ(pick->Values[1], triples[i + 1]);
+        EXPECT_EQ(pick->Values[2], triples[i + 2]);
+    }
+}
+
+TEST_F(TurnedView, EveryPickLiesWhereTheTurnedViewDrawsItsSample)
+{
+    Turn(215, 25);
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    int checked = 0;
+    for (int row = 20; row < 280; row += 20)
+        for (int column = 20; column < 380; column += 20)
+            if (const std::optional<TPick> pick = surflix.slx_pick(column, row)) {
+                // The formula's x is the depth z, its y the ground's x.
+                const QPoint at = PixelOf(pick->Values[1], pick->Values[2], pick->Values[0]);
+                EXPECT_LE((at - QPoint(pick->X, pick->Y)).manhattanLength(), 1) << column << "," << row;
+                ++checked;
+            }
+    EXPECT_GT(checked, 50);
+}
+
+struct BadAngle {
+    const char* name;
+    float azimuth, tilt;
+    const char* property;
+};
+
+// What the refused plot would have drawn.
+enum class Source { Formula, Grid };
+
+class BadAngles : public TurnedView, public ::testing::WithParamInterface<std::tuple<BadAngle, Source>> {};
+
+TEST_P(BadAngles, RefuseThePlotBeforeItDraws)
+{
+    const auto [angle, source] = GetParam();
+    // Redrawing by itself, the control starts each plot on a fresh picture: a refusal must come
+    // before that, and leave the plot already drawn.
+    surflix.set_slx_autoredraw(true);
+    ASSERT_EQ(surflix.slx_drawfromfunction("x*y"), 0);
+    Turn(angle.azimuth, angle.tilt);
+    const QImage before = surflix.Picture()->Bitmap()->Image().copy();
+    try {
+        if (source == Source::Formula)
+            surflix.slx_drawfromfunction("sin(x)");
+        else
+            surflix.slx_drawfromgrid(std::vector<float>(9, 1.0f), 3, 3);
+        ADD_FAILURE() << "drawn";
+    } catch (const EPropertyRefused& e) {
+        EXPECT_NE(std::string(e.what()).find(angle.property), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadAngles,
+                         ::testing::Combine(::testing::Values(BadAngle{"TiltAboveStraightDown", 0, 45.01f, "slx_tilt"},
+                                                              BadAngle{"TiltBelowEdgeOn", 10, -60, "slx_tilt"},
+                                                              BadAngle{"TiltNotANumber", 10, NAN, "slx_tilt"},
+                                                              BadAngle{"AzimuthInfinite", INFINITY, 0, "slx_azimuth"}),
+                                            ::testing::Values(Source::Formula, Source::Grid)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == Source::Formula ? "_Formula" : "_Grid");
+                         });
+} // namespace
