@@ -1,4 +1,4 @@
-// The axis titles, each beside the end of its axis as axises draws it: the x title above the
+// The axis titles, each beside the end of its axis as axises draws it, turned with the view: the x title above the
 // right end of the flat axis, the height title left of the top of the upright one (its tick
 // labels go to the right), the depth title left of the near end of the depth axis; pushed
 // inside the picture where it would cross an edge.
@@ -28,9 +28,10 @@ void TSurflix::titles()
                             std::clamp(wanted.y(), 0, std::max(0, Height() - size.height())));
         textat(inside, utf8.constData(), Fslx_cl_grtextcolor);
     };
-    title(Fslx_xtitle, mapping.pixelRowFirst(Fslx_realxmax, 0),
+    // The flat axes' ends as axises projects them, which a turned view moves with the ground.
+    title(Fslx_xtitle, pixelOf(Fslx_realxmax, 0, 0),
           [](QPoint end, QSize size) { return end - QPoint(size.width(), size.height() + titleGap); });
-    title(Fslx_ytitle, mapping.pixelRowFirst(0, Fslx_drawymax),
+    title(Fslx_ytitle, pixelOf(0, Fslx_drawymax, 0),
           [](QPoint end, QSize size) { return end - QPoint(size.width() + titleGap, 0); });
     title(Fslx_ztitle, pixelOf(0, 0, Fslx_drawzmax),
           [](QPoint end, QSize size) { return end - QPoint(size.width() + titleGap, size.height() / 2); });

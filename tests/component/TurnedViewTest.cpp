@@ -126,6 +126,37 @@ TEST_F(TurnedView, LabelsFollowTheTurn)
     EXPECT_NE(PixelsOf(surflix.Fslx_cl_grtextcolor), fixed);
 }
 
+// The flat axes' titles stand at their turned ends: the x title above and left of the x axis's
+// end, the height title left of the upright axis's top.
+TEST_F(TurnedView, TitlesFollowTheTurn)
+{
+    surflix.Fslx_drawnumbers = false;
+    surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
+    Turn(90, 10);
+    const struct {
+        QString TSurflix::* title;
+        QPoint end;
+        QPoint (*corner)(QPoint end, QSize size);
+    } cases[] = {
+        {&TSurflix::Fslx_xtitle, PixelOf(surflix.Fslx_realxmax, 0, 0),
+         [](QPoint end, QSize size) { return end - QPoint(size.width(), size.height() + 3); }},
+        {&TSurflix::Fslx_ytitle, PixelOf(0, surflix.Fslx_drawymax, 0),
+         [](QPoint end, QSize size) { return end - QPoint(size.width() + 3, 0); }},
+    };
+    for (const auto& c : cases) {
+        surflix.Fslx_xtitle = surflix.Fslx_ytitle = QString();
+        surflix.*c.title = QStringLiteral("Wy");
+        surflix.slx_cleargraph();
+        ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+        const QRect box(c.corner(c.end, surflix.Canvas()->TextExtent("Wy")), surflix.Canvas()->TextExtent("Wy"));
+        ASSERT_TRUE(QRect(0, 0, 400, 300).contains(box)) << "unclamped";
+        const PixelSet text = PixelsOf(surflix.Fslx_cl_grtextcolor);
+        ASSERT_FALSE(text.empty());
+        for (const auto& [x, y] : text)
+            EXPECT_TRUE(box.contains(x, y)) << x << "," << y << " outside the title's box at " << c.end.x() << "," << c.end.y();
+    }
+}
+
 TEST_F(TurnedView, PointsFollowTheTurn)
 {
     surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
