@@ -1,7 +1,7 @@
-// The axis titles, each beside the end of its axis as axises draws it, turned with the view: the x title above the
-// right end of the flat axis, the height title left of the top of the upright one (its tick
-// labels go to the right), the depth title left of the near end of the depth axis; pushed
-// inside the picture where it would cross an edge.
+// The axis titles, each beside the end of its axis as axises draws it in the view, turned or
+// not: the x title above the right end of the flat axis, the height title left of the top of
+// the upright one (its tick labels go to the right), the depth title left of the near end of the
+// depth axis; pushed inside the picture where it would cross an edge.
 #include "Surflix.h"
 
 #include "ProjectedPixel.h"
