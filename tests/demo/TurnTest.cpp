@@ -27,23 +27,6 @@ protected:
         Drag(QPoint(200, 150), QPoint(200, 150) + drag, Qt::RightButton);
         ASSERT_TRUE(WaitForExploredPicture());
     }
-
-    // Where the control now draws the world point of a sample.
-    QPoint PixelOf(const TPick& sample)
-    {
-        TSurflix& s = *form.Surflix1;
-        float viewtan, viewangle, slant, planex, planey;
-        s.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-        s.slx_convertcoordinateto2D(sample.Values[1], sample.Values[2], sample.Values[0], viewtan, slant, planex, planey);
-        return {s.slx_convertxvaluetoscreen(planex), s.slx_convertyvaluetoscreen(planey)};
-    }
-
-    TPick SampleNear(QPoint pixel)
-    {
-        const std::optional<TPick> pick = form.Surflix1->slx_pick(pixel.x(), pixel.y());
-        EXPECT_TRUE(pick) << "no sample near " << pixel.x() << "," << pixel.y();
-        return pick.value_or(TPick{});
-    }
 };
 
 TEST_F(Turn, ARightDragTurnsSidewaysByTheAzimuthAndUpAndDownByTheTilt)
@@ -117,7 +100,7 @@ TEST_F(Turn, AQuickRunOfTurnsGivesOnePictureAFrame)
 TEST_F(Turn, WheelZoomKeepsTheSurfacePointUnderThePointer)
 {
     TurnBy(QPoint(110, -16));
-    const TPick sample = SampleNear(QPoint(230, 150));
+    const TPick sample = SampleNear(230, 150);
     const QPoint pointer(sample.X, sample.Y);
     Wheel(pointer, 120);
     ASSERT_TRUE(WaitForExploredPicture());
@@ -128,7 +111,7 @@ TEST_F(Turn, WheelZoomKeepsTheSurfacePointUnderThePointer)
 TEST_F(Turn, LeftDragPansWithTheSurfaceUnderThePointer)
 {
     TurnBy(QPoint(-130, 20));
-    const TPick sample = SampleNear(QPoint(250, 150));
+    const TPick sample = SampleNear(250, 150);
     const QPoint from(sample.X, sample.Y), to = from + QPoint(40, -25);
     Drag(from, to);
     ASSERT_TRUE(WaitForExploredPicture());
@@ -139,7 +122,7 @@ TEST_F(Turn, LeftDragPansWithTheSurfaceUnderThePointer)
 TEST_F(Turn, TheTooltipReadsTheTurnedPicture)
 {
     TurnBy(QPoint(150, 0));
-    const TPick sample = SampleNear(QPoint(220, 140));
+    const TPick sample = SampleNear(220, 140);
     // The reading is of the sample the turned view drew there.
     EXPECT_LE((PixelOf(sample) - QPoint(sample.X, sample.Y)).manhattanLength(), 1);
     QTest::mouseMove(form.Surflix1, QPoint(sample.X, sample.Y));

@@ -132,6 +132,24 @@ protected:
         return false;
     }
 
+    // A drawn sample found from the pixel (X, Y) of the picture.
+    TPick SampleNear(int X, int Y)
+    {
+        const std::optional<TPick> pick = form.Surflix1->slx_pick(X, Y);
+        EXPECT_TRUE(pick) << "no sample near " << X << "," << Y;
+        return pick.value_or(TPick{});
+    }
+
+    // Where the control now draws the world point of a sample.
+    QPoint PixelOf(const TPick& sample)
+    {
+        TSurflix& s = *form.Surflix1;
+        float viewtan, viewangle, slant, planex, planey;
+        s.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+        s.slx_convertcoordinateto2D(sample.Values[1], sample.Values[2], sample.Values[0], viewtan, slant, planex, planey);
+        return {s.slx_convertxvaluetoscreen(planex), s.slx_convertyvaluetoscreen(planey)};
+    }
+
     TForm1 form;
     std::vector<ShownMessage> messages;
     std::deque<std::optional<QString>> dialogAnswers;
