@@ -1,6 +1,6 @@
 // The control on a screen with two device pixels per pixel: it shows its plot drawn at
 // device resolution, keeps its bitmap at the logical size, and draws again at device
-// resolution when the ratio rises over a plot drawn without a record.
+// resolution when the ratio rises over a plot drawn without a record, coloured and turned too.
 #include "CanvasRecord.h"
 #include "CanvasReplay.h"
 #include "FlatBlocks.h"
@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -159,3 +160,33 @@ TEST_F(HighDensity, TheRecordAtOnePixelAPixelMatchesTheRaster)
     EXPECT_GE(double(same) / drawn, 0.85);
 }
 } // namespace
+
+// Colour by height with its bar, in a turned view: the mesh is drawn at device resolution, and
+// the bar's strip fills its device pixels with the map's colours, without gaps between rows.
+TEST_F(HighDensity, AColouredTurnedPlotAndItsBarAreDrawnAtDeviceResolution)
+{
+    Prepare(400, 300);
+    surflix.Fslx_colorbyheight = true;
+    surflix.Fslx_azimuth = 30;
+    surflix.Fslx_tilt = 10;
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const QImage shown = Shown().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(800, 600));
+    const int right = surflix.Fright;
+    ASSERT_LT(right, 400 - surflix.Fslx_graphmargin) << "room for the bar";
+    EXPECT_LT(FlatBlockShare(shown.copy(0, 0, 2 * (right + 1), 600), Background()), 0.5);
+
+    std::set<QRgb> mapColours;
+    for (const TColor colour : ColorMaps::TableOf(ColorMaps::viridis))
+        mapColours.insert(ToRgb(colour));
+    // The strip: the first column right of the plot area in a colour of the map, 12 pixels wide.
+    int stripLeft = -1;
+    for (int x = 2 * (right + 1); x < shown.width() && stripLeft < 0; ++x)
+        if (mapColours.count(shown.pixel(x, 2 * ((surflix.Ftop + surflix.Fbottom) / 2))))
+            stripLeft = x;
+    ASSERT_GT(stripLeft, 0);
+    for (int y = 2 * surflix.Ftop; y < 2 * (surflix.Fbottom + 1); ++y)
+        for (int x = stripLeft; x < stripLeft + 2 * 12; ++x)
+            ASSERT_TRUE(mapColours.count(shown.pixel(x, y))) << "device pixel " << x << "," << y;
+}
