@@ -363,27 +363,6 @@ int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon
                      {Fslx_cl_topcolor, Fslx_cl_bottomcolor}, lowerhorizon, upperhorizon);
 }
 
-int TSurflix::testpixel(const QPoint& pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon)
-{
-    const int column = pixel.x();
-    const int row = pixel.y();
-    if (column < 1 || column > Fright)
-        return 0;
-    const int c = column - 1;
-    int visible = 0;
-    if (lowerhorizon[c] < row) {
-        lowerhorizon[c] = row;
-        colour = sides.under;
-        visible = 1;
-    }
-    if (upperhorizon[c] > row) {
-        upperhorizon[c] = row;
-        colour = sides.top;
-        visible = 1;
-    }
-    return Fslx_fun_transparentgraph ? 1 : visible;
-}
-
 MeshOrder TSurflix::meshorder() const
 {
     const std::optional<ViewRotation> turned = viewrotation();
@@ -451,6 +430,8 @@ void TSurflix::drawmesh(MeshSamples& samples)
     // Coloured by height, a segment takes the colour of the sample it starts at, so that each
     // sample's own pixel shows its height; the first sample of a line, or one after a node
     // without a height, starts nothing and takes its own.
+    // The loop copies its samples without stalling only while nothing called out of line takes the
+    // address of a sample or of its pixel (see testpixel).
     const auto sampleAt = [&](int i, const Sample& previous) {
         if (codes[i] == SampleBatch::noHeight)
             return Sample{ScreenPoint(), 0, colour, false, 0};

@@ -319,8 +319,31 @@ private:
     struct SideColours {
         TColor top, under;
     };
-    // test at a pixel already mapped, with the sample's side colours.
-    int testpixel(const QPoint& pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon);
+    // test at a pixel already mapped, with the sample's side colours. Defined here so that it is
+    // inlined into the mesh loop: called out of line it needs its pixel in memory, which puts the
+    // loop's samples there, where copying one reads back its fields with wider loads than they
+    // were stored with, and each such load waits until the stores have retired (it made BM_Plot
+    // 10-18 % slower).
+    int testpixel(const QPoint& pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon)
+    {
+        const int column = pixel.x();
+        const int row = pixel.y();
+        if (column < 1 || column > Fright)
+            return 0;
+        const int c = column - 1;
+        int visible = 0;
+        if (lowerhorizon[c] < row) {
+            lowerhorizon[c] = row;
+            colour = sides.under;
+            visible = 1;
+        }
+        if (upperhorizon[c] > row) {
+            upperhorizon[c] = row;
+            colour = sides.top;
+            visible = 1;
+        }
+        return Fslx_fun_transparentgraph ? 1 : visible;
+    }
 
     // The directions in which the passes walk each ground axis, front to back for this view.
     MeshOrder meshorder() const;
