@@ -93,9 +93,12 @@ void FormulaBands::fill(int band, int seat, const std::stop_token& stop)
     float line = bandStarts_[static_cast<std::size_t>(band)];
     const int first = band * linesPerBand_;
     const int end = std::min(lines_, first + linesPerBand_);
-    for (int l = first; l < end && !stop.stop_requested(); ++l, line = pass_.lines.next(line)) {
+    // A pass that ends early waits for its fills: they stop at the next batch.
+    for (int l = first; l < end; ++l, line = pass_.lines.next(line)) {
         const std::size_t start = static_cast<std::size_t>(l - first) * lineSamples_;
         for (int sample = 0; sample < lineSamples_; sample += evaluation::batchSize) {
+            if (stop.stop_requested())
+                return;
             const int count = std::min(evaluation::batchSize, lineSamples_ - sample);
             const std::size_t at = start + sample;
             placeSamples(pass_, line, along_.data() + sample, count, formulaX, formulaY);
