@@ -1,5 +1,6 @@
 // Whole plots with the demonstration's property values on a control of the size the
 // demonstration window gives it: formula surfaces, point files and a wheel zoom.
+#include "BandsAhead.h"
 #include "CanvasRecord.h"
 #include "DemonstrationFormulas.h"
 #include "Presets.h"
@@ -115,6 +116,24 @@ BENCHMARK(BM_PlotScaled)
     ->Args({0, 1920, 1080, 1})
     ->Args({0, 559, 340, 4})
     ->Args({0, 1920, 1080, 4})
+    ->UseRealTime() // the finest meshes are evaluated by worker threads too
+    ->Unit(benchmark::kMillisecond);
+
+// BM_PlotScaled's large picture with the samples evaluated by up to this many worker threads
+// ahead of the passes (0: by the passes themselves), whatever the plot's size, in the time the
+// plot takes to appear.
+void BM_PlotWorkers(benchmark::State& state)
+{
+    surflix::EvaluationThreading& threading = surflix::evaluationThreading();
+    const surflix::EvaluationThreading saved = threading;
+    threading = {static_cast<int>(state.range(4)), 0};
+    BM_PlotScaled(state);
+    threading = saved;
+}
+BENCHMARK(BM_PlotWorkers)
+    ->ArgNames({"formula", "width", "height", "finer", "workers"})
+    ->ArgsProduct({{0, 3}, {1920}, {1080}, {1, 2, 4}, {0, 1, 2, 4}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_PointFile(benchmark::State& state)

@@ -4,6 +4,8 @@
 #include "Surflix.h"
 
 #include "CompiledFormula.h"
+#include "FormulaBands.h"
+#include "FormulaPass.h"
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "MeshSamples.h"
@@ -16,11 +18,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+using surflix::mesh::evaluateBatch;
+using surflix::mesh::FormulaBands;
+using surflix::mesh::FormulaCopies;
+using surflix::mesh::MeshPass;
+using surflix::mesh::placeSample;
+using surflix::mesh::SampleSteps;
+using surflix::mesh::Walk;
 
 namespace {
 // The longest formula a plot accepts. It bounds the evaluator's cost, which grows with the
@@ -61,28 +72,6 @@ float storedValue(long double value)
         throw EOverflow();
     return ToSingle(value);
 }
-
-// A walk through one world axis: from its maximum down, as the fixed view has it, or from its
-// minimum up, as a turned view may need, by repeated steps in single precision.
-struct Walk {
-    float first, last, step;
-    bool downward;
-
-    static Walk through(float top, float bottom, float step, bool downward)
-    {
-        return downward ? Walk{top, bottom, step, true} : Walk{bottom, top, step, false};
-    }
-
-    float next(float coordinate) const
-    {
-        const long double moved = downward ? static_cast<long double>(coordinate) - step
-                                           : static_cast<long double>(coordinate) + step;
-        return ToSingle(moved);
-    }
-
-    // Whether the walk goes on at `coordinate`: strictly before its last end.
-    bool before(float coordinate) const { return downward ? coordinate > last : coordinate < last; }
-};
 
 // A loop ends only if both ends are finite and every step moves the coordinate. The gap to
 // the next float in the walk's direction is widest at one of the ends, and a step moves a
@@ -169,42 +158,24 @@ private:
     int taken_ = -1;
 };
 
-// The coordinates of the samples of one line: the first end, one step from it, then each
-// further step while it is before the last end.
-class SampleSteps {
-public:
-    explicit SampleSteps(const Walk& walk) : walk_(walk), next_(walk.first) {}
-
-    bool done() const { return taken_ >= 2 && !walk_.before(next_); }
-
-    float take()
-    {
-        const float coordinate = next_;
-        next_ = walk_.next(next_);
-        ++taken_;
-        return coordinate;
-    }
-
-private:
-    Walk walk_;
-    float next_;
-    int taken_ = 0;
-};
-
-// One family of mesh lines: the lines walk through one world axis, the samples of each line
-// through the other.
-struct MeshPass {
-    bool linesOfConstantDepth; // horizontal pass: lines of constant z, samples along x
-    Walk lines, samples;
-};
+// Takes the next samples of the line at `line`, a batch at most, into the arrays of their
+// variables; gives their count.
+int placeBatch(const MeshPass& pass, float line, SampleSteps& steps, double* formulaX, double* formulaY)
+{
+    int count = 0;
+    for (; count < surflix::evaluation::batchSize && !steps.done(); ++count)
+        placeSample(pass, line, steps.take(), formulaX[count], formulaY[count]);
+    return count;
+}
 
 // The samples of a formula pass: the lines from the first end of their walk by their step
 // while before the last (the first line always), each line's samples likewise, evaluated
-// together a batch at a time.
+// together a batch at a time, by the pass itself or ahead of it by worker threads.
 class FormulaSamples : public MeshSamples {
 public:
-    FormulaSamples(const MeshPass& pass, surflix::evaluation::CompiledFormula& formula)
-        : pass_(pass), formula_(formula), steps_(pass.samples)
+    FormulaSamples(const MeshPass& pass, surflix::evaluation::CompiledFormula& formula, FormulaCopies copies)
+        : pass_(pass), formula_(formula), steps_(pass.samples),
+          bands_(FormulaBands::forPass(pass, formula, std::move(copies)))
     {
     }
 
@@ -214,24 +185,30 @@ public:
             line_ = pass_.lines.next(line_);
             if (!pass_.lines.before(line_))
                 return false;
+            ++lineIndex_;
         }
         started_ = true;
         steps_ = SampleSteps(pass_.samples);
+        sampleIndex_ = 0;
         return true;
     }
 
     bool nextbatch(SampleBatch& batch) override
     {
-        if (steps_.done())
-            return false;
-        int count = 0;
-        for (; count < surflix::evaluation::batchSize && !steps_.done(); ++count) {
-            const float along = steps_.take();
-            batch.formulaX[count] = pass_.linesOfConstantDepth ? line_ : along;
-            batch.formulaY[count] = pass_.linesOfConstantDepth ? along : line_;
+        int count;
+        if (bands_) {
+            count = std::min(surflix::evaluation::batchSize, bands_->lineSamples() - sampleIndex_);
+            if (count <= 0)
+                return false;
+            bands_->take(lineIndex_, line_, sampleIndex_, count, batch);
+        } else {
+            if (steps_.done())
+                return false;
+            count = placeBatch(pass_, line_, steps_, batch.formulaX.data(), batch.formulaY.data());
+            evaluateBatch(formula_, count, batch.formulaX.data(), batch.formulaY.data(), batch.values.data(),
+                          batch.codes.data(), batch.positions.data());
         }
-        const double* const variables[] = {batch.formulaX.data(), batch.formulaY.data()};
-        formula_.run(count, variables, batch.values.data(), batch.codes.data(), batch.positions.data());
+        sampleIndex_ += count;
         batch.count = count;
         batch.evaluated = true;
         return true;
@@ -243,7 +220,17 @@ private:
     SampleSteps steps_;
     float line_ = pass_.lines.first;
     bool started_ = false;
+    int lineIndex_ = 0, sampleIndex_ = 0;
+    const std::unique_ptr<FormulaBands> bands_; // last: its workers end first
 };
+
+FormulaCopies formulaCopies(const TSurflix& control)
+{
+    return [text = std::string(control.Fexpr.get()), separator = evalseparator,
+            variables = surflix::evaluation::Variables{control.Fvarcount, control.Fvarvalues, control.Fvarnames}] {
+        return std::make_unique<surflix::evaluation::CompiledFormula>(text, separator, variables);
+    };
+}
 } // namespace
 
 int TSurflix::slx_drawfromfunction(const char* formula)
@@ -378,7 +365,7 @@ void TSurflix::drawhoriz()
     const MeshOrder order = meshorder();
     FormulaSamples samples({true, Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, order.zDownward),
                             Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, order.xDownward)},
-                           *compiledexpr_);
+                           *compiledexpr_, formulaCopies(*this));
     drawmesh(samples);
 }
 
@@ -389,7 +376,7 @@ void TSurflix::drawvert()
     const MeshOrder order = meshorder();
     FormulaSamples samples({false, Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, order.xDownward),
                             Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, order.zDownward)},
-                           *compiledexpr_);
+                           *compiledexpr_, formulaCopies(*this));
     drawmesh(samples);
 }
 

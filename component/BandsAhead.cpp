@@ -1,0 +1,186 @@
+#include "BandsAhead.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <sched.h>
+
+namespace surflix {
+
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+EvaluationThreading& evaluationThreading()
+{
+    static EvaluationThreading threading;
+    return threading;
+}
+
+// The process's workers, started as passes first ask for them, and the passes that have bands
+// for them. One lock guards them all: a worker takes it once a band.
+class WorkerPool {
+public:
+    static WorkerPool& instance()
+    {
+        static WorkerPool pool;
+        return pool;
+    }
+
+    std::mutex mutex;
+    std::condition_variable_any work; // the workers wait for a band
+    std::vector<BandsAhead*> passes;
+    std::atomic<long long> filledByWorkers{0};
+
+    // Under the lock.
+    void startWorkers(int count)
+    {
+        while (static_cast<int>(workers_.size()) < count)
+            workers_.emplace_back([this](std::stop_token stop) { serve(stop); });
+    }
+
+private:
+    WorkerPool() = default;
+    ~WorkerPool()
+    {
+        for (std::jthread& worker : workers_)
+            worker.request_stop();
+        workers_.clear();
+    }
+
+    BandsAhead* claimable() const
+    {
+        for (BandsAhead* pass : passes)
+            if (pass->claimable())
+                return pass;
+        return nullptr;
+    }
+
+    void serve(const std::stop_token& stop)
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            BandsAhead* pass = nullptr;
+            if (!work.wait(lock, stop, [&] { return (pass = claimable()) != nullptr; }))
+                return;
+            const int band = pass->nextBand_++;
+            const int seat = pass->freeSeat();
+            pass->seats_[static_cast<std::size_t>(seat)] = true;
+            ++pass->running_;
+            lock.unlock();
+            std::fesetenv(&pass->environment_);
+            std::exception_ptr failure;
+            try {
+                pass->fill_(band, seat, pass->stop_.get_token());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            pass->seats_[static_cast<std::size_t>(seat)] = false;
+            --pass->running_;
+            if (failure) {
+                if (!pass->failure_ || band < pass->failedBand_) {
+                    pass->failedBand_ = band;
+                    pass->failure_ = failure;
+                }
+            } else {
+                pass->slotBands_[static_cast<std::size_t>(band % pass->window_)] = band;
+                filledByWorkers.fetch_add(1, std::memory_order_relaxed);
+            }
+            // The pass alone waits, for this band or for its fills to end.
+            pass->filled_.notify_one();
+        }
+    }
+
+    std::vector<std::jthread> workers_; // last, so that they end before the rest goes
+};
+
+BandsAhead::BandsAhead(int bands, int window, int workers, Fill fill)
+    : bands_(bands), window_(window), maxWorkers_(workers), fill_(std::move(fill)),
+      seats_(static_cast<std::size_t>(workers)), slotBands_(static_cast<std::size_t>(window), -1)
+{
+    if (workers <= 0)
+        return;
+    std::fegetenv(&environment_);
+    WorkerPool& pool = WorkerPool::instance();
+    const std::lock_guard lock(pool.mutex);
+    pool.passes.push_back(this);
+    pool.startWorkers(allowed_);
+    wakeWorkers();
+}
+
+BandsAhead::~BandsAhead()
+{
+    if (maxWorkers_ <= 0)
+        return;
+    WorkerPool& pool = WorkerPool::instance();
+    std::unique_lock lock(pool.mutex);
+    stop_.request_stop();
+    filled_.wait(lock, [&] { return running_ == 0; });
+    pool.passes.erase(std::find(pool.passes.begin(), pool.passes.end(), this));
+}
+
+bool BandsAhead::claimable() const
+{
+    return !stop_.stop_requested() && !failure_ && nextBand_ < bands_ && nextBand_ < reading_ + window_
+        && running_ < allowed_;
+}
+
+int BandsAhead::freeSeat() const
+{
+    return static_cast<int>(std::find(seats_.begin(), seats_.end(), false) - seats_.begin());
+}
+
+// As many wakings as fills may start: a woken worker that finds nothing goes back to sleep.
+void BandsAhead::wakeWorkers()
+{
+    for (int k = running_; k < allowed_; ++k)
+        WorkerPool::instance().work.notify_one();
+}
+
+void BandsAhead::take(int band)
+{
+    if (maxWorkers_ <= 0) {
+        fill_(band, 0, std::stop_token());
+        return;
+    }
+    WorkerPool& pool = WorkerPool::instance();
+    std::unique_lock lock(pool.mutex);
+    reading_ = band;
+    // A worker that found the window full sleeps until half of it is free again, rather than
+    // wake for every band: waking a thread takes the system longer than the pass takes a batch.
+    if (nextBand_ - reading_ <= window_ / 2)
+        wakeWorkers();
+    // A band that no worker has begun the pass fills itself rather than wait for one, as at the
+    // start, before a worker is awake.
+    if (band == nextBand_ && !failure_) {
+        ++nextBand_;
+        lock.unlock();
+        fill_(band, maxWorkers_, std::stop_token());
+        return;
+    }
+    const std::size_t slot = static_cast<std::size_t>(band % window_);
+    // The workers fall behind: one more, as long as there are cores for it.
+    if (slotBands_[slot] != band && allowed_ < maxWorkers_) {
+        ++allowed_;
+        pool.startWorkers(allowed_);
+        wakeWorkers();
+    }
+    filled_.wait(lock, [&] { return slotBands_[slot] == band || (failure_ && band >= failedBand_); });
+    if (failure_ && band >= failedBand_)
+        std::rethrow_exception(failure_);
+}
+
+long long BandsAhead::filledByWorkers()
+{
+    return WorkerPool::instance().filledByWorkers.load();
+}
+
+} // namespace surflix

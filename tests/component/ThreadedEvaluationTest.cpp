@@ -1,0 +1,232 @@
+// A formula plot whose samples worker threads evaluate ahead of the passes against the same plot
+// evaluated by the passes themselves: the same pixels, the same state of the control afterwards,
+// and the same floating-point error at the same sample.
+#include "BandsAhead.h"
+#include "Presets.h"
+#include "Surflix.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+// Sets how plots use worker threads for as long as it lives.
+class Threading {
+public:
+    Threading(int workers, long long minimumSamples) : saved_(surflix::evaluationThreading())
+    {
+        surflix::evaluationThreading() = {workers, minimumSamples};
+    }
+    ~Threading() { surflix::evaluationThreading() = saved_; }
+    Threading(const Threading&) = delete;
+    Threading& operator=(const Threading&) = delete;
+
+private:
+    const surflix::EvaluationThreading saved_;
+};
+
+// Threads for every pass, however small.
+constexpr int forcedWorkers = 3;
+Threading threaded() { return Threading(forcedWorkers, 0); }
+Threading singleThread() { return Threading(0, 0); }
+
+// The name of the error that ended the plot, or "" when it ran to its end.
+std::string errorOf(const std::function<void()>& plot)
+{
+    try {
+        plot();
+    } catch (const std::exception& e) {
+        return typeid(e).name();
+    }
+    return "";
+}
+
+struct PlotCase {
+    std::string formula;
+    std::function<void(TSurflix&)> settings = [](TSurflix&) {};
+};
+
+void PrintTo(const PlotCase& c, std::ostream* os)
+{
+    *os << "«" << c.formula << "»";
+}
+
+// A mesh four times finer than the demonstration's: 252 lines of 504 samples a pass, several
+// lines to a band and many bands to a pass.
+void finer(TSurflix& s)
+{
+    s.Fslx_fun_xlinestep /= 4;
+    s.Fslx_fun_zlinestep /= 4;
+    s.Fslx_fun_step /= 4;
+}
+
+void turned(TSurflix& s)
+{
+    s.Fslx_azimuth = 150;
+    s.Fslx_tilt = 15;
+}
+
+void prepare(TSurflix& s, const PlotCase& c)
+{
+    s.resize(400, 300);
+    ApplyDemonstrationValues(s);
+    finer(s);
+    c.settings(s);
+    s.slx_cleargraph();
+    // The same start state, as the validation reads the variable values that a plot leaves.
+    s.Fvarvalues[0] = 0.25;
+    s.Fvarvalues[1] = -1.5;
+    s.Ferrorpos = -7;
+}
+
+// The samples that the plots' pick records find near every fifth pixel of each fifth row.
+::testing::AssertionResult picksAgree(TSurflix& a, TSurflix& b)
+{
+    for (int y = 0; y < a.height(); y += 5)
+        for (int x = 0; x < a.width(); x += 5) {
+            const std::optional<TPick> pa = a.Fpicks.Nearest(x, y), pb = b.Fpicks.Nearest(x, y);
+            if (pa.has_value() != pb.has_value()
+                || (pa && (pa->X != pb->X || pa->Y != pb->Y || pa->Values[0] != pb->Values[0]
+                           || pa->Values[1] != pb->Values[1] || pa->Values[2] != pb->Values[2])))
+                return ::testing::AssertionFailure() << "near (" << x << ", " << y << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+class ThreadedEvaluation : public ::testing::TestWithParam<PlotCase> {
+protected:
+    TSurflix threadedPlot;
+    TSurflix ownPlot;
+};
+
+TEST_P(ThreadedEvaluation, DrawsWhatThePassEvaluatingItsOwnSamplesDraws)
+{
+    const char* formula = GetParam().formula.c_str();
+    prepare(threadedPlot, GetParam());
+    prepare(ownPlot, GetParam());
+    std::string threadedError, ownError;
+    {
+        const Threading threading = threaded();
+        threadedError = errorOf([&] { threadedPlot.slx_drawfromfunction(formula); });
+    }
+    {
+        const Threading threading = singleThread();
+        ownError = errorOf([&] { ownPlot.slx_drawfromfunction(formula); });
+    }
+
+    EXPECT_EQ(threadedError, ownError);
+    EXPECT_TRUE(threadedPlot.Picture()->Bitmap()->Image() == ownPlot.Picture()->Bitmap()->Image());
+    EXPECT_EQ(threadedPlot.Ferrorcode, ownPlot.Ferrorcode);
+    EXPECT_EQ(threadedPlot.Ferrorpos, ownPlot.Ferrorpos);
+    EXPECT_EQ(threadedPlot.Fvarvalues[0], ownPlot.Fvarvalues[0]);
+    EXPECT_EQ(threadedPlot.Fvarvalues[1], ownPlot.Fvarvalues[1]);
+    EXPECT_EQ(threadedPlot.Fpicks.Size(), ownPlot.Fpicks.Size());
+    EXPECT_TRUE(picksAgree(threadedPlot, ownPlot));
+}
+
+// Plain formulas; value faults at some samples; floating-point errors that end the plot at its
+// first sample (exp(x*50)) and halfway through the first pass (exp(-x*50)), while the workers
+// are ahead.
+INSTANTIATE_TEST_SUITE_P(Formulas, ThreadedEvaluation,
+                         ::testing::Values(PlotCase{"sin(x)*sin(y)"}, PlotCase{"1/x"}, PlotCase{"ln(x*y)"},
+                                           PlotCase{"sqrt(x)"}, PlotCase{"1/(x-y)+ln(x*y)"},
+                                           PlotCase{"ln(y)+sin(x)y"}, PlotCase{"exp(x*50)"},
+                                           PlotCase{"exp(-x*50)"}, PlotCase{"tg(x*5)*ctg(y)/10"}));
+
+// The same in a turned view, whose passes walk from the other ends, and with lines longer than
+// a band.
+INSTANTIATE_TEST_SUITE_P(
+    Views, ThreadedEvaluation,
+    ::testing::Values(PlotCase{"sin(x)*sin(y)", turned}, PlotCase{"1/x", turned}, PlotCase{"ln(x*y)", turned},
+                      PlotCase{"sqrt(x)", turned}, PlotCase{"exp(x*50)", turned}, PlotCase{"exp(-x*50)", turned},
+                      PlotCase{"1/(x+y)",
+                               [](TSurflix& s) {
+                                   s.Fslx_fun_xlinestep = 0.0007f;
+                                   s.Fslx_fun_zlinestep = 0.0011f;
+                                   s.Fslx_fun_step = 0.5f;
+                               }},
+                      PlotCase{"ln(x)*y", [](TSurflix& s) {
+                                   s.Fslx_fun_xlinestep = 0.0005f;
+                                   s.Fslx_fun_step = 1.5f;
+                                   s.Fslx_fun_drawvertlines = false;
+                               }}));
+
+// The comparisons above hold also where the passes happen to evaluate every band themselves:
+// here the workers are seen to fill bands. A worker may not get a core at once on a busy
+// machine, so the plot is repeated until one has.
+TEST(ThreadedEvaluationWorkers, FillBandsAheadOfThePass)
+{
+    const Threading threading = threaded();
+    TSurflix s;
+    prepare(s, PlotCase{"sin(x)*sin(y)"});
+    const long long before = surflix::BandsAhead::filledByWorkers();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (surflix::BandsAhead::filledByWorkers() == before && std::chrono::steady_clock::now() < deadline) {
+        s.slx_cleargraph();
+        s.slx_drawfromfunction("sin(x)*sin(y)");
+    }
+    EXPECT_GT(surflix::BandsAhead::filledByWorkers(), before);
+}
+
+// The workers evaluate in the rounding mode of the thread that plots, as the pass would.
+TEST(ThreadedEvaluationWorkers, RoundAsThePass)
+{
+    for (const int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        // Exact in single precision where rounding to nearest, just above or below elsewhere.
+        const PlotCase c{"x*3/3-y/7*7"};
+        TSurflix threadedPlot, ownPlot;
+        prepare(threadedPlot, c);
+        prepare(ownPlot, c);
+        ASSERT_EQ(std::fesetround(rounding), 0);
+        {
+            const Threading threading = threaded();
+            threadedPlot.slx_drawfromfunction(c.formula.c_str());
+        }
+        {
+            const Threading threading = singleThread();
+            ownPlot.slx_drawfromfunction(c.formula.c_str());
+        }
+        std::fesetround(FE_TONEAREST);
+        EXPECT_TRUE(threadedPlot.Picture()->Bitmap()->Image() == ownPlot.Picture()->Bitmap()->Image()) << rounding;
+        EXPECT_EQ(threadedPlot.Fvarvalues[0], ownPlot.Fvarvalues[0]) << rounding;
+        EXPECT_EQ(threadedPlot.Fvarvalues[1], ownPlot.Fvarvalues[1]) << rounding;
+        EXPECT_TRUE(picksAgree(threadedPlot, ownPlot)) << rounding;
+    }
+}
+
+// On one core the plots start no workers of their own accord: the pass does what they would.
+// The affinity is the calling thread's, which is the one that plots.
+TEST(ThreadedEvaluationWorkers, StayAwayOnASingleCore)
+{
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int cores = surflix::usableCores();
+    const Threading threading(surflix::EvaluationThreading::perCore, 0);
+    TSurflix s;
+    prepare(s, PlotCase{"sin(x)*sin(y)"});
+    const long long before = surflix::BandsAhead::filledByWorkers();
+    s.slx_drawfromfunction("sin(x)*sin(y)");
+    const long long after = surflix::BandsAhead::filledByWorkers();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(cores, 1);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(surflix::usableCores(), CPU_COUNT(&all));
+}
+
+} // namespace
