@@ -232,15 +232,18 @@ TEST_F(ColourByHeight, TheColourBarStandsBesideThePlotArea)
     for (int y = surflix.Ftop; y <= surflix.Fbottom; ++y) {
         const std::optional<std::size_t> bin = binOf(table, bitmap.Pixel(column, y));
         ASSERT_TRUE(bin) << "row " << y;
-        if (above)
+        if (above) {
             EXPECT_LE(*bin, *above) << "row " << y;
+        }
         above = bin;
     }
     EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Ftop)), table.size() - 1);
     EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Fbottom)), 0u);
-    for (const std::optional<TPick> pick : {surflix.slx_pick(stripLeft, surflix.Ftop), surflix.slx_pick(column, surflix.Fbottom)})
-        if (pick)
+    for (const std::optional<TPick> pick : {surflix.slx_pick(stripLeft, surflix.Ftop), surflix.slx_pick(column, surflix.Fbottom)}) {
+        if (pick) {
             EXPECT_LE(pick->X, surflix.Fright) << "the nearest sample lies in the plot area";
+        }
+    }
 }
 
 // Where the bar would take more than a quarter of the picture it is left out, and the plot
@@ -285,8 +288,9 @@ TEST(ColourBarLayout, LabelsStandApartInsideThePictureAtRoundNumbers)
         EXPECT_GT(label.box.left(), bar->strip.right());
         EXPECT_LE(label.box.right(), 400 + bar->band) << "inside the band";
         EXPECT_NEAR(label.row, 328 - (328 - 12) * (label.text.toDouble() + 4) / 8, 1) << label.text.toStdString();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(label.box.top(), bar->labels[i - 1].box.bottom() + 1) << label.text.toStdString();
+        }
     }
     const struct {
         const char* why;
