@@ -407,8 +407,11 @@ void TSurflix::drawmesh(MeshSamples& samples)
     TColor colour = Fslx_cl_topcolor;
     const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
     const std::optional<HeightColours> heightColours = heightcolours();
+    // Where a sample really lies matters only to a canvas that keeps a record; without one the
+    // loop leaves it out, as converting both positions of every sample made BM_Plot 10-15 % slower.
+    const bool keepReal = keepsrecord();
     struct Sample {
-        ScreenPoint point; // kept for the segment to the next sample
+        ScreenPoint point; // kept for the segment to the next sample; its real position only with keepReal
         int visible;
         TColor colour; // of the segment or marker drawn up to this sample
         bool placed;   // false for a node without a height, which has no pixel
@@ -441,7 +444,7 @@ void TSurflix::drawmesh(MeshSamples& samples)
         float planex, planey;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
         Sample s;
-        s.point = mapping.pointRowFirst(planex, planey);
+        s.point = keepReal ? mapping.pointRowFirst(planex, planey) : ScreenPoint{mapping.pixelRowFirst(planex, planey), {}};
         s.value = value;
         const float height = previous.placed ? previous.value : value;
         const SideColours sides =
