@@ -393,7 +393,8 @@ void TSurflix::drawvert()
     drawmesh(samples);
 }
 
-void TSurflix::drawmesh(MeshSamples& samples)
+template <bool keepReal>
+void TSurflix::drawmeshlines(MeshSamples& samples)
 {
     // One entry more than the plot area's columns, and at least one.
     const std::size_t columns = static_cast<std::size_t>(std::max(Fright, 0)) + 1;
@@ -407,9 +408,6 @@ void TSurflix::drawmesh(MeshSamples& samples)
     TColor colour = Fslx_cl_topcolor;
     const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
     const std::optional<HeightColours> heightColours = heightcolours();
-    // Where a sample really lies matters only to a canvas that keeps a record; without one the
-    // loop leaves it out, as converting both positions of every sample made BM_Plot 10-15 % slower.
-    const bool keepReal = keepsrecord();
     struct Sample {
         ScreenPoint point; // kept for the segment to the next sample; its real position only with keepReal
         int visible;
@@ -481,4 +479,15 @@ void TSurflix::drawmesh(MeshSamples& samples)
         if (!Fslx_fun_linedraw && previous.placed)
             drawmarker(pencanvas(previous.colour), previous.point);
     }
+}
+
+void TSurflix::drawmesh(MeshSamples& samples)
+{
+    // Where a sample really lies matters only to a canvas that keeps a record. Without one the
+    // loop leaves it out, as converting both positions of every sample made BM_Plot 10-15 % slower;
+    // and as a loop of its own, so that a recording one does not pay for testing it at each sample.
+    if (keepsrecord())
+        drawmeshlines<true>(samples);
+    else
+        drawmeshlines<false>(samples);
 }

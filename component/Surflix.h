@@ -353,6 +353,9 @@ private:
     MeshOrder meshorder() const;
     // One family of mesh lines through the samples that `samples` gives.
     void drawmesh(MeshSamples& samples);
+    // drawmesh with the samples' real positions (keepReal) or only their pixels.
+    template <bool keepReal>
+    void drawmeshlines(MeshSamples& samples);
 
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
     surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
