@@ -169,6 +169,12 @@ void TSurflix::drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stampe
     canvas->SetRecordOffset({});
 }
 
+bool TSurflix::keepsrecord()
+{
+    TBitmap* bitmap = Picture()->Bitmap();
+    return !bitmap || bitmap->Canvas()->Record() != nullptr;
+}
+
 void TSurflix::slx_textxy(float x, float y, const char* text, TColor colour)
 {
     const int X = slx_convertxvaluetoscreen(x);

@@ -380,7 +380,8 @@ void TSurflix::drawvert()
     drawmesh(samples);
 }
 
-void TSurflix::drawmesh(MeshSamples& samples)
+template <bool keepReal>
+void TSurflix::drawmeshlines(MeshSamples& samples)
 {
     // One entry more than the plot area's columns, and at least one.
     const std::size_t columns = static_cast<std::size_t>(std::max(Fright, 0)) + 1;
@@ -395,7 +396,7 @@ void TSurflix::drawmesh(MeshSamples& samples)
     const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
     const std::optional<HeightColours> heightColours = heightcolours();
     struct Sample {
-        ScreenPoint point; // kept for the segment to the next sample
+        ScreenPoint point; // kept for the segment to the next sample; its real position only with keepReal
         int visible;
         TColor colour; // of the segment or marker drawn up to this sample
         bool placed;   // false for a node without a height, which has no pixel
@@ -428,7 +429,7 @@ void TSurflix::drawmesh(MeshSamples& samples)
         float planex, planey;
         projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
         Sample s;
-        s.point = mapping.pointRowFirst(planex, planey);
+        s.point = keepReal ? mapping.pointRowFirst(planex, planey) : ScreenPoint{mapping.pixelRowFirst(planex, planey), {}};
         s.value = value;
         const float height = previous.placed ? previous.value : value;
         const SideColours sides =
@@ -465,4 +466,15 @@ void TSurflix::drawmesh(MeshSamples& samples)
         if (!Fslx_fun_linedraw && previous.placed)
             drawmarker(pencanvas(previous.colour), previous.point);
     }
+}
+
+void TSurflix::drawmesh(MeshSamples& samples)
+{
+    // Where a sample really lies matters only to a canvas that keeps a record. Without one the
+    // loop leaves it out, as converting both positions of every sample made BM_Plot 10-15 % slower;
+    // and as a loop of its own, so that a recording one does not pay for testing it at each sample.
+    if (keepsrecord())
+        drawmeshlines<true>(samples);
+    else
+        drawmeshlines<false>(samples);
 }

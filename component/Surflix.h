@@ -303,6 +303,10 @@ private:
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
     void drawmarker(TCanvas* canvas, const ScreenPoint& centre);
     void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, const ScreenPoint& centre);
+    // Whether the canvas that pencanvas gives keeps a record of its shapes, which places them where
+    // their points really lie. Before the picture has a bitmap (which may come with a record) it is
+    // taken to.
+    bool keepsrecord();
     // setminmaxfrompoints that also hands the triples it reads to `kept` (when given), if they
     // come from a regular file and fit a memory budget; otherwise `kept` is left empty.
     int setminmaxfrompoints(const char* name, std::vector<PointTriple>* kept);
@@ -349,6 +353,9 @@ private:
     MeshOrder meshorder() const;
     // One family of mesh lines through the samples that `samples` gives.
     void drawmesh(MeshSamples& samples);
+    // drawmesh with the samples' real positions (keepReal) or only their pixels.
+    template <bool keepReal>
+    void drawmeshlines(MeshSamples& samples);
 
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
     surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
