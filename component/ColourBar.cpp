@@ -11,7 +11,6 @@ constexpr int barGap = 8; // from the plot area's right edge to the strip
 constexpr int stripWidth = 12;
 constexpr int markLength = 3;
 constexpr int labelGap = 2; // from a mark's end to its label
-constexpr int labelSpacing = 6; // between two labels, above each other
 constexpr int rightPad = 2;
 
 int rowOf(double value, float low, float high, int top, int bottom)
@@ -25,25 +24,33 @@ std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, i
 {
     if (!(bottom > top))
         return std::nullopt;
-    // The finest round step whose labels stand apart, at least two of them.
+    // Every label is one line of the same font high; measuring text costs more than the rest of
+    // the layout, so only the labels of the step taken are measured for their widths.
+    const int lineHeight = textSize(QStringLiteral("0")).height();
+    const auto boxAt = [&](int row) { return QRect(0, row - lineHeight / 2, 0, lineHeight); };
+    // The finest round step whose labels stand a line apart, at least two of them, from the
+    // top down inside the picture.
     for (const std::vector<Tick>& ticks : TickChoices(low, high)) {
         if (ticks.size() < 2)
             break;
-        std::vector<ColourBarLayout::Label> labels;
-        // From the top down, each label below the one above it and all inside the picture.
-        int widest = 0, aboveBottom = -1 - labelSpacing;
+        int aboveBottom = -1 - lineHeight;
         bool apart = true;
         for (auto tick = ticks.rbegin(); tick != ticks.rend() && apart; ++tick) {
-            const QSize text = textSize(tick->label);
-            const int row = rowOf(tick->value, low, high, top, bottom);
-            const QRect box(0, row - text.height() / 2, text.width(), text.height());
-            apart = box.top() > aboveBottom + labelSpacing;
+            const QRect box = boxAt(rowOf(tick->value, low, high, top, bottom));
+            apart = box.top() > aboveBottom + lineHeight;
             aboveBottom = box.bottom();
-            widest = std::max(widest, text.width());
-            labels.push_back({row, box, tick->label});
         }
         if (!apart || aboveBottom >= size.height())
             continue;
+        std::vector<ColourBarLayout::Label> labels;
+        int widest = 0;
+        for (auto tick = ticks.rbegin(); tick != ticks.rend(); ++tick) {
+            const int row = rowOf(tick->value, low, high, top, bottom);
+            QRect box = boxAt(row);
+            box.setWidth(textSize(tick->label).width());
+            widest = std::max(widest, box.width());
+            labels.push_back({row, box, tick->label});
+        }
         const int band = barGap + stripWidth + markLength + labelGap + widest + rightPad;
         if (band > size.width() / 4)
             return std::nullopt;
