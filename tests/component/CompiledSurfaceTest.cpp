@@ -3,6 +3,7 @@
 // the control afterwards, and the same floating-point error at the same sample.
 #include "DemonstrationFormulas.h"
 #include "MathErrors.h"
+#include "PlotCase.h"
 #include "Presets.h"
 #include "Surflix.h"
 #include "evaluate.h"
@@ -12,9 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <ostream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -96,27 +95,6 @@ void referencePlot(TSurflix& s, const char* formula)
     s.Flastsource = formula;
 }
 
-// The name of the error that ended the plot, or "" when it ran to its end.
-std::string errorOf(const std::function<void()>& plot)
-{
-    try {
-        plot();
-    } catch (const std::exception& e) {
-        return typeid(e).name();
-    }
-    return "";
-}
-
-struct PlotCase {
-    std::string formula;
-    std::function<void(TSurflix&)> settings = [](TSurflix&) {};
-};
-
-void PrintTo(const PlotCase& c, std::ostream* os)
-{
-    *os << "«" << c.formula << "»";
-}
-
 class CompiledSurface : public ::testing::TestWithParam<PlotCase> {
 protected:
     void prepare(TSurflix& s)
@@ -141,8 +119,8 @@ TEST_P(CompiledSurface, DrawsWhatEvaluateAtEverySampleDraws)
         s->Fvarvalues[1] = -1.5;
         s->Ferrorpos = -7;
     }
-    const std::string compiledError = errorOf([&] { compiled.slx_drawfromfunction(formula); });
-    const std::string referenceError = errorOf([&] { referencePlot(reference, formula); });
+    const std::string compiledError = ErrorOf([&] { compiled.slx_drawfromfunction(formula); });
+    const std::string referenceError = ErrorOf([&] { referencePlot(reference, formula); });
 
     EXPECT_EQ(compiledError, referenceError);
     EXPECT_TRUE(compiled.Picture()->Bitmap()->Image() == reference.Picture()->Bitmap()->Image());

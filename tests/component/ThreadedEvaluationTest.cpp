@@ -2,6 +2,7 @@
 // evaluated by the passes themselves: the same pixels, the same state of the control afterwards,
 // and the same floating-point error at the same sample.
 #include "BandsAhead.h"
+#include "PlotCase.h"
 #include "Presets.h"
 #include "Surflix.h"
 
@@ -14,9 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <typeinfo>
 
 namespace {
 
@@ -39,27 +38,6 @@ private:
 constexpr int forcedWorkers = 3;
 Threading threaded() { return Threading(forcedWorkers, 0); }
 Threading singleThread() { return Threading(0, 0); }
-
-// The name of the error that ended the plot, or "" when it ran to its end.
-std::string errorOf(const std::function<void()>& plot)
-{
-    try {
-        plot();
-    } catch (const std::exception& e) {
-        return typeid(e).name();
-    }
-    return "";
-}
-
-struct PlotCase {
-    std::string formula;
-    std::function<void(TSurflix&)> settings = [](TSurflix&) {};
-};
-
-void PrintTo(const PlotCase& c, std::ostream* os)
-{
-    *os << "«" << c.formula << "»";
-}
 
 // A mesh four times finer than the demonstration's: 252 lines of 504 samples a pass, several
 // lines to a band and many bands to a pass.
@@ -117,11 +95,11 @@ TEST_P(ThreadedEvaluation, DrawsWhatThePassEvaluatingItsOwnSamplesDraws)
     std::string threadedError, ownError;
     {
         const Threading threading = threaded();
-        threadedError = errorOf([&] { threadedPlot.slx_drawfromfunction(formula); });
+        threadedError = ErrorOf([&] { threadedPlot.slx_drawfromfunction(formula); });
     }
     {
         const Threading threading = singleThread();
-        ownError = errorOf([&] { ownPlot.slx_drawfromfunction(formula); });
+        ownError = ErrorOf([&] { ownPlot.slx_drawfromfunction(formula); });
     }
 
     EXPECT_EQ(threadedError, ownError);
