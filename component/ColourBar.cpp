@@ -80,17 +80,19 @@ void TSurflix::colourbar()
     const std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
     if (!bar || bar->band > reserved)
         return;
-    const HeightColours colours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
+    const HeightColours colours = *heightcolours(); // there is a bar only while colouring by height
     TCanvas* canvas = Canvas();
     const TColor brush = canvas->Brush.Color;
     const QRect strip = bar->strip;
     // Each row in the colour of the height at its middle; rows of one colour in one fill.
     const double perRow = (static_cast<double>(Fslx_drawymax) - Fslx_drawymin) / strip.height();
+    const auto colourOfRow = [&](int row) {
+        return colours.top(static_cast<float>(Fslx_drawymax - (row - strip.top() + 0.5) * perRow));
+    };
     for (int row = strip.top(); row <= strip.bottom();) {
-        const TColor colour = colours.top(static_cast<float>(Fslx_drawymax - (row - strip.top() + 0.5) * perRow));
+        const TColor colour = colourOfRow(row);
         int end = row + 1;
-        while (end <= strip.bottom()
-               && colours.top(static_cast<float>(Fslx_drawymax - (end - strip.top() + 0.5) * perRow)) == colour)
+        while (end <= strip.bottom() && colourOfRow(end) == colour)
             ++end;
         canvas->Brush.Color = colour;
         canvas->FillRect({strip.left(), row, strip.right() + 1, end});
