@@ -18,8 +18,6 @@ long double radians(long double degrees)
 } // namespace
 
 ViewRotation::ViewRotation(float azimuth, float tilt, float centrex, float centrez)
-    : centrex_(centrex)
-    , centrez_(centrez)
 {
     if (!std::isfinite(azimuth))
         throw EPropertyRefused("The view property slx_azimuth must be a finite number");
@@ -27,13 +25,20 @@ ViewRotation::ViewRotation(float azimuth, float tilt, float centrex, float centr
         throw EPropertyRefused("The view property slx_tilt must be a number from -" + std::to_string(int(largestTilt))
                         + " to " + std::to_string(int(largestTilt)));
     const long double turn = radians(azimuth), view = radians(fixedViewDegrees + tilt);
-    cos_ = std::cos(turn);
-    sin_ = std::sin(turn);
-    depthx_ = -std::sin(view) * std::cos(view);
-    depthy_ = -std::sin(view) * std::sin(view);
-    // A pixel column holds the turned ground points whose turned x plus depthx_ times their
-    // turned depth is the same: a step of one nearer the viewer moves -depthx_ along turned x.
+    const long double cos = std::cos(turn), sin = std::sin(turn);
+    const long double depthx = -std::sin(view) * std::cos(view), depthy = -std::sin(view) * std::sin(view);
+    // About the centre (cx, cz) the turned depth is cz + (x - cx) sin + (z - cz) cos, and the
+    // plane's x is cx + (x - cx) cos - (z - cz) sin plus depthx times the depth; its y is depthy
+    // times the depth plus the height.
+    const long double cx = centrex, cz = centrez;
+    const long double depthAtOrigin = cz - cx * sin - cz * cos;
+    planex_ = {static_cast<double>(cx - cx * cos + cz * sin + depthx * depthAtOrigin),
+               static_cast<double>(cos + depthx * sin), static_cast<double>(depthx * cos - sin)};
+    planey_ = {static_cast<double>(depthy * depthAtOrigin), static_cast<double>(depthy * sin),
+               static_cast<double>(depthy * cos)};
+    // A pixel column holds the turned ground points whose turned x plus depthx times their
+    // turned depth is the same: a step of one nearer the viewer moves -depthx along turned x.
     // That step, turned back onto the ground, moves x and z by these amounts.
-    nearerx_ = -depthx_ * cos_ + sin_;
-    nearerz_ = depthx_ * sin_ + cos_;
+    nearerx_ = -depthx * cos + sin;
+    nearerz_ = depthx * sin + cos;
 }

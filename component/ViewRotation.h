@@ -12,13 +12,13 @@ public:
     // Throws EPropertyRefused when an angle is not a finite number or the tilt is beyond ±45 degrees.
     ViewRotation(float azimuth, float tilt, float centrex, float centrez);
 
+    // The turn and the lean are linear in x and z, so they are taken once into a plane
+    // position's share of each; in double precision, which keeps far more digits than the
+    // float result and lets a sample take a few multiplications instead of extended ones.
     void project(float x, float y, float z, float& planex, float& planey) const
     {
-        const long double dx = static_cast<long double>(x) - centrex_;
-        const long double dz = static_cast<long double>(z) - centrez_;
-        const long double depth = centrez_ + dx * sin_ + dz * cos_;
-        planex = ToSingle(centrex_ + dx * cos_ - dz * sin_ + depth * depthx_);
-        planey = ToSingle(depth * depthy_ + y);
+        planex = ToSingle(planex_.atOrigin + x * planex_.perX + z * planex_.perZ);
+        planey = ToSingle(planey_.atOrigin + x * planey_.perX + z * planey_.perZ + y);
     }
 
     // Whether, among the ground points that share a pixel column, the one nearer the viewer has
@@ -28,5 +28,9 @@ public:
     bool nearerAtLargerZ() const { return nearerz_ > 0; }
 
 private:
-    long double centrex_, centrez_, cos_, sin_, depthx_, depthy_, nearerx_, nearerz_;
+    struct Linear {
+        double atOrigin, perX, perZ;
+    };
+    Linear planex_, planey_;
+    long double nearerx_, nearerz_;
 };

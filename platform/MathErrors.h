@@ -52,6 +52,13 @@ inline float ToSingle(long double v)
     return std::isfinite(stored) ? stored : StoreNonFinite(v);
 }
 
+// The same for a double, rounded once as the extended value would be.
+inline float ToSingle(double v)
+{
+    const float stored = static_cast<float>(v);
+    return std::isfinite(stored) ? stored : StoreNonFinite(v);
+}
+
 // Whether the processor has SSE3's truncating x87 store (fisttp). Without it a conversion
 // switches the x87 rounding mode to truncation and back, which costs more than the
 // conversion itself wherever drawing maps a coordinate to a pixel.
