@@ -17,7 +17,7 @@ void placeSamples(const MeshPass& pass, float line, const float* along, int coun
 } // namespace
 
 std::unique_ptr<FormulaBands> FormulaBands::forPass(const MeshPass& pass, evaluation::CompiledFormula& own,
-                                                    FormulaCopies copies)
+                                                    FormulaCopies copies, const SamplePlacement& placement)
 {
     const EvaluationThreading& threading = evaluationThreading();
     const int workers = threading.workers == EvaluationThreading::perCore ? usableCores() - 1 : threading.workers;
@@ -43,14 +43,14 @@ std::unique_ptr<FormulaBands> FormulaBands::forPass(const MeshPass& pass, evalua
     }
     if (static_cast<long long>(lines) * lineSamples < threading.minimumSamples)
         return nullptr;
-    return std::unique_ptr<FormulaBands>(new FormulaBands(pass, own, std::move(copies), std::move(along), linesPerBand,
-                                                          std::move(bandStarts), lines, workers));
+    return std::unique_ptr<FormulaBands>(new FormulaBands(pass, own, std::move(copies), placement, std::move(along),
+                                                          linesPerBand, std::move(bandStarts), lines, workers));
 }
 
 FormulaBands::FormulaBands(const MeshPass& pass, evaluation::CompiledFormula& own, FormulaCopies copies,
-                           std::vector<float> along, int linesPerBand, std::vector<float> bandStarts, int lines,
-                           int workers)
-    : pass_(pass), own_(own), copies_(std::move(copies)), along_(std::move(along)),
+                           const SamplePlacement& placement, std::vector<float> along, int linesPerBand,
+                           std::vector<float> bandStarts, int lines, int workers)
+    : pass_(pass), own_(own), copies_(std::move(copies)), placement_(placement), along_(std::move(along)),
       lineSamples_(static_cast<int>(along_.size())), linesPerBand_(linesPerBand), bandStarts_(std::move(bandStarts)),
       lines_(lines), workers_(std::min(workers, static_cast<int>(bandStarts_.size()))),
       window_(std::max(2 * workers_, minimumWindow)), slots_(static_cast<std::size_t>(window_)),
@@ -75,6 +75,10 @@ void FormulaBands::take(int line, float coordinate, int first, int count, Sample
     for (int i = 0; i < count; ++i)
         if (batch.codes[i] != 0)
             batch.positions[i] = slot.positions[at + i];
+    batch.placed = slot.placed.get() + at;
+    const bool faultHere = slot.fault && slot.faultAt >= at && slot.faultAt - at < static_cast<std::size_t>(count);
+    batch.faultAt = faultHere ? static_cast<int>(slot.faultAt - at) : -1;
+    batch.fault = faultHere ? slot.fault : nullptr;
 }
 
 // A seat's formula is used by one fill at a time, the pass's own only on the pass's thread; the
@@ -88,7 +92,9 @@ void FormulaBands::fill(int band, int seat, const std::stop_token& stop)
         slot.values = std::make_unique_for_overwrite<long double[]>(size);
         slot.codes = std::make_unique_for_overwrite<int[]>(size);
         slot.positions = std::make_unique_for_overwrite<int[]>(size);
+        slot.placed = std::make_unique_for_overwrite<PlacedSample[]>(size);
     }
+    slot.fault = nullptr;
     double formulaX[evaluation::batchSize], formulaY[evaluation::batchSize];
     float line = bandStarts_[static_cast<std::size_t>(band)];
     const int first = band * linesPerBand_;
@@ -104,7 +110,21 @@ void FormulaBands::fill(int band, int seat, const std::stop_token& stop)
             placeSamples(pass_, line, along_.data() + sample, count, formulaX, formulaY);
             evaluateBatch(formula, count, formulaX, formulaY, slot.values.get() + at, slot.codes.get() + at,
                           slot.positions.get() + at);
+            if (!slot.fault)
+                place(slot, at, count, formulaX, formulaY);
         }
+    }
+}
+
+void FormulaBands::place(Slot& slot, std::size_t at, int count, const double* formulaX, const double* formulaY) const
+{
+    std::size_t i = at;
+    try {
+        for (int n = 0; n < count; ++n, ++i)
+            slot.placed[i] = placement_.place(slot.values[i], formulaX[n], formulaY[n]);
+    } catch (...) {
+        slot.faultAt = i;
+        slot.fault = std::current_exception();
     }
 }
 

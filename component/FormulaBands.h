@@ -2,12 +2,14 @@
 // A formula pass's lines evaluated by worker threads (BandsAhead) in bands of whole lines, each
 // band in a slot of a window ahead of the pass. Every line has the same samples, and a band's
 // lines are evaluated in the batches the pass takes: from each line's start, batchSize at a time.
-// A slot keeps what evaluation gives (values, codes, positions); the coordinates along a line,
-// the same for every line, are stepped once for the pass and its workers.
+// A slot keeps what evaluation gives (values, codes, positions) and the samples placed as the
+// pass would place them; the coordinates along a line, the same for every line, are stepped once
+// for the pass and its workers.
 #include "BandsAhead.h"
 #include "CompiledFormula.h"
 #include "FormulaPass.h"
 #include "MeshSamples.h"
+#include "SamplePlacement.h"
 
 #include <functional>
 #include <memory>
@@ -34,30 +36,38 @@ public:
     // Bands for the pass, whose own formula is `own`, as evaluationThreading() asks for them;
     // nothing where it has too few samples for the workers to pay off.
     static std::unique_ptr<FormulaBands> forPass(const MeshPass& pass, evaluation::CompiledFormula& own,
-                                                 FormulaCopies copies);
+                                                 FormulaCopies copies, const SamplePlacement& placement);
 
     int lineSamples() const { return lineSamples_; }
 
     // Samples `first` to `first + count - 1` of line number `line`, at `coordinate`, into `batch`,
-    // with what evaluation gave for them as CompiledFormula::run gives it: the positions of
-    // samples without a fault are left alone.
+    // with what evaluation gave for them as CompiledFormula::run gives it (the positions of
+    // samples without a fault are left alone), and placed.
     void take(int line, float coordinate, int first, int count, SampleBatch& batch);
 
 private:
     struct Slot {
         std::unique_ptr<long double[]> values;
         std::unique_ptr<int[]> codes, positions;
+        std::unique_ptr<PlacedSample[]> placed;
+        // The first sample whose placing raised an error, and the error; the band's samples
+        // after it are left unplaced, as the pass raises the error there.
+        std::size_t faultAt;
+        std::exception_ptr fault;
     };
 
     FormulaBands(const MeshPass& pass, evaluation::CompiledFormula& own, FormulaCopies copies,
-                 std::vector<float> along, int linesPerBand, std::vector<float> bandStarts, int lines, int workers);
+                 const SamplePlacement& placement, std::vector<float> along, int linesPerBand,
+                 std::vector<float> bandStarts, int lines, int workers);
 
     void fill(int band, int seat, const std::stop_token& stop);
+    void place(Slot& slot, std::size_t at, int count, const double* formulaX, const double* formulaY) const;
     evaluation::CompiledFormula& seatFormula(int seat);
 
     const MeshPass pass_;
     evaluation::CompiledFormula& own_;
     const FormulaCopies copies_;
+    const SamplePlacement placement_;
     const std::vector<float> along_;
     const int lineSamples_, linesPerBand_;
     const std::vector<float> bandStarts_; // the first line of each band

@@ -1,6 +1,9 @@
 #pragma once
 // Where the samples of a mesh pass come from: a formula evaluated at stepped coordinates, or
 // the nodes of a grid of heights. A pass projects, tests and joins them alike.
+#include "SamplePlacement.h"
+
+#include <exception>
 #include <vector>
 
 // The floating horizon hides only what is drawn after it, so a pass takes each pixel column's
@@ -32,11 +35,27 @@ struct SampleBatch {
     // Whether the values come from the evaluator, whose state each sample then leaves as
     // oblicz would have left it.
     bool evaluated = false;
+    // The samples placed ahead of the pass, or null where the pass places them itself. Where
+    // placing one raised an error, the error is kept for the pass to raise at that sample,
+    // `faultAt`, and the samples after it are left unplaced.
+    const PlacedSample* placed = nullptr;
+    int faultAt = -1;
+    std::exception_ptr fault;
+
+    const PlacedSample& placedAt(int i) const
+    {
+        if (i == faultAt)
+            std::rethrow_exception(fault);
+        return placed[i];
+    }
 };
 
 class MeshSamples {
 public:
     virtual ~MeshSamples() = default;
+    // Offers the pass's placement before its first line, to a source that places its samples
+    // ahead of the pass.
+    virtual void placeAhead(const SamplePlacement&) {}
     // Moves to the pass's next line; false once there is none.
     virtual bool nextline() = 0;
     // Fills `batch` with the next samples of the current line; false at the line's end.

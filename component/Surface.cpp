@@ -64,15 +64,6 @@ void requirePlotAreaWithinLimit(int left, int right)
                         + std::to_string(maxPlotColumns) + " pixels");
 }
 
-// A formula value is stored as a float for its sample. Beyond the float range, infinities
-// included, that overflows; a NaN passes on to the horizon test, where it is invalid.
-float storedValue(long double value)
-{
-    if (std::isinf(value))
-        throw EOverflow();
-    return ToSingle(value);
-}
-
 // A loop ends only if both ends are finite and every step moves the coordinate. The gap to
 // the next float in the walk's direction is widest at one of the ends, and a step moves a
 // coordinate only if it is more than half that gap: a step of exactly half rounds to the even
@@ -174,9 +165,13 @@ int placeBatch(const MeshPass& pass, float line, SampleSteps& steps, double* for
 class FormulaSamples : public MeshSamples {
 public:
     FormulaSamples(const MeshPass& pass, surflix::evaluation::CompiledFormula& formula, FormulaCopies copies)
-        : pass_(pass), formula_(formula), steps_(pass.samples),
-          bands_(FormulaBands::forPass(pass, formula, std::move(copies)))
+        : pass_(pass), formula_(formula), copies_(std::move(copies)), steps_(pass.samples)
     {
+    }
+
+    void placeAhead(const SamplePlacement& placement) override
+    {
+        bands_ = FormulaBands::forPass(pass_, formula_, copies_, placement);
     }
 
     bool nextline() override
@@ -217,11 +212,12 @@ public:
 private:
     const MeshPass pass_;
     surflix::evaluation::CompiledFormula& formula_;
+    const FormulaCopies copies_;
     SampleSteps steps_;
     float line_ = pass_.lines.first;
     bool started_ = false;
     int lineIndex_ = 0, sampleIndex_ = 0;
-    const std::unique_ptr<FormulaBands> bands_; // last: its workers end first
+    std::unique_ptr<FormulaBands> bands_; // last: its workers end first
 };
 
 FormulaCopies formulaCopies(const TSurflix& control)
@@ -388,8 +384,8 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     std::vector<int> lowerhorizon(columns), upperhorizon(columns);
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
-    const PlaneProjection projection = this->projection(viewtan, slant);
-    const ScreenMapping mapping = screenmapping();
+    const SamplePlacement placement(this->projection(viewtan, slant), screenmapping(), keepReal);
+    samples.placeAhead(placement);
 
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
@@ -403,7 +399,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
         float value;
     };
     // A line's samples come a batch at a time, before any of them is drawn; then each is taken
-    // in turn, its value stored as a float (which may raise a floating-point error), projected
+    // in turn, placed (which may raise a floating-point error) unless its source placed it ahead,
     // and tested.
     // The arrays live on the heap: in the pass's stack frame they made the projection and
     // horizon test of each sample several times slower (measured with BM_Plot).
@@ -425,13 +421,12 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
             return Sample{ScreenPoint(), 0, colour, false, 0};
         if (batch.evaluated)
             last->take(i);
-        const float value = storedValue(values[i]);
-        float planex, planey;
-        projection.project(static_cast<float>(formulaY[i]), value, static_cast<float>(formulaX[i]), planex, planey);
+        const PlacedSample placed =
+            batch.placed ? batch.placedAt(i) : placement.place<keepReal>(values[i], formulaX[i], formulaY[i]);
         Sample s;
-        s.point = keepReal ? mapping.pointRowFirst(planex, planey) : ScreenPoint{mapping.pixelRowFirst(planex, planey), {}};
-        s.value = value;
-        const float height = previous.placed ? previous.value : value;
+        s.point = placed.point;
+        s.value = placed.value;
+        const float height = previous.placed ? previous.value : s.value;
         const SideColours sides =
             heightColours ? SideColours{heightColours->top(height), heightColours->under(height)} : plainSides;
         s.visible = testpixel(s.point.pixel, colour, sides, lowerhorizon.data(), upperhorizon.data());

@@ -2,6 +2,7 @@
 // evaluated by the passes themselves: the same pixels, the same state of the control afterwards,
 // and the same floating-point error at the same sample.
 #include "BandsAhead.h"
+#include "CanvasRecord.h"
 #include "PlotCase.h"
 #include "Presets.h"
 #include "Surflix.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -54,6 +56,12 @@ void turned(TSurflix& s)
     s.Fslx_tilt = 15;
 }
 
+// A canvas that keeps a record, whose lines run where the samples really lie.
+void recorded(TSurflix& s)
+{
+    s.Canvas()->StartRecording();
+}
+
 void prepare(TSurflix& s, const PlotCase& c)
 {
     s.resize(400, 300);
@@ -78,6 +86,25 @@ void prepare(TSurflix& s, const PlotCase& c)
                            || pa->Values[1] != pb->Values[1] || pa->Values[2] != pb->Values[2])))
                 return ::testing::AssertionFailure() << "near (" << x << ", " << y << ")";
         }
+    return ::testing::AssertionSuccess();
+}
+
+// The two canvases' records, where they keep one, shape by shape.
+::testing::AssertionResult recordsAgree(TSurflix& a, TSurflix& b)
+{
+    const CanvasRecord *ra = a.Canvas()->Record(), *rb = b.Canvas()->Record();
+    if (!ra || !rb)
+        return ra == rb ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "one record";
+    if (ra->Shapes().size() != rb->Shapes().size())
+        return ::testing::AssertionFailure() << ra->Shapes().size() << " shapes against " << rb->Shapes().size();
+    for (std::size_t i = 0; i < ra->Shapes().size(); ++i) {
+        const CanvasRecord::Shape &p = ra->Shapes()[i], &q = rb->Shapes()[i];
+        const auto fields = [](const CanvasRecord::Shape& r) {
+            return std::tuple(r.kind, r.color, r.x1, r.y1, r.x2, r.y2, r.text, r.rx1, r.ry1, r.rx2, r.ry2);
+        };
+        if (fields(p) != fields(q))
+            return ::testing::AssertionFailure() << "shape " << i;
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -110,6 +137,7 @@ TEST_P(ThreadedEvaluation, DrawsWhatThePassEvaluatingItsOwnSamplesDraws)
     EXPECT_EQ(threadedPlot.Fvarvalues[1], ownPlot.Fvarvalues[1]);
     EXPECT_EQ(threadedPlot.Fpicks.Size(), ownPlot.Fpicks.Size());
     EXPECT_TRUE(picksAgree(threadedPlot, ownPlot));
+    EXPECT_TRUE(recordsAgree(threadedPlot, ownPlot));
 }
 
 // Plain formulas; value faults at some samples; floating-point errors that end the plot at its
@@ -121,8 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Formulas, ThreadedEvaluation,
                                            PlotCase{"ln(y)+sin(x)y"}, PlotCase{"exp(x*50)"},
                                            PlotCase{"exp(-x*50)"}, PlotCase{"tg(x*5)*ctg(y)/10"}));
 
-// The same in a turned view, whose passes walk from the other ends, and with lines longer than
-// a band.
+// The same in a turned view, whose passes walk from the other ends; with lines longer than
+// a band; on a canvas that keeps a record, which takes the samples' real positions from the
+// workers; and with an empty height range, whose mapping fails at the first sample.
 INSTANTIATE_TEST_SUITE_P(
     Views, ThreadedEvaluation,
     ::testing::Values(PlotCase{"sin(x)*sin(y)", turned}, PlotCase{"1/x", turned}, PlotCase{"ln(x*y)", turned},
@@ -133,11 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.Fslx_fun_zlinestep = 0.0011f;
                                    s.Fslx_fun_step = 0.5f;
                                }},
-                      PlotCase{"ln(x)*y", [](TSurflix& s) {
+                      PlotCase{"ln(x)*y",
+                               [](TSurflix& s) {
                                    s.Fslx_fun_xlinestep = 0.0005f;
                                    s.Fslx_fun_step = 1.5f;
                                    s.Fslx_fun_drawvertlines = false;
-                               }}));
+                               }},
+                      PlotCase{"sin(x)*sin(y)", recorded}, PlotCase{"ln(x*y)",
+                                                                    [](TSurflix& s) {
+                                                                        recorded(s);
+                                                                        turned(s);
+                                                                    }},
+                      PlotCase{"exp(-x*50)", recorded},
+                      PlotCase{"sin(x)", [](TSurflix& s) { s.Fslx_drawymax = s.Fslx_drawymin; }}));
 
 // The comparisons above hold also where the passes happen to evaluate every band themselves:
 // here the workers are seen to fill bands. A worker may not get a core at once on a busy
