@@ -94,11 +94,13 @@ BENCHMARK(BM_PlotRecorded)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 // How the cost grows with the picture and with the mesh: the first formula on a control of
 // width x height, with every step of the mesh divided by `finer` (finer^2 times the samples).
-void BM_PlotScaled(benchmark::State& state)
+void plotScaled(benchmark::State& state, float azimuth, float tilt)
 {
     TSurflix surflix;
     surflix.resize(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     ApplyDemonstrationValues(surflix);
+    surflix.Fslx_azimuth = azimuth;
+    surflix.Fslx_tilt = tilt;
     const auto finer = static_cast<float>(state.range(3));
     surflix.Fslx_fun_xlinestep /= finer;
     surflix.Fslx_fun_zlinestep /= finer;
@@ -110,6 +112,11 @@ void BM_PlotScaled(benchmark::State& state)
     }
     state.SetLabel(formula);
 }
+
+void BM_PlotScaled(benchmark::State& state)
+{
+    plotScaled(state, 0, 0);
+}
 BENCHMARK(BM_PlotScaled)
     ->ArgNames({"formula", "width", "height", "finer"})
     ->Args({0, 559, 340, 1})
@@ -117,6 +124,17 @@ BENCHMARK(BM_PlotScaled)
     ->Args({0, 559, 340, 4})
     ->Args({0, 1920, 1080, 4})
     ->UseRealTime() // the finest meshes are evaluated by worker threads too
+    ->Unit(benchmark::kMillisecond);
+
+// The same turned as BM_PlotTurned is, as one step of turning a fine mesh on a large screen.
+void BM_PlotScaledTurned(benchmark::State& state)
+{
+    plotScaled(state, 150, 15);
+}
+BENCHMARK(BM_PlotScaledTurned)
+    ->ArgNames({"formula", "width", "height", "finer"})
+    ->Args({0, 1920, 1080, 4})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // BM_PlotScaled's large picture with the samples evaluated by up to this many worker threads
