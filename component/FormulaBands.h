@@ -52,7 +52,7 @@ private:
         std::unique_ptr<PlacedSample[]> placed;
         // The first sample whose placing raised an error, and the error; the band's samples
         // after it are left unplaced, as the pass raises the error there.
-        std::size_t faultAt;
+        std::size_t faultAt = 0;
         std::exception_ptr fault;
     };
 

@@ -33,10 +33,8 @@ public:
     {
     }
 
-    bool keepsReal() const { return keepReal_; }
-
-    // The sample of the formula's variables x (the depth z) and y (x) that has `value`. The pass
-    // chooses keepReal once, as keepsReal() says.
+    // The sample of the formula's variables x (the depth z) and y (x) that has `value`; with its
+    // real position as keepReal says, which a pass's own loop chooses once.
     template <bool keepReal>
     PlacedSample place(long double value, double formulaX, double formulaY) const
     {
@@ -49,6 +47,7 @@ public:
             return {{mapping_.pixelRowFirst(planex, planey), {}}, stored};
     }
 
+    // The same with the real position where the placement was made to keep it.
     PlacedSample place(long double value, double formulaX, double formulaY) const
     {
         return keepReal_ ? place<true>(value, formulaX, formulaY) : place<false>(value, formulaX, formulaY);
