@@ -85,15 +85,9 @@ private:
             lock.lock();
             pass->seats_[static_cast<std::size_t>(seat)] = false;
             --pass->running_;
-            if (failure) {
-                if (!pass->failure_ || band < pass->failedBand_) {
-                    pass->failedBand_ = band;
-                    pass->failure_ = failure;
-                }
-            } else {
-                pass->slotBands_[static_cast<std::size_t>(band % pass->window_)] = band;
+            if (!failure)
                 filledByWorkers.fetch_add(1, std::memory_order_relaxed);
-            }
+            pass->finish(band, failure);
             // The pass alone waits, for this band or for its fills to end.
             pass->filled_.notify_one();
         }
@@ -127,10 +121,24 @@ BandsAhead::~BandsAhead()
     pool.passes.erase(std::find(pool.passes.begin(), pool.passes.end(), this));
 }
 
+bool BandsAhead::unclaimed() const
+{
+    return !stop_.stop_requested() && !failure_ && nextBand_ < bands_ && nextBand_ < reading_ + window_;
+}
+
 bool BandsAhead::claimable() const
 {
-    return !stop_.stop_requested() && !failure_ && nextBand_ < bands_ && nextBand_ < reading_ + window_
-        && running_ < allowed_;
+    return unclaimed() && running_ < allowed_;
+}
+
+void BandsAhead::finish(int band, const std::exception_ptr& failure)
+{
+    if (!failure) {
+        slotBands_[static_cast<std::size_t>(band % window_)] = band;
+    } else if (!failure_ || band < failedBand_) {
+        failedBand_ = band;
+        failure_ = failure;
+    }
 }
 
 int BandsAhead::freeSeat() const
@@ -173,7 +181,25 @@ void BandsAhead::take(int band)
         pool.startWorkers(allowed_);
         wakeWorkers();
     }
-    filled_.wait(lock, [&] { return slotBands_[slot] == band || (failure_ && band >= failedBand_); });
+    // While a worker fills the band, the pass fills the next one that nobody has begun rather than
+    // wait: where a formula costs more to evaluate than the pass takes to draw, the workers alone
+    // fall behind. What that fill throws is the band's, raised when the pass takes it.
+    while (slotBands_[slot] != band && !(failure_ && band >= failedBand_)) {
+        if (!unclaimed()) {
+            filled_.wait(lock);
+            continue;
+        }
+        const int ahead = nextBand_++;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            fill_(ahead, maxWorkers_, std::stop_token());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        finish(ahead, failure);
+    }
     if (failure_ && band >= failedBand_)
         std::rethrow_exception(failure_);
 }

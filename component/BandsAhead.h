@@ -46,8 +46,9 @@ public:
     ~BandsAhead();
 
     // Waits until `band` is filled, or fills it where no worker has begun it, and frees the slots
-    // of the bands before it: the pass takes the bands in increasing order. Rethrows what a
-    // worker's fill of this or an earlier band threw.
+    // of the bands before it: the pass takes the bands in increasing order. While it waits it
+    // fills bands ahead that nobody has begun. Rethrows what a fill of this or an earlier band
+    // threw, other than the pass's own fill of `band` itself, which throws as it goes.
     void take(int band);
 
     // The bands filled by workers in this process, for tests to see that they ran.
@@ -56,7 +57,11 @@ public:
 private:
     friend class WorkerPool;
 
+    // Whether a band in the window is still to be begun, for the pass or (claimable) a worker.
+    bool unclaimed() const;
     bool claimable() const;
+    // Notes that `band` is filled, or that its fill threw `failure`.
+    void finish(int band, const std::exception_ptr& failure);
     int freeSeat() const;
     void wakeWorkers();
 
