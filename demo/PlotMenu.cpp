@@ -4,7 +4,10 @@
 #include "RedrawLast.h"
 #include "Surflix.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 struct Toggle {
@@ -45,6 +48,39 @@ PlotMenu::PlotMenu(TSurflix* surflix)
     surflix_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(surflix_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu_->popup(surflix_->mapToGlobal(at)); });
+    surflix_->installEventFilter(this);
+}
+
+// X11 asks for the context menu as the right button goes down, and the menu would then take the
+// drag that turns the plot. The pointer's request waits instead for the button to come up where
+// it went down, give or take a drag's distance; the keyboard's goes through at once.
+bool PlotMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != surflix_)
+        return false;
+    switch (event->type()) {
+    case QEvent::ContextMenu:
+        return static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse;
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton)
+            rightPress_ = press->position().toPoint();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* release = static_cast<const QMouseEvent*>(event);
+        if (release->button() != Qt::RightButton || !rightPress_)
+            break;
+        const QPoint at = release->position().toPoint();
+        if ((at - *rightPress_).manhattanLength() < QApplication::startDragDistance())
+            emit surflix_->customContextMenuRequested(at);
+        rightPress_.reset();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 QMenu* PlotMenu::Menu()

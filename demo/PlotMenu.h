@@ -1,7 +1,10 @@
 #pragma once
-// The plot's context menu (a right click): turns colour by height and the ticks on and off,
-// and draws the last plot again with the new setting.
+// The plot's context menu (a right click, or the menu key): turns colour by height, the colour
+// bar and the ticks on and off, and draws the last plot again with the new setting.
 #include <QObject>
+#include <QPoint>
+
+#include <optional>
 
 class QMenu;
 class TSurflix;
@@ -15,7 +18,11 @@ public:
     // The menu with its entries checked as the control's settings stand.
     QMenu* Menu();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TSurflix* surflix_;
     QMenu* menu_;
+    std::optional<QPoint> rightPress_; // where the right button went down on the plot
 };

@@ -5,6 +5,7 @@
 #include "RedrawLast.h"
 #include "Surflix.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -142,8 +143,10 @@ bool SurfaceExplorer::eventFilter(QObject* watched, QEvent* event)
         const auto* press = static_cast<const QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton)
             dragFrom_ = press->position();
-        if (press->button() == Qt::RightButton)
+        if (press->button() == Qt::RightButton) {
             turnFrom_ = press->position();
+            turning_ = false;
+        }
         break;
     }
     case QEvent::MouseButtonRelease:
@@ -175,6 +178,10 @@ void SurfaceExplorer::mouseMoved(const QMouseEvent& event)
     if (turnFrom_ && (event.buttons() & Qt::RightButton)) {
         QToolTip::hideText();
         const QPointF moved = event.position() - *turnFrom_;
+        // Until it has gone a drag's distance, the press may be a click for the plot's menu.
+        if (!turning_ && moved.manhattanLength() < QApplication::startDragDistance())
+            return;
+        turning_ = true;
         // Upwards raises the eye: the ground is seen more steeply.
         Turn(moved.x() * degreesPerPixel, -moved.y() * degreesPerPixel);
         turnFrom_ = event.position();

@@ -62,4 +62,5 @@ private:
     std::optional<ViewSettings> shown_;
     std::optional<QPointF> dragFrom_;
     std::optional<QPointF> turnFrom_;
+    bool turning_ = false; // the right button has gone a drag's distance since it went down
 };

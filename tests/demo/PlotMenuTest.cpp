@@ -3,7 +3,9 @@
 #include "Form1Fixture.h"
 #include "PlotMenu.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QWindow>
 
 class PlotMenuTest : public Form1Fixture {
 protected:
@@ -19,6 +21,62 @@ protected:
         menu->hide();
     }
 };
+
+// The pointer's events as the window system delivers them, through the window: there a right
+// press asks for the context menu at once, as X11 does.
+class PlotMenuPointer : public PlotMenuTest {
+protected:
+    void SetUp() override
+    {
+        PlotMenuTest::SetUp();
+        EnterFormula("sin(x)*sin(y)");
+        ASSERT_TRUE(WaitForRedraw());
+    }
+
+    QPoint InWindow(QPoint at) { return form.Surflix1->mapTo(&form, at); }
+
+    bool MenuShown()
+    {
+        return QTest::qWaitFor([this] { return form.PlotMenu1->Menu()->isVisible(); }, 5000);
+    }
+
+    void TearDown() override
+    {
+        form.PlotMenu1->Menu()->hide();
+        PlotMenuTest::TearDown();
+    }
+};
+
+TEST_F(PlotMenuPointer, ARightDragTurnsThePlotAndOpensNoMenu)
+{
+    QWindow* window = form.windowHandle();
+    const QPoint from(200, 150), to(260, 130);
+    QTest::mousePress(window, Qt::RightButton, {}, InWindow(from));
+    QTest::mouseMove(window, InWindow((from + to) / 2));
+    QTest::mouseMove(window, InWindow(to));
+    QTest::mouseRelease(window, Qt::RightButton, {}, InWindow(to));
+    ASSERT_TRUE(WaitForExploredPicture());
+    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_azimuth, 30);
+    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_tilt, 10);
+    EXPECT_FALSE(form.PlotMenu1->Menu()->isVisible());
+}
+
+TEST_F(PlotMenuPointer, ARightClickOpensTheMenuWhenTheButtonIsReleased)
+{
+    QWindow* window = form.windowHandle();
+    QTest::mousePress(window, Qt::RightButton, {}, InWindow(QPoint(200, 150)));
+    EXPECT_FALSE(form.PlotMenu1->Menu()->isVisible());
+    QTest::mouseRelease(window, Qt::RightButton, {}, InWindow(QPoint(201, 150)));
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(form.Surflix1->Fslx_azimuth, 0);
+}
+
+TEST_F(PlotMenuPointer, TheMenuKeyOpensTheMenu)
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(200, 150), form.Surflix1->mapToGlobal(QPoint(200, 150)));
+    QApplication::sendEvent(form.Surflix1, &event);
+    EXPECT_TRUE(MenuShown());
+}
 
 TEST_F(PlotMenuTest, EntriesTurnTheirSettingOnAndOffAndRedraw)
 {
