@@ -2,9 +2,9 @@
 
 #include "Application.h"
 #include "RedrawLast.h"
+#include "RightClick.h"
 #include "Surflix.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -52,8 +52,8 @@ PlotMenu::PlotMenu(TSurflix* surflix)
 }
 
 // X11 asks for the context menu as the right button goes down, and the menu would then take the
-// drag that turns the plot. The pointer's request waits instead for the button to come up where
-// it went down, give or take a drag's distance; the keyboard's goes through at once.
+// drag that turns the plot. The pointer's request waits instead for a right click to end; the
+// keyboard's goes through at once.
 bool PlotMenu::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != surflix_)
@@ -64,16 +64,15 @@ bool PlotMenu::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<const QMouseEvent*>(event);
         if (press->button() == Qt::RightButton)
-            rightPress_ = press->position().toPoint();
+            rightPress_ = press->position();
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto* release = static_cast<const QMouseEvent*>(event);
         if (release->button() != Qt::RightButton || !rightPress_)
             break;
-        const QPoint at = release->position().toPoint();
-        if ((at - *rightPress_).manhattanLength() < QApplication::startDragDistance())
-            emit surflix_->customContextMenuRequested(at);
+        if (WithinClick(*rightPress_, release->position()))
+            emit surflix_->customContextMenuRequested(release->position().toPoint());
         rightPress_.reset();
         break;
     }

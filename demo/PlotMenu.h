@@ -2,7 +2,7 @@
 // The plot's context menu (a right click, or the menu key): turns colour by height, the colour
 // bar and the ticks on and off, and draws the last plot again with the new setting.
 #include <QObject>
-#include <QPoint>
+#include <QPointF>
 
 #include <optional>
 
@@ -24,5 +24,5 @@ protected:
 private:
     TSurflix* surflix_;
     QMenu* menu_;
-    std::optional<QPoint> rightPress_; // where the right button went down on the plot
+    std::optional<QPointF> rightPress_; // where the right button went down on the plot
 };

@@ -3,9 +3,9 @@
 #include "Application.h"
 #include "LabelText.h"
 #include "RedrawLast.h"
+#include "RightClick.h"
 #include "Surflix.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -178,8 +178,7 @@ void SurfaceExplorer::mouseMoved(const QMouseEvent& event)
     if (turnFrom_ && (event.buttons() & Qt::RightButton)) {
         QToolTip::hideText();
         const QPointF moved = event.position() - *turnFrom_;
-        // Until it has gone a drag's distance, the press may be a click for the plot's menu.
-        if (!turning_ && moved.manhattanLength() < QApplication::startDragDistance())
+        if (!turning_ && WithinClick(*turnFrom_, event.position()))
             return;
         turning_ = true;
         // Upwards raises the eye: the ground is seen more steeply.
