@@ -32,7 +32,12 @@ def make_control(width=400, height=300):
 
 def picture(plot):
     """The control's picture as an array of 0xAARRGGBB pixels, one row a row of pixels."""
-    image = plot.grab().toImage().convertToFormat(QImage.Format.Format_RGB32)
+    return pixels(plot.slx_image())
+
+
+def pixels(image):
+    """An image's pixels as an array of 0xAARRGGBB values, one row a row of pixels."""
+    image = image.convertToFormat(QImage.Format.Format_RGB32)
     bits = image.constBits()
     bits.setsize(image.sizeInBytes())
     rows = np.frombuffer(bits, np.uint8).reshape(image.height(), image.bytesPerLine())
