@@ -8,6 +8,7 @@ import time
 import numpy as np
 import pytest
 
+import surflix
 from conftest import make_control, Signals
 
 POINTS = np.array([[0, 0, 0], [1, 1, 1], [-1, 2, 0.5]], np.float32)
@@ -83,6 +84,8 @@ SETTINGS = [
     ("slx_graphmargin", lambda c: c.set_slx_graphmargin, 20),
     ("slx_xtitle", lambda c: c.set_slx_xtitle, "głębokość"),
     ("slx_autoredraw", lambda c: c.set_slx_autoredraw, True),
+    ("slx_cl_topcolor", lambda c: c.set_slx_cl_topcolor, 0x123456),
+    ("slx_colormap", lambda c: c.set_slx_colormap, surflix.ColorMaps.TColorMap.coolwarm),
 ]
 
 
@@ -101,6 +104,25 @@ def test_a_setting_notifies_once_a_real_change_by_setter_and_by_set_property(nam
     sent = Signals(fresh)
     setter(fresh)(value)
     assert sent.take() == [("settingsChanged",)]
+
+
+def published_settings(control):
+    meta = control.metaObject()
+    names = [meta.property(i).name() for i in range(meta.propertyCount())]
+    return [name for name in names if name.startswith("slx_")]
+
+
+def test_every_published_setting_has_its_setter_and_reads_back_what_set_property_stores():
+    control = make_control()
+    names = published_settings(control)
+    assert len(names) >= 36
+    for name in names:
+        assert callable(getattr(control, "set_" + name, None)), name
+        value = control.property(name)
+        assert value is not None, name
+        fresh = surflix.TSurflix()
+        assert fresh.setProperty(name, value), name
+        assert fresh.property(name) == value, name
 
 
 def test_a_colour_set_from_python_draws_in_that_colour():
