@@ -37,6 +37,13 @@ void TSurflix::slx_redrawlast()
     } else if (Flastdrawn == drawnPoints) {
         const SuspendAutosize suspend(Fslx_pointfun_autosize);
         plotmemorypoints(lastpoints_);
+    } else if (Flastdrawn == drawnDataFile) {
+        // Drawn from what the file held when it was read, fitted again to the current view.
+        drawreportingfailure([&] {
+            startplot();
+            plotdata(*lastdata_);
+        });
+        reportplotted();
     }
 }
 

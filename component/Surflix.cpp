@@ -2,6 +2,7 @@
 #include "Surflix.h"
 
 #include "ColourBar.h"
+#include "DataBlocks.h"
 
 #include "Component.h"
 #include "FormatSettings.h"
