@@ -275,6 +275,8 @@ private:
     int reportfailure(const QString& message);
     // Runs the drawing of a plot; an error that ends it is reported before it passes on.
     void drawreportingfailure(const std::function<void()>& draw);
+    // The plot area inside the margin, less the colour bar's band where the bar fits.
+    void layoutplotarea();
     // slx_cleargraph that keeps the record of the last plot.
     void clearkeepingrecord();
     // With slx_autoredraw on, each plot starts on a fresh picture, so that the picture is

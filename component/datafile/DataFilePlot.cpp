@@ -114,6 +114,9 @@ void TSurflix::fittodata(const DataExtent& extent)
     Fslx_drawymin = e.heightmin;
     Fslx_drawymax = e.heightmax;
 
+    // The colour bar, where there is one, labels the data's heights, which may need more room.
+    layoutplotarea();
+
     // The data's box on the plane at this view.
     const PlaneProjection plane = projection();
     float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
