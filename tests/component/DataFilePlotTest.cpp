@@ -31,12 +31,13 @@ protected:
         return path;
     }
 
-    // Nothing drawn in the outermost `edge` pixels: no label or marker is cut off.
-    void ExpectEdgesClear(int edge)
+    // Everything drawn, labels included, lies inside the plot area: no label or marker is cut
+    // off by the picture's edge or runs into the margin.
+    void ExpectAllInsidePlotArea()
     {
         for (const auto& [x, y] : DrawnPixels())
-            if (x < edge || y < edge || x >= surflix.Width() - edge || y >= surflix.Height() - edge) {
-                ADD_FAILURE() << "drawn at the picture's edge: " << x << ", " << y;
+            if (x < surflix.Fleft || y < surflix.Ftop || x > surflix.Fright || y > surflix.Fbottom) {
+                ADD_FAILURE() << "drawn outside the plot area: " << x << ", " << y;
                 return;
             }
     }
@@ -94,7 +95,7 @@ TEST_F(DataFilePlot, ScansDrawTheirMeshInsideThePictureAtEveryView)
         EXPECT_FLOAT_EQ(surflix.Fslx_drawxmax, 130);
         EXPECT_FLOAT_EQ(surflix.Fslx_drawzmin, -40);
         EXPECT_FLOAT_EQ(surflix.Fslx_drawzmax, -32.5);
-        ExpectEdgesClear(2);
+        ExpectAllInsidePlotArea();
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(DataFilePlot, ScatteredPointsAllLieInsideThePictureAtEveryView)
         ASSERT_EQ(surflix.slx_drawfromdatafile(path.c_str()), 0) << surflix.slx_errortext().toStdString();
         // A point outside the picture leaves no record.
         EXPECT_EQ(surflix.Fpicks.Size(), std::size_t(points));
-        ExpectEdgesClear(2);
+        ExpectAllInsidePlotArea();
     }
     const std::optional<TPick> pick = surflix.slx_pick(surflix.Width() / 2, surflix.Height() / 2);
     ASSERT_TRUE(pick);
@@ -145,7 +146,7 @@ TEST_F(DataFilePlot, TheRedrawAndATurnFitTheDataAgain)
     surflix.slx_redrawlast();
     EXPECT_NE(surflix.Picture()->Bitmap()->Image(), first);
     EXPECT_EQ(surflix.Fpicks.Size(), 500u);
-    ExpectEdgesClear(2);
+    ExpectAllInsidePlotArea();
 }
 
 // An elevation grid in metres, coloured by height, spans the colour map from end to end.
