@@ -7,7 +7,9 @@
 #include "Colors.h"
 #include "PickRecord.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -248,8 +250,22 @@ public:
     // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
     std::optional<TPick> slx_pick(int X, int Y);
 
-    // The message of the last refused or failed plot; the banner line until there is one.
+    // The message of the last refused or failed plot or save; the banner line until there is one.
     QString slx_errortext() const;
+
+    // The picture as drawn, one pixel a pixel of the control when it was drawn; a null image
+    // before the control has a picture (before the first plot or slx_cleargraph).
+    QImage slx_image() const;
+    // Writes the picture to the file `name`: PNG, BMP, SVG or PDF by the name's ending, in any
+    // case. An existing file is replaced only by a complete new one. SVG and PDF hold lines and
+    // texts when the canvas kept a record of the plot (Canvas()->StartRecording() before it),
+    // else the picture's pixels. false, with the reason in slx_errortext(), when there is no
+    // picture, the ending names none of the formats, or the file cannot be written (a folder
+    // included). Saving a BMP turns the picture into 24 bits a pixel first; no colour changes.
+    bool slx_savetofile(const QString& name);
+
+    // The demonstration window's plot.
+    QSize sizeHint() const override;
 
 signals:
     // A plot has completed; the picture is final.
