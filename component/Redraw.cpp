@@ -39,11 +39,12 @@ void TSurflix::slx_redrawlast()
         plotmemorypoints(lastpoints_);
     } else if (Flastdrawn == drawnDataFile) {
         // Drawn from what the file held when it was read, fitted again to the current view.
-        drawreportingfailure([&] {
+        const bool drawn = drawreportingfailure([&] {
             startplot();
             plotdata(*lastdata_);
         });
-        reportplotted();
+        if (drawn)
+            reportplotted();
     }
 }
 

@@ -51,10 +51,12 @@ int TSurflix::slx_drawfromdatafile(const char* name, const TDataFileOptions& opt
     if (data->skipped.count > 0)
         emit plotNoted(QStringLiteral("The data file %1: %2").arg(shown, QString::fromStdString(SkippedNote(data->skipped))));
     lastdata_ = std::move(data);
-    drawreportingfailure([&] {
+    const bool drawn = drawreportingfailure([&] {
         startplot();
         plotdata(*lastdata_);
     });
+    if (!drawn)
+        return plotFaulted;
     Flastdrawn = drawnDataFile;
     if (name != Flastsource.c_str())
         Flastsource = name;

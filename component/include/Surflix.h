@@ -92,6 +92,7 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(QString slx_ztitle MEMBER Fslx_ztitle WRITE set_slx_ztitle NOTIFY settingsChanged)
     Q_PROPERTY(double slx_azimuth MEMBER Fslx_azimuth WRITE set_slx_azimuth NOTIFY settingsChanged)
     Q_PROPERTY(double slx_tilt MEMBER Fslx_tilt WRITE set_slx_tilt NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -184,6 +185,13 @@ public:
     void set_slx_ztitle(const QString& value);
     void set_slx_azimuth(double value);
     void set_slx_tilt(double value);
+    // Off by default: a fault that ends a plot (a floating-point error, a refused setting) is
+    // thrown after plotFailed. On, it is reported by plotFailed and the result alone: the plot
+    // returns plotFaulted, and nothing is thrown.
+    bool slx_nothrow() const { return Fslx_nothrow; }
+    void set_slx_nothrow(bool value);
+    // The result of a plot that a fault ended while slx_nothrow is on.
+    static constexpr int plotFaulted = -1;
 
     // Plot area and background.
     void slx_cleargraph();
@@ -209,7 +217,8 @@ public:
     void titles();
 
     // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
-    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing;
+    // with slx_nothrow on, they and the faults of the drawing give plotFaulted instead.
     int slx_drawfromfunction(const char* formula);
     int slx_drawfromfunction(const QString& formula);
     long double oblicz(float x, float y);
@@ -220,10 +229,12 @@ public:
     // A surface over a grid of heights, drawn as a formula surface is: row-major, columns
     // evenly from slx_drawxmin to slx_drawxmax, rows evenly from slx_drawzmin to slx_drawzmax,
     // heights[row * columns + column]. A NaN height leaves a gap. 0 when drawn, 1 when the
-    // grid is refused (fewer than 2 columns or rows, or not columns × rows heights).
+    // grid is refused (fewer than 2 columns or rows, or not columns × rows heights), and
+    // plotFaulted for a fault that slx_nothrow keeps from being thrown.
     int slx_drawfromgrid(std::span<const float> heights, int columns, int rows);
 
-    // Point data files: 0 when plotted, 1 when the file cannot be opened.
+    // Point data files: 0 when plotted, 1 when the file cannot be opened. With slx_nothrow on,
+    // these and the plots from memory give plotFaulted for a fault of the drawing.
     int slx_drawfrompoints(const char* name);
     int slx_drawfrompoints(const QString& name);
     // The numbers of a point data file, three a point in the file's order. 0 when plotted,
@@ -236,7 +247,8 @@ public:
     // drawn as a surface, points as markers, every block of the file in one picture. The ranges
     // become the data's extent and the picture is fitted to it at the current view. Rows that
     // cannot be read are skipped and told of by plotNoted. 0 when plotted, 1 when refused (a
-    // file that cannot be opened, holds nothing to draw or is binary).
+    // file that cannot be opened, holds nothing to draw or is binary); plotFaulted as for the
+    // other plots.
     int slx_drawfromdatafile(const char* name, const TDataFileOptions& options = {});
     int slx_drawfromdatafile(const QString& name, const TDataFileOptions& options = {});
 
@@ -289,8 +301,9 @@ private:
     // of a refused plot.
     void reportplotted();
     int reportfailure(const QString& message);
-    // Runs the drawing of a plot; an error that ends it is reported before it passes on.
-    void drawreportingfailure(const std::function<void()>& draw);
+    // Runs the drawing of a plot; an error that ends it is reported, then passes on unless
+    // slx_nothrow is on. True when the drawing ran to its end.
+    bool drawreportingfailure(const std::function<void()>& draw);
     // The plot area inside the margin, less the colour bar's band where the bar fits.
     void layoutplotarea();
     // slx_cleargraph that keeps the record of the last plot.
@@ -432,6 +445,7 @@ private:
                           : std::array<float, 3>{0, 0, 0};
     }
     QString errortext_;
+    bool Fslx_nothrow = false; // published, as slx_nothrow
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};
