@@ -69,6 +69,31 @@ def test_a_floating_point_fault_raises_an_arithmetic_error_after_plot_failed(set
     assert str(raised.value) == control.slx_errortext()
 
 
+def infinite_height(control):
+    heights = np.zeros((3, 3), np.float32)
+    heights[1, 2] = np.inf
+    return control.slx_drawfromgrid(heights)
+
+
+NOTHROW = {
+    "formula": lambda c: c.slx_drawfromfunction("exp(x*100)"),
+    "grid": infinite_height,
+    "refused setting": lambda c: (c.set_slx_fun_step(0), c.slx_drawfromfunction("x"))[1],
+}
+
+
+@pytest.mark.parametrize("plot", NOTHROW.values(), ids=NOTHROW.keys())
+def test_with_nothrow_on_a_fault_is_told_by_plot_failed_and_the_result_alone(plot):
+    import surflix
+
+    control = make_control()
+    control.set_slx_nothrow(True)
+    assert control.slx_nothrow()
+    sent = Signals(control)
+    assert plot(control) == surflix.TSurflix.plotFaulted
+    assert [name for name, *_ in sent.take() if name != "settingsChanged"] == ["plotFailed"]
+
+
 def test_a_setting_a_plot_cannot_draw_raises_value_error_after_plot_failed():
     control = make_control()
     control.set_slx_fun_step(0)
