@@ -16,11 +16,14 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
