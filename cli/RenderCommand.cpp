@@ -115,8 +115,18 @@ void requireOutputBesidePointFile(const RenderJob& job)
                                + "' is the point file; the picture would overwrite it");
 }
 
+// Options that name one thing: given twice, the earlier would be silently lost. One formula or
+// point file makes a picture; several inputs in one picture are refused until they draw.
+void requireOnce(const QCommandLineParser& parser)
+{
+    for (const char* option : {"formula", "points", "sweep", "frames"})
+        if (parser.values(option).size() > 1)
+            throw CommandLineError(QString("--%1 is given %2 times; give it once").arg(option).arg(parser.values(option).size()));
+}
+
 RenderJob jobFromArguments(const QCommandLineParser& parser)
 {
+    requireOnce(parser);
     RenderJob job;
     if (parser.isSet("formula") == parser.isSet("points"))
         throw CommandLineError("give exactly one of --formula and --points");
