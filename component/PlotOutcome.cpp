@@ -3,6 +3,8 @@
 
 #include "Exceptions.h"
 
+#include <new>
+
 void TSurflix::reportplotted()
 {
     emit plotted();
@@ -22,6 +24,11 @@ void TSurflix::drawreportingfailure(const std::function<void()>& draw)
     } catch (const Exception& error) {
         reportfailure(QString::fromUtf8(error.what()));
         throw;
+    } catch (const std::bad_alloc&) {
+        // Any memory of the plot, its copy of the input as the bitmap's, runs out as the same error.
+        const EOutOfMemory error;
+        reportfailure(QString::fromUtf8(error.what()));
+        throw error;
     }
 }
 

@@ -245,7 +245,8 @@ private:
     // of a refused plot.
     void reportplotted();
     int reportfailure(const QString& message);
-    // Runs the drawing of a plot; an error that ends it is reported before it passes on.
+    // Runs the drawing of a plot, or its copy of the input; an error that ends it is reported
+    // before it passes on, memory that cannot be allocated as EOutOfMemory.
     void drawreportingfailure(const std::function<void()>& draw);
     // slx_cleargraph that keeps the record of the last plot.
     void clearkeepingrecord();
