@@ -141,7 +141,7 @@ TEST_F(Sweep, EndsAtTheLargestFloatWriteEveryFrame)
 TEST(SweepValues, StayBetweenTheEndsAndEndAtTheLast)
 {
     const double largest = std::numeric_limits<float>::max();
-    for (const FrameSweep sweep : {FrameSweep{"p", -largest, largest, 7}, FrameSweep{"p", largest, 0.1, 3},
+    for (const FrameSweep& sweep : {FrameSweep{"p", -largest, largest, 7}, FrameSweep{"p", largest, 0.1, 3},
                                    FrameSweep{"p", 0.1, 0.3, 3}, FrameSweep{"p", 1, 1e-30, 100000}}) {
         const double low = std::min(sweep.from, sweep.to), high = std::max(sweep.from, sweep.to);
         for (int frame = 0; frame < sweep.frames; frame += std::max(1, sweep.frames / 97)) {
