@@ -17,19 +17,24 @@ int TSurflix::reportfailure(const QString& message)
     return 1;
 }
 
-void TSurflix::drawreportingfailure(const std::function<void()>& draw)
+bool TSurflix::drawreportingfailure(const std::function<void()>& draw)
 {
     try {
         draw();
     } catch (const Exception& error) {
         reportfailure(QString::fromUtf8(error.what()));
-        throw;
+        if (!Fslx_nothrow)
+            throw;
+        return false;
     } catch (const std::bad_alloc&) {
         // Any memory of the plot, its copy of the input as the bitmap's, runs out as the same error.
         const EOutOfMemory error;
         reportfailure(QString::fromUtf8(error.what()));
-        throw error;
+        if (!Fslx_nothrow)
+            throw error;
+        return false;
     }
+    return true;
 }
 
 QString TSurflix::slx_errortext() const

@@ -101,7 +101,7 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     // The copy that a redraw draws again is made before the plot, so that a plot is either
     // drawn and kept or reported as failed; the last grid stays whole either way.
     std::vector<float> kept;
-    drawreportingfailure([&] {
+    const bool drawn = drawreportingfailure([&] {
         checkgridsettings();
         if (heights.data() != lastheights_.data())
             kept.assign(heights.begin(), heights.end());
@@ -111,6 +111,8 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
             drawgridpass(false, heights, columns, rows);
         });
     });
+    if (!drawn)
+        return plotFaulted;
     Flastdrawn = drawnGrid;
     Flastsource.clear();
     if (heights.data() != lastheights_.data())

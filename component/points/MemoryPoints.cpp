@@ -20,17 +20,19 @@ int TSurflix::slx_drawfrompoints(std::span<const float> triples)
                                      .arg(i + 1)
                                      .arg(triples.size()));
     std::vector<PointTriple> points;
-    drawreportingfailure([&] {
+    const bool copied = drawreportingfailure([&] {
         points.resize(triples.size() / 3);
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i] = {triples[3 * i], triples[3 * i + 1], triples[3 * i + 2]};
     });
+    if (!copied)
+        return plotFaulted;
     return plotmemorypoints(points);
 }
 
 int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
 {
-    drawreportingfailure([&] {
+    const bool drawn = drawreportingfailure([&] {
         startplot();
         HourGlass hourglass;
         if (Fslx_pointfun_autosize)
@@ -38,6 +40,8 @@ int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
                 sizetopoints(*ranges);
         plotpoints(points, nullptr);
     });
+    if (!drawn)
+        return plotFaulted;
     Flastdrawn = drawnPoints;
     Flastsource.clear();
     if (&points != &lastpoints_)
