@@ -96,8 +96,9 @@ private:
     std::vector<std::jthread> workers_; // last, so that they end before the rest goes
 };
 
-BandsAhead::BandsAhead(int bands, int window, int workers, Fill fill)
+BandsAhead::BandsAhead(int bands, int window, int workers, Fill fill, int startWith)
     : bands_(bands), window_(window), maxWorkers_(workers), fill_(std::move(fill)),
+      allowed_(std::clamp(startWith, 1, std::max(workers, 1))),
       seats_(static_cast<std::size_t>(workers)), slotBands_(static_cast<std::size_t>(window), -1)
 {
     if (workers <= 0)

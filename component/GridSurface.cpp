@@ -2,6 +2,7 @@
 // mesh passes as a formula surface: lines through every row and every column of the grid.
 #include "Surflix.h"
 
+#include "FilledNodes.h"
 #include "FormulaProgram.h"
 #include "MeshSamples.h"
 
@@ -100,8 +101,14 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
                                  .arg(columns).arg(rows).arg(nodes).arg(heights.size()));
     drawreportingfailure([&] {
         checkgridsettings();
+        checkfillsettings();
         startplot();
         drawsurface([&] {
+            if (Fslx_surfacestyle != SurfaceStyles::ssWire) {
+                FilledNodes nodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+                                  nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
+                return drawfilled(nodes);
+            }
             drawgridpass(true, heights, columns, rows);
             drawgridpass(false, heights, columns, rows);
         });
