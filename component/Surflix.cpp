@@ -2,6 +2,7 @@
 #include "Surflix.h"
 
 #include "ColourBar.h"
+#include "DataBlocks.h"
 
 #include "Component.h"
 #include "PictureDepth.h"
@@ -31,6 +32,17 @@ TSurflix::~TSurflix() = default;
 
 void TSurflix::slx_cleargraph()
 {
+    layoutplotarea();
+
+    TCanvas* canvas = Canvas();
+    canvas->Brush.Color = Fslx_cl_canvascolor;
+    canvas->FillRect({0, 0, Width(), Height()});
+    Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
+    Flastdrawn = drawnNothing;
+}
+
+void TSurflix::layoutplotarea()
+{
     const int margin = Fslx_graphmargin;
     // 64-bit differences, wrapped back to int: any margin is stored as computed.
     Fleft = margin;
@@ -39,6 +51,7 @@ void TSurflix::slx_cleargraph()
     Fbottom = static_cast<int>(static_cast<long long>(Height()) - margin);
     if (const std::optional<ColourBarLayout> bar = colourbarlayout(Fright))
         Fright -= bar->band;
+<<<<<<< HEAD
 
     TCanvas* canvas = Canvas();
     canvas->Brush.Color = Fslx_cl_canvascolor;
@@ -46,6 +59,8 @@ void TSurflix::slx_cleargraph()
     Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
     depth_.reset();
     Flastdrawn = drawnNothing;
+=======
+>>>>>>> main
 }
 
 namespace {
