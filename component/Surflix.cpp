@@ -38,6 +38,7 @@ void TSurflix::slx_cleargraph()
     canvas->Brush.Color = Fslx_cl_canvascolor;
     canvas->FillRect({0, 0, Width(), Height()});
     Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
+    depth_.reset();
     Flastdrawn = drawnNothing;
 }
 
@@ -51,16 +52,6 @@ void TSurflix::layoutplotarea()
     Fbottom = static_cast<int>(static_cast<long long>(Height()) - margin);
     if (const std::optional<ColourBarLayout> bar = colourbarlayout(Fright))
         Fright -= bar->band;
-<<<<<<< HEAD
-
-    TCanvas* canvas = Canvas();
-    canvas->Brush.Color = Fslx_cl_canvascolor;
-    canvas->FillRect({0, 0, Width(), Height()});
-    Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
-    depth_.reset();
-    Flastdrawn = drawnNothing;
-=======
->>>>>>> main
 }
 
 namespace {
