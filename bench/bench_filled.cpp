@@ -75,7 +75,7 @@ void BM_FilledTurnStep(benchmark::State& state)
     surflix.Fslx_tilt = 10;
     surflix.slx_cleargraph();
     surflix.slx_drawfromfunction(demonstrationFormulas[0]);
-    SurfaceExplorer explorer(&surflix, &surflix);
+    SurfaceExplorer explorer(&surflix);
     double direction = 1;
     for (auto _ : state) {
         explorer.Turn(2 * direction, 1 * direction);
