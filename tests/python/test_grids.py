@@ -39,12 +39,13 @@ def set_ranges(plot, xs, depths, lower):
     plot.set_slx_drawzmin(float(lower(depths[0])))
 
 
-def formula_and_nodes(step):
+def formula_and_nodes(step, style=surflix.SurfaceStyles.TSurfaceStyle.ssWire):
     """The formula's picture with ranges of different lengths in x and depth, and the nodes it
     sampled. Each range ends just below its lowest sample, so that the formula samples it."""
     xs = sample_positions(3.14, -3.14, step)
     depths = sample_positions(2.0, -2.0, step)
     plot = make_control()
+    plot.set_slx_surfacestyle(style)
     for setter in (plot.set_slx_fun_step, plot.set_slx_fun_xlinestep, plot.set_slx_fun_zlinestep):
         setter(float(np.float32(step)))
     set_ranges(plot, xs, depths, lambda p: np.nextafter(p, np.float32(-np.inf)))
@@ -55,18 +56,22 @@ def formula_and_nodes(step):
 
 def grid_control_like(plot, xs, depths):
     grid = make_control()
-    for name in ("slx_fun_step", "slx_fun_xlinestep", "slx_fun_zlinestep"):
+    for name in ("slx_fun_step", "slx_fun_xlinestep", "slx_fun_zlinestep", "slx_surfacestyle"):
         grid.setProperty(name, plot.property(name))
     set_ranges(grid, xs, depths, lambda p: p)
     grid.slx_cleargraph()
     return grid
 
 
+STYLES = surflix.SurfaceStyles.TSurfaceStyle
+
+
+@pytest.mark.parametrize("style", [STYLES.ssWire, STYLES.ssFilledWire], ids=["wire", "filled"])
 @pytest.mark.parametrize("dtype", [np.float32, np.float64])
-def test_grid_at_the_formula_samples_draws_the_formula_picture(dtype):
+def test_grid_at_the_formula_samples_draws_the_formula_picture(dtype, style):
     # Steps of 0.1 are inexact: the formula's subtractions and the grid's evenly spread nodes
     # differ in the last bits, which may move a node across a pixel's edge.
-    formula, xs, depths = formula_and_nodes(0.1)
+    formula, xs, depths = formula_and_nodes(0.1, style)
     grid = grid_control_like(formula, xs, depths)
     heights = formula_heights(depths, xs).astype(dtype)
     assert heights.shape == (len(depths), len(xs)) and len(depths) != len(xs)
