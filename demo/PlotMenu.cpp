@@ -35,7 +35,7 @@ PlotMenu::PlotMenu(TSurflix* surflix)
         action->setCheckable(true);
         connect(action, &QAction::toggled, this, [this, toggle](bool on) {
             toggle.turn(*surflix_, on);
-            Application->CallHandler([this] { RedrawOrForget(*surflix_); });
+            Vcl::Application->CallHandler([this] { RedrawOrForget(*surflix_); });
         });
     }
     connect(menu_, &QMenu::aboutToShow, this, [this] {

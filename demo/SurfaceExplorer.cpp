@@ -108,7 +108,7 @@ void SurfaceExplorer::Redraw()
             ApplyView(*surflix_, *shown);
         }
     }
-    Application->CallHandler([this] { RedrawOrForget(*surflix_); });
+    Vcl::Application->CallHandler([this] { RedrawOrForget(*surflix_); });
 }
 
 void SurfaceExplorer::viewChanged(const ViewSettings& before)

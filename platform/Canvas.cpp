@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Vcl {
+
 namespace {
 
 // Pixel writers for the two surface formats a bitmap uses.
@@ -250,3 +252,5 @@ void TCanvas::Changed() const
     if (OnChange)
         OnChange();
 }
+
+} // namespace Vcl

@@ -6,6 +6,8 @@
 #include <optional>
 #include <cstdlib>
 
+namespace Vcl {
+
 CanvasRecord::CanvasRecord(QSize surface)
     : surface_(surface)
 {
@@ -124,3 +126,5 @@ bool CanvasRecord::Keeps()
     }
     return complete_;
 }
+
+} // namespace Vcl

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Vcl {
+
 struct LineRun;
 
 class CanvasRecord {
@@ -72,3 +74,5 @@ private:
     std::vector<Shape> shapes_;
     std::vector<QString> texts_;
 };
+
+} // namespace Vcl

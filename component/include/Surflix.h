@@ -119,11 +119,11 @@ public:
     float Fslx_realxmin = 0, Fslx_realxmax = 0;
     // The turned view, in degrees (ViewRotation.h); at 0 and 0 the fixed projection.
     float Fslx_azimuth = 0, Fslx_tilt = 0;
-    TColor Fslx_cl_topcolor = clBlack;
-    TColor Fslx_cl_bottomcolor = clBlack;
-    TColor Fslx_cl_axisescolor = clBlack;
-    TColor Fslx_cl_grtextcolor = clBlack;
-    TColor Fslx_cl_canvascolor = clBlack;
+    TColor Fslx_cl_topcolor = Vcl::clBlack;
+    TColor Fslx_cl_bottomcolor = Vcl::clBlack;
+    TColor Fslx_cl_axisescolor = Vcl::clBlack;
+    TColor Fslx_cl_grtextcolor = Vcl::clBlack;
+    TColor Fslx_cl_canvascolor = Vcl::clBlack;
     // Off by default: the mesh and markers take the top and bottom colours.
     bool Fslx_colorbyheight = false;
     TColorMap Fslx_colormap = ColorMaps::viridis;
@@ -287,10 +287,10 @@ private:
     // slx_drawpoint with the constants already taken; `stamper` is made for the first point
     // and serves the rest of the drawing loop.
     // `heights` colours the marker by its height y; without it, the marker takes the top colour.
-    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
-                   std::optional<TMarkerStamper>& stamper, float x, float y, float z);
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const ColorMaps::HeightColours* heights,
+                   std::optional<Vcl::TMarkerStamper>& stamper, float x, float y, float z);
     // The colours of heights while colouring by height, else none.
-    std::optional<HeightColours> heightcolours() const;
+    std::optional<ColorMaps::HeightColours> heightcolours() const;
 
     // Stores a setting's new value and notifies settingsChanged when that changed it.
     template <class Field, class Value>
@@ -318,7 +318,7 @@ private:
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
     void drawmarker(TCanvas* canvas, const ScreenPoint& centre);
-    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, const ScreenPoint& centre);
+    void drawmarker(TCanvas* canvas, std::optional<Vcl::TMarkerStamper>& stamper, const ScreenPoint& centre);
     // Whether the canvas that pencanvas gives keeps a record of its shapes, which places them where
     // their points really lie. Before the picture has a bitmap (which may come with a record) it is
     // taken to.
@@ -386,6 +386,7 @@ private:
     std::array<const char*, 2> varnametable_{};
 };
 
+namespace Surflix {
 // Registers TSurflix on the component palette page "Samples" (form-designer hosts only).
 void Register();
 
@@ -393,3 +394,4 @@ void Register();
 // locale decimal separator into the evaluator; repeated calls do nothing more.
 void SurflixInitialization();
 void SurflixFinalization();
+} // namespace Surflix

@@ -108,8 +108,8 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
         axises();
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
-    const std::optional<HeightColours> heights = heightcolours();
-    const HeightColours* const colours = heights ? &*heights : nullptr;
+    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
+    const ColorMaps::HeightColours* const colours = heights ? &*heights : nullptr;
     std::optional<TMarkerStamper> stamper;
     for (const PointTriple& t : triples)
         drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1);
@@ -123,12 +123,12 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
-    const std::optional<HeightColours> heights = heightcolours();
+    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
     std::optional<TMarkerStamper> stamper;
     drawpoint(projection(), screenmapping(), heights ? &*heights : nullptr, stamper, x, y, z);
 }
 
-void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
+void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const ColorMaps::HeightColours* heights,
                          std::optional<TMarkerStamper>& stamper, float x, float y, float z)
 {
     float planex, planey;

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     window.setWindowTitle("Surflix: a grid from C++");
 
     auto* plot = new TSurflix;
-    ApplyDemonstrationValues(*plot);
+    Surflix::ApplyDemonstrationValues(*plot);
     plot->set_slx_fun_step(0.05); // a line through every row and column: the grid sets the mesh
     plot->set_slx_autoredraw(true); // no clearing, no resize timer of our own
     plot->setMinimumSize(559, 340);
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     const auto draw = [plot](int exponent) {
         try {
             plot->slx_drawfromgrid(Heights(*plot, std::pow(10.0, exponent)), columns, rows);
-        } catch (const Exception&) {
+        } catch (const Vcl::Exception&) {
             // plotFailed has shown it in the label.
         }
     };
