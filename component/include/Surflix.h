@@ -31,10 +31,26 @@ struct PointRanges;
 struct ScreenPoint;
 struct ColourBarLayout;
 struct PointTriple;
+struct GridNodes;
+struct DataFile;
+struct DataExtent;
+struct DataBlock;
 
 namespace surflix::evaluation {
 class CompiledFormula;
 }
+
+// How slx_drawfromdatafile reads a data file.
+struct TDataFileOptions {
+    // "A:B:C": the columns of x, depth and height, each a 1-based number or a header's name;
+    // empty for 1:2:3.
+    QString columns;
+    // The rows are a matrix of heights: evenly spaced, or with a first row and column of
+    // coordinates (the first row led by the number of columns).
+    bool matrix = false;
+    // What parts the fields: ' ' (white space), ',', '\t' or ';'; 0 to find it from the first row.
+    char separator = 0;
+};
 
 // The float settings are published as double, the widest type that form designers and
 // form loaders store; their backing fields stay single precision. Every setting notifies
@@ -76,6 +92,7 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(QString slx_ztitle MEMBER Fslx_ztitle WRITE set_slx_ztitle NOTIFY settingsChanged)
     Q_PROPERTY(double slx_azimuth MEMBER Fslx_azimuth WRITE set_slx_azimuth NOTIFY settingsChanged)
     Q_PROPERTY(double slx_tilt MEMBER Fslx_tilt WRITE set_slx_tilt NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -94,7 +111,8 @@ public:
     double Fvarvalues[2] = {0, 0};
     const char* const* Fvarnames = nullptr;
     // What Flastdrawn records.
-    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2, drawnGrid = 3, drawnPoints = 4;
+    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2, drawnGrid = 3, drawnPoints = 4,
+                         drawnDataFile = 5;
     int Flastdrawn = drawnNothing;
     std::string Flastsource;          // grows as needed: any file name fits; empty after a plot from memory
     TPickRecord Fpicks;               // what the plots since the last clearing drew where
@@ -167,6 +185,13 @@ public:
     void set_slx_ztitle(const QString& value);
     void set_slx_azimuth(double value);
     void set_slx_tilt(double value);
+    // Off by default: a fault that ends a plot (a floating-point error, a refused setting) is
+    // thrown after plotFailed. On, it is reported by plotFailed and the result alone: the plot
+    // returns plotFaulted, and nothing is thrown.
+    bool slx_nothrow() const { return Fslx_nothrow; }
+    void set_slx_nothrow(bool value);
+    // The result of a plot that a fault ended while slx_nothrow is on.
+    static constexpr int plotFaulted = -1;
 
     // Plot area and background.
     void slx_cleargraph();
@@ -192,7 +217,8 @@ public:
     void titles();
 
     // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
-    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing;
+    // with slx_nothrow on, they and the faults of the drawing give plotFaulted instead.
     int slx_drawfromfunction(const char* formula);
     int slx_drawfromfunction(const QString& formula);
     long double oblicz(float x, float y);
@@ -203,10 +229,12 @@ public:
     // A surface over a grid of heights, drawn as a formula surface is: row-major, columns
     // evenly from slx_drawxmin to slx_drawxmax, rows evenly from slx_drawzmin to slx_drawzmax,
     // heights[row * columns + column]. A NaN height leaves a gap. 0 when drawn, 1 when the
-    // grid is refused (fewer than 2 columns or rows, or not columns × rows heights).
+    // grid is refused (fewer than 2 columns or rows, or not columns × rows heights), and
+    // plotFaulted for a fault that slx_nothrow keeps from being thrown.
     int slx_drawfromgrid(std::span<const float> heights, int columns, int rows);
 
-    // Point data files: 0 when plotted, 1 when the file cannot be opened.
+    // Point data files: 0 when plotted, 1 when the file cannot be opened. With slx_nothrow on,
+    // these and the plots from memory give plotFaulted for a fault of the drawing.
     int slx_drawfrompoints(const char* name);
     int slx_drawfrompoints(const QString& name);
     // The numbers of a point data file, three a point in the file's order. 0 when plotted,
@@ -214,6 +242,15 @@ public:
     int slx_drawfrompoints(std::span<const float> triples);
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
+
+    // A data file in its own units (DataFileReader.h tells the forms it reads): a grid's rows
+    // drawn as a surface, points as markers, every block of the file in one picture. The ranges
+    // become the data's extent and the picture is fitted to it at the current view. Rows that
+    // cannot be read are skipped and told of by plotNoted. 0 when plotted, 1 when refused (a
+    // file that cannot be opened, holds nothing to draw or is binary); plotFaulted as for the
+    // other plots.
+    int slx_drawfromdatafile(const char* name, const TDataFileOptions& options = {});
+    int slx_drawfromdatafile(const QString& name, const TDataFileOptions& options = {});
 
     // Throws EPropertyRefused when the steps, the ranges or the margin cannot be drawn, as a
     // formula plot refuses them before it draws.
@@ -251,6 +288,9 @@ signals:
     // A plot ended in an error: a floating-point fault, a refused setting or input, a file that
     // cannot be opened. The picture shows what was drawn until then.
     void plotFailed(QString message);
+    // A plot went on past something it could not use, such as rows of a data file that cannot
+    // be read; the note tells what and where.
+    void plotNoted(QString note);
 
 protected:
     void RedrawAtDeviceResolution() override;
@@ -261,8 +301,11 @@ private:
     // of a refused plot.
     void reportplotted();
     int reportfailure(const QString& message);
-    // Runs the drawing of a plot; an error that ends it is reported before it passes on.
-    void drawreportingfailure(const std::function<void()>& draw);
+    // Runs the drawing of a plot; an error that ends it is reported, then passes on unless
+    // slx_nothrow is on. True when the drawing ran to its end.
+    bool drawreportingfailure(const std::function<void()>& draw);
+    // The plot area inside the margin, less the colour bar's band where the bar fits.
+    void layoutplotarea();
     // slx_cleargraph that keeps the record of the last plot.
     void clearkeepingrecord();
     // With slx_autoredraw on, each plot starts on a fresh picture, so that the picture is
@@ -276,6 +319,13 @@ private:
     // The axes, the mesh `passes` draw and the labels.
     void drawsurface(const std::function<void()>& passes);
     void drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows);
+    void drawgridpass(bool linesOfConstantDepth, const GridNodes& nodes);
+    // The blocks of a data file read, fitted to their extent; `data` is kept for slx_redrawlast.
+    void plotdata(const DataFile& data);
+    void plotdatablock(const DataBlock& block);
+    // Sets the ranges to the extent and fits the picture to it at the current view, with room
+    // for the labels; gives the frame the drawing then uses.
+    void fittodata(const DataExtent& extent);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -380,7 +430,22 @@ private:
     std::vector<float> lastheights_;
     int lastcolumns_ = 0, lastrows_ = 0;
     std::vector<PointTriple> lastpoints_;
+    std::unique_ptr<const DataFile> lastdata_;
+    // While a plot fitted to its data draws: the plane's vertical range that the picture shows,
+    // apart from the heights' range of the labels and colours, and where the axes meet.
+    struct DataFrame {
+        float planeymin, planeymax;
+        float originx, originy, originz;
+    };
+    std::optional<DataFrame> dataframe_;
+    // Where the axes meet: the origin, or while fitted to data a point of the data's box.
+    std::array<float, 3> axisorigin() const
+    {
+        return dataframe_ ? std::array<float, 3>{dataframe_->originx, dataframe_->originy, dataframe_->originz}
+                          : std::array<float, 3>{0, 0, 0};
+    }
     QString errortext_;
+    bool Fslx_nothrow = false; // published, as slx_nothrow
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};

@@ -137,6 +137,11 @@ void SignalsReachConnectedSlots()
     } catch (const Vcl::Exception&) {
     }
     Check(failure == "Floating point overflow", "the overflow did not reach plotFailed");
+    failure.clear();
+    plot.set_slx_nothrow(true);
+    Check(plot.slx_drawfromfunction(QStringLiteral("exp(100)^2")) == TSurflix::plotFaulted,
+          "with slx_nothrow the overflow did not give plotFaulted");
+    Check(failure == "Floating point overflow", "with slx_nothrow the overflow did not reach plotFailed");
 }
 
 void AutoRedrawFollowsAResize()
