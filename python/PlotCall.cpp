@@ -13,15 +13,15 @@ void RaiseAsPython(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const EZeroDivide& error) {
+    } catch (const Vcl::EZeroDivide& error) {
         PyErr_SetString(PyExc_ZeroDivisionError, error.what());
-    } catch (const EOverflow& error) {
+    } catch (const Vcl::EOverflow& error) {
         PyErr_SetString(PyExc_OverflowError, error.what());
-    } catch (const EMathError& error) {
+    } catch (const Vcl::EMathError& error) {
         PyErr_SetString(PyExc_FloatingPointError, error.what());
     } catch (const EPropertyRefused& error) {
         PyErr_SetString(PyExc_ValueError, error.what());
-    } catch (const EOutOfMemory&) {
+    } catch (const Vcl::EOutOfMemory&) {
         PyErr_NoMemory();
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
