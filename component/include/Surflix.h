@@ -317,6 +317,9 @@ private:
     int rejectformula(int code, int position);
     static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
     void checkgridsettings() const;
+    // Throws EPropertyRefused for a margin whose plot area no picture can have: wider than a
+    // widget, or turned inside out past that width. Every plot refuses it before it draws.
+    void checkplotarea() const;
     // The axes, the mesh `passes` draw and the labels.
     void drawsurface(const std::function<void()>& passes);
     void drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows);
