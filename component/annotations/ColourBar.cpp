@@ -77,13 +77,21 @@ std::optional<ColourBarLayout> TSurflix::colourbarlayout(int left)
                            [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
 }
 
-void TSurflix::colourbar()
+std::optional<ColourBarLayout> TSurflix::showncolourbar()
 {
     // The band that the plot area left free inside the picture, which the ranges may since
     // have outgrown.
     const long long reserved = std::min<long long>(Width(), static_cast<long long>(Width()) - Fslx_graphmargin) - Fright;
-    const std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
-    if (!bar || bar->band > reserved)
+    std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
+    if (bar && bar->band > reserved)
+        bar.reset();
+    return bar;
+}
+
+void TSurflix::colourbar()
+{
+    const std::optional<ColourBarLayout> bar = showncolourbar();
+    if (!bar)
         return;
     const HeightColours colours = *heightcolours(); // there is a bar only while colouring by height
     TCanvas* canvas = Canvas();

@@ -365,6 +365,8 @@ private:
     void annotations();
     // The colour bar with its band starting at column `left`, when colouring by height and it fits.
     std::optional<ColourBarLayout> colourbarlayout(int left);
+    // The bar that colourbar draws, where the band slx_cleargraph left still holds it.
+    std::optional<ColourBarLayout> showncolourbar();
     // Draws the colour bar right of the plot area, where slx_cleargraph left room for it.
     void colourbar();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
