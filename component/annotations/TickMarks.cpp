@@ -52,7 +52,7 @@ void TSurflix::ticks()
 {
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
-    const auto pixelOf = [&](float x, float y, float z) { return ProjectedPixel(plane, mapping, x, y, z); };
+    const auto pixelOf = [&](float x, float y, float z) { return ProjectedLabelPlace(plane, mapping, x, y, z); };
     TCanvas* canvas = Canvas();
     const QRect picture(0, 0, Width(), Height());
 
