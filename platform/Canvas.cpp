@@ -235,14 +235,27 @@ QPoint TCanvas::PenPos() const { return penPos_; }
 
 const QFont& TCanvas::TextFont() const { return textFont_; }
 
-void TCanvas::StartRecording()
+void TCanvas::StartRecording(int devicePixels)
 {
+    recordResolution_ = std::max(devicePixels, 1);
     if (!record_)
         record_ = std::make_unique<CanvasRecord>(surface_.size());
     penReal_ = centreOf(penPos_);
 }
 
 void TCanvas::StopRecording() { record_.reset(); }
+
+int TCanvas::RecordResolution() const { return recordResolution_; }
+
+QImage& TCanvas::DirectPixels() { return surface_; }
+
+void TCanvas::PixelsChanged() const { Changed(); }
+
+void TCanvas::RecordImage(std::shared_ptr<const QImage> image)
+{
+    if (record_)
+        record_->AddImage(std::move(image));
+}
 
 const CanvasRecord* TCanvas::Record() const { return record_.get(); }
 

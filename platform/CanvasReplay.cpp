@@ -60,6 +60,12 @@ void ReplayRecord(const CanvasRecord& record, const QFont& font, QPainter& paint
         case CanvasRecord::Shape::Fill:
             painter.fillRect(QRectF(from, to), color);
             break;
+        case CanvasRecord::Shape::Image:
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(QRectF(from, to), *record.Images()[shape.text]);
+            painter.restore();
+            break;
         case CanvasRecord::Shape::Text:
             painter.setPen(color);
             painter.drawText(from + QPointF(0, ascent), record.Texts()[shape.text]);

@@ -4,6 +4,7 @@
 #include "Surflix.h"
 
 #include "CompiledFormula.h"
+#include "FilledNodes.h"
 #include "FormulaBands.h"
 #include "FormulaPass.h"
 #include "HourGlass.h"
@@ -248,7 +249,10 @@ int TSurflix::slx_drawfromfunction(const char* formula)
         surflix::evaluation::CompiledFormula compiled(Fexpr.get(), evalseparator, {Fvarcount, Fvarvalues, Fvarnames});
         compiledexpr_ = &compiled;
         startplot();
+        checkfillsettings();
         drawsurface([this] {
+            if (Fslx_surfacestyle != SurfaceStyles::ssWire)
+                return drawfilled(formulanodes());
             drawhoriz();
             drawvert();
         });
