@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Vcl {
+
 namespace {
 
 // Pixel writers for the two surface formats a bitmap uses.
@@ -264,3 +266,5 @@ void TCanvas::Changed() const
     if (OnChange)
         OnChange();
 }
+
+} // namespace Vcl

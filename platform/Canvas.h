@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace Vcl {
+
 class CanvasRecord;
 struct LineRun;
 
@@ -134,3 +136,8 @@ private:
     QImage::Format format_;
     QRgb rgb_;
 };
+
+} // namespace Vcl
+
+// The class library's canvas, a name of programs' own.
+using Vcl::TCanvas;

@@ -331,11 +331,11 @@ void TSurflix::drawsurface(const std::function<void()>& passes)
     annotations();
 }
 
-std::optional<HeightColours> TSurflix::heightcolours() const
+std::optional<ColorMaps::HeightColours> TSurflix::heightcolours() const
 {
     if (!Fslx_colorbyheight)
         return std::nullopt;
-    return HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
+    return ColorMaps::HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
 }
 
 long double TSurflix::oblicz(float x, float y)
@@ -396,7 +396,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
     const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
-    const std::optional<HeightColours> heightColours = heightcolours();
+    const std::optional<ColorMaps::HeightColours> heightColours = heightcolours();
     struct Sample {
         ScreenPoint point; // kept for the segment to the next sample; its real position only with keepReal
         int visible;

@@ -112,8 +112,8 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
         axises();
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
-    const std::optional<HeightColours> heights = heightcolours();
-    const HeightColours* const colours = heights ? &*heights : nullptr;
+    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
+    const ColorMaps::HeightColours* const colours = heights ? &*heights : nullptr;
     std::optional<TMarkerStamper> stamper;
     // Markers are hidden by the picture's surfaces once it has a depth buffer, or when filled
     // surfaces are to follow.
@@ -133,7 +133,7 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
-    const std::optional<HeightColours> heights = heightcolours();
+    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
     std::optional<TMarkerStamper> stamper;
     drawpoint(projection(), screenmapping(), heights ? &*heights : nullptr, stamper, x, y, z);
 }
