@@ -5,6 +5,7 @@
 #include "PropertyRefused.h"
 
 #include <cmath>
+#include <functional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -126,35 +127,41 @@ TEST_F(TurnedView, LabelsFollowTheTurn)
     EXPECT_NE(PixelsOf(surflix.Fslx_cl_grtextcolor), fixed);
 }
 
-// The flat axes' titles stand at their turned ends: the x title above and left of the x axis's
-// end, the height title left of the upright axis's top.
+// The axes' titles stand at their ends, untouched and turned: the x title above and left of the
+// x axis's end, the height title left of the upright axis's top, the depth title left of the
+// depth axis's near end, centred on it.
 TEST_F(TurnedView, TitlesFollowTheTurn)
 {
     surflix.Fslx_drawnumbers = false;
     surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
-    Turn(90, 10);
     const struct {
         QString TSurflix::* title;
-        QPoint end;
+        std::function<QPoint()> end;
         QPoint (*corner)(QPoint end, QSize size);
     } cases[] = {
-        {&TSurflix::Fslx_xtitle, PixelOf(surflix.Fslx_realxmax, 0, 0),
+        {&TSurflix::Fslx_xtitle, [this] { return PixelOf(surflix.Fslx_realxmax, 0, 0); },
          [](QPoint end, QSize size) { return end - QPoint(size.width(), size.height() + 3); }},
-        {&TSurflix::Fslx_ytitle, PixelOf(0, surflix.Fslx_drawymax, 0),
+        {&TSurflix::Fslx_ytitle, [this] { return PixelOf(0, surflix.Fslx_drawymax, 0); },
          [](QPoint end, QSize size) { return end - QPoint(size.width() + 3, 0); }},
+        {&TSurflix::Fslx_ztitle, [this] { return PixelOf(0, 0, surflix.Fslx_drawzmax); },
+         [](QPoint end, QSize size) { return end - QPoint(size.width() + 3, size.height() / 2); }},
     };
-    for (const auto& c : cases) {
-        surflix.Fslx_xtitle = surflix.Fslx_ytitle = QString();
-        surflix.*c.title = QStringLiteral("Wy");
-        surflix.slx_cleargraph();
-        ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-        const QRect box(c.corner(c.end, surflix.Canvas()->TextExtent("Wy")), surflix.Canvas()->TextExtent("Wy"));
-        ASSERT_TRUE(QRect(0, 0, 400, 300).contains(box)) << "unclamped";
-        const PixelSet text = PixelsOf(surflix.Fslx_cl_grtextcolor);
-        ASSERT_FALSE(text.empty());
-        for (const auto& [x, y] : text)
-            EXPECT_TRUE(box.contains(x, y)) << x << "," << y << " outside the title's box at " << c.end.x() << "," << c.end.y();
-    }
+    for (const Angles angles : {Angles{90, 10}, Angles{0, 0}, Angles{200, -20}})
+        for (const auto& c : cases) {
+            Turn(angles.azimuth, angles.tilt);
+            surflix.Fslx_xtitle = surflix.Fslx_ytitle = surflix.Fslx_ztitle = QString();
+            surflix.*c.title = QStringLiteral("Wy");
+            surflix.slx_cleargraph();
+            ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+            const QPoint end = c.end();
+            const QRect box(c.corner(end, surflix.Canvas()->TextExtent("Wy")), surflix.Canvas()->TextExtent("Wy"));
+            ASSERT_TRUE(QRect(0, 0, 400, 300).contains(box)) << "unclamped";
+            const PixelSet text = PixelsOf(surflix.Fslx_cl_grtextcolor);
+            ASSERT_FALSE(text.empty());
+            for (const auto& [x, y] : text)
+                EXPECT_TRUE(box.contains(x, y)) << x << "," << y << " outside the title's box at " << end.x() << ","
+                                                << end.y() << " turned " << angles.azimuth << "/" << angles.tilt;
+        }
 }
 
 TEST_F(TurnedView, PointsFollowTheTurn)
