@@ -239,11 +239,13 @@ TEST_F(ColourByHeight, TheColourBarStandsBesideThePlotArea)
     }
     EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Ftop)), table.size() - 1);
     EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Fbottom)), 0u);
-    for (const std::optional<TPick> pick : {surflix.slx_pick(stripLeft, surflix.Ftop), surflix.slx_pick(column, surflix.Fbottom)}) {
-        if (pick) {
-            EXPECT_LE(pick->X, surflix.Fright) << "the nearest sample lies in the plot area";
-        }
-    }
+    // The bar is no part of the pick record: nothing is picked on it, where the mesh is.
+    ASSERT_TRUE(surflix.slx_pick((surflix.Fleft + surflix.Fright) / 2, (surflix.Ftop + surflix.Fbottom) / 2));
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = stripLeft; x < bitmap.Width(); ++x)
+            if (const std::optional<TPick> pick = surflix.slx_pick(x, y)) {
+                ADD_FAILURE() << "picked at " << x << "," << y << " a sample at " << pick->X << "," << pick->Y;
+            }
 }
 
 // Where the bar would take more than a quarter of the picture it is left out, and the plot
