@@ -196,6 +196,9 @@ void configure(TSurflix& surflix, const RenderJob& job)
         if (!error.isEmpty())
             throw AssignmentRefused(error);
     }
+    // The status and message of a failed plot follow from its error's class, which only a
+    // thrown error carries.
+    surflix.set_slx_nothrow(false);
 }
 
 // Writes the picture to its file or to standard output; an existing file is never damaged

@@ -15,14 +15,17 @@ int TSurflix::reportfailure(const QString& message)
     return 1;
 }
 
-void TSurflix::drawreportingfailure(const std::function<void()>& draw)
+bool TSurflix::drawreportingfailure(const std::function<void()>& draw)
 {
     try {
         draw();
     } catch (const Exception& error) {
         reportfailure(QString::fromUtf8(error.what()));
-        throw;
+        if (!Fslx_nothrow)
+            throw;
+        return false;
     }
+    return true;
 }
 
 QString TSurflix::slx_errortext() const

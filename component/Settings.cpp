@@ -65,3 +65,4 @@ void TSurflix::set_slx_ytitle(const QString& value) { store(Fslx_ytitle, value);
 void TSurflix::set_slx_ztitle(const QString& value) { store(Fslx_ztitle, value); }
 void TSurflix::set_slx_azimuth(double value) { store(Fslx_azimuth, value); }
 void TSurflix::set_slx_tilt(double value) { store(Fslx_tilt, value); }
+void TSurflix::set_slx_nothrow(bool value) { store(Fslx_nothrow, value); }

@@ -6,7 +6,7 @@
 #include "Application.h"
 #include "Bitmap.h"
 #include "FormulaPosition.h"
-#include "PointReader.h"
+#include "RegularFile.h"
 #include "RedrawLast.h"
 #include "PlotMenu.h"
 #include "SurfaceExplorer.h"

@@ -17,6 +17,8 @@ TImage::~TImage() = default;
 
 TPicture* TImage::Picture() { return &picture_; }
 
+const TPicture* TImage::Picture() const { return &picture_; }
+
 TCanvas* TImage::Canvas()
 {
     if (picture_.Empty())

@@ -18,6 +18,7 @@ public:
     ~TImage() override;
 
     TPicture* Picture();
+    const TPicture* Picture() const;
     // Creates a bitmap of the control's current size when the picture holds none;
     // an existing bitmap keeps its size.
     TCanvas* Canvas();

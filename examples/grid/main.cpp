@@ -3,7 +3,6 @@
 // and the label connected to plotFailed says why.
 //
 //   surflix-grid-example [--screenshot picture.png]
-#include <Surflix/Exceptions.h>
 #include <Surflix/Presets.h>
 #include <Surflix/Surflix.h>
 
@@ -48,6 +47,7 @@ int main(int argc, char** argv)
     ApplyDemonstrationValues(*plot);
     plot->set_slx_fun_step(0.05); // a line through every row and column: the grid sets the mesh
     plot->set_slx_autoredraw(true); // no clearing, no resize timer of our own
+    plot->set_slx_nothrow(true);    // failures come by plotFailed only
     plot->setMinimumSize(559, 340);
 
     auto* scale = new QSpinBox;
@@ -59,13 +59,8 @@ int main(int argc, char** argv)
     });
     QObject::connect(plot, &TSurflix::plotted, status, [status] { status->setText("Plotted."); });
 
-    const auto draw = [plot](int exponent) {
-        try {
-            plot->slx_drawfromgrid(Heights(*plot, std::pow(10.0, exponent)), columns, rows);
-        } catch (const Exception&) {
-            // plotFailed has shown it in the label.
-        }
-    };
+    // plotFailed shows a failure in the label.
+    const auto draw = [plot](int exponent) { plot->slx_drawfromgrid(Heights(*plot, std::pow(10.0, exponent)), columns, rows); };
     QObject::connect(scale, &QSpinBox::valueChanged, plot, draw);
 
     auto* strip = new QHBoxLayout;

@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     plot->set_slx_drawymin(-3);
     plot->set_slx_drawymax(3);
     plot->set_slx_autoredraw(true);
+    plot->set_slx_nothrow(true); // a failed frame is told by plotFailed and its result, never thrown
     plot->setMinimumSize(559, 340); // the demonstration window's plot
     auto* rate = new QLabel;
     auto* layout = new QVBoxLayout(&window);

@@ -279,6 +279,19 @@ TEST_P(FailedPlots, ExitWithTheirStatusAndWriteNothing)
     EXPECT_FALSE(QFile::exists(Path("out.bmp")));
 }
 
+// A plot that would report its faults without throwing them ends the render as before.
+TEST_P(FailedPlots, EndTheSameWithNothrowSet)
+{
+    const FailedPlot& c = GetParam();
+    QStringList arguments{"-f", c.formula, "-o", Path("out.bmp"), "--set", "slx_nothrow=true"};
+    if (c.assignment)
+        arguments << "--set" << c.assignment;
+    const RenderResult r = Render(arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.errors.contains(c.mentions)) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("out.bmp")));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedPlots,
     ::testing::Values(

@@ -1,4 +1,5 @@
-# Installs the build into PREFIX and checks that the demonstration's files are there.
+# Installs the build into PREFIX and checks that the demonstration's files are there, with the
+# licence that every binary is distributed with.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -8,7 +9,8 @@ if(NOT result EQUAL 0)
 endif()
 foreach(file bin/surflix-demo
              share/applications/surflix-demo.desktop
-             share/icons/hicolor/32x32/apps/surflix-demo.xpm)
+             share/icons/hicolor/32x32/apps/surflix-demo.xpm
+             share/doc/Surflix/LICENSE)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

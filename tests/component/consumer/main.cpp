@@ -1,13 +1,16 @@
 // Uses the control in code as a program of its own would, and checks what it sees: a grid of
 // a formula drawn like the formula, points from memory drawn like the same points from a file,
 // a refused formula and an overflow heard by connected slots, and a redraw after a resize
-// alone. Exits 0 when all hold; prints the share of the grid's pixels that match the formula's.
+// alone, and the picture taken as an image and saved as PNG and SVG. Exits 0 when all hold;
+// prints the share of the grid's pixels that match the formula's.
 #include <Surflix/Exceptions.h>
 #include <Surflix/Presets.h>
 #include <Surflix/Surflix.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -134,6 +137,11 @@ void SignalsReachConnectedSlots()
     } catch (const Exception&) {
     }
     Check(failure == "Floating point overflow", "the overflow did not reach plotFailed");
+    failure.clear();
+    plot.set_slx_nothrow(true);
+    Check(plot.slx_drawfromfunction(QStringLiteral("exp(100)^2")) == TSurflix::plotFaulted,
+          "with slx_nothrow the overflow did not give plotFaulted");
+    Check(failure == "Floating point overflow", "with slx_nothrow the overflow did not reach plotFailed");
 }
 
 void AutoRedrawFollowsAResize()
@@ -151,6 +159,26 @@ void AutoRedrawFollowsAResize()
     loop.exec();
     Check(PictureOf(plot).size() == QSize(420, 260), "the resize alone did not redraw the picture at the new size");
 }
+void PictureSavedAndTaken()
+{
+    TSurflix plot;
+    Check(plot.slx_image().isNull(), "the picture is not null before a plot");
+    Prepare(plot);
+    Check(plot.slx_drawfromfunction(QStringLiteral("sin(x)*cos(y)")) == 0, "the formula was refused");
+    const QImage image = plot.slx_image();
+    Check(image.size() == QSize(400, 300) && image == PictureOf(plot), "slx_image is not the picture");
+    QTemporaryDir dir;
+    const QString png = dir.filePath("plot.png"), svg = dir.filePath("plot.svg");
+    Check(plot.slx_savetofile(png), "the PNG was not saved");
+    Check(QImage(png).convertToFormat(QImage::Format_RGB32) == image.convertToFormat(QImage::Format_RGB32),
+          "the PNG does not hold the picture");
+    Check(plot.slx_savetofile(svg), "the SVG was not saved");
+    QFile file(svg);
+    Check(file.open(QIODevice::ReadOnly) && file.readAll().contains("<svg"), "the SVG is no SVG");
+    Check(QDir(dir.path()).mkdir("folder.png"), "the folder was not made");
+    Check(!plot.slx_savetofile(dir.filePath("folder.png")) && !plot.slx_errortext().isEmpty(),
+          "a folder was not refused with a message");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,6 +188,7 @@ int main(int argc, char** argv)
     PointsFromMemoryAndFromAFile();
     SignalsReachConnectedSlots();
     AutoRedrawFollowsAResize();
+    PictureSavedAndTaken();
     if (failures == 0)
         std::puts("surflix_consumer: plotted in code");
     return failures == 0 ? 0 : 1;

@@ -241,7 +241,7 @@ int TSurflix::slx_drawfromfunction(const char* formula)
     evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
     if (Ferrorcode > 0 && Ferrorcode < surflix::evaluation::firstValueFault)
         return rejectformula(Ferrorcode, Ferrorpos);
-    drawreportingfailure([&] {
+    const bool drawn = drawreportingfailure([&] {
         checkmeshsettings();
         // The passes evaluate the formula at every sample: compiled once, it gives what
         // evaluate gives at a fraction of the cost.
@@ -253,6 +253,8 @@ int TSurflix::slx_drawfromfunction(const char* formula)
             drawvert();
         });
     });
+    if (!drawn)
+        return plotFaulted;
     Flastdrawn = drawnFormula;
     Flastsource = Fexpr.get();
     reportplotted();

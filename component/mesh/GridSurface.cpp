@@ -98,7 +98,7 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     if (nodes != heights.size())
         return reportfailure(QStringLiteral("A grid of %1 × %2 nodes needs %3 heights, not %4")
                                  .arg(columns).arg(rows).arg(nodes).arg(heights.size()));
-    drawreportingfailure([&] {
+    const bool drawn = drawreportingfailure([&] {
         checkgridsettings();
         startplot();
         drawsurface([&] {
@@ -106,6 +106,8 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
             drawgridpass(false, heights, columns, rows);
         });
     });
+    if (!drawn)
+        return plotFaulted;
     Flastdrawn = drawnGrid;
     Flastsource.clear();
     if (heights.data() != lastheights_.data())

@@ -27,7 +27,7 @@ int TSurflix::slx_drawfrompoints(std::span<const float> triples)
 
 int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
 {
-    drawreportingfailure([&] {
+    const bool drawn = drawreportingfailure([&] {
         startplot();
         HourGlass hourglass;
         if (Fslx_pointfun_autosize)
@@ -35,6 +35,8 @@ int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
                 sizetopoints(*ranges);
         plotpoints(points, nullptr);
     });
+    if (!drawn)
+        return plotFaulted;
     Flastdrawn = drawnPoints;
     Flastsource.clear();
     if (&points != &lastpoints_)

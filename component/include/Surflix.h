@@ -7,7 +7,9 @@
 #include "Colors.h"
 #include "PickRecord.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -74,6 +76,7 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(QString slx_ztitle MEMBER Fslx_ztitle WRITE set_slx_ztitle NOTIFY settingsChanged)
     Q_PROPERTY(double slx_azimuth MEMBER Fslx_azimuth WRITE set_slx_azimuth NOTIFY settingsChanged)
     Q_PROPERTY(double slx_tilt MEMBER Fslx_tilt WRITE set_slx_tilt NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -165,6 +168,13 @@ public:
     void set_slx_ztitle(const QString& value);
     void set_slx_azimuth(double value);
     void set_slx_tilt(double value);
+    // Off by default: a fault that ends a plot (a floating-point error, a refused setting) is
+    // thrown after plotFailed. On, it is reported by plotFailed and the result alone: the plot
+    // returns plotFaulted, and nothing is thrown.
+    bool slx_nothrow() const { return Fslx_nothrow; }
+    void set_slx_nothrow(bool value);
+    // The result of a plot that a fault ended while slx_nothrow is on.
+    static constexpr int plotFaulted = -1;
 
     // Plot area and background.
     void slx_cleargraph();
@@ -190,7 +200,8 @@ public:
     void titles();
 
     // Formula surfaces: 0 when drawn, else the code (1 to 11) that rejected the formula. Mesh
-    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing.
+    // settings that cannot be plotted throw EPropertyRefused (PropertyRefused.h) before drawing;
+    // with slx_nothrow on, they and the faults of the drawing give plotFaulted instead.
     int slx_drawfromfunction(const char* formula);
     int slx_drawfromfunction(const QString& formula);
     long double oblicz(float x, float y);
@@ -201,10 +212,12 @@ public:
     // A surface over a grid of heights, drawn as a formula surface is: row-major, columns
     // evenly from slx_drawxmin to slx_drawxmax, rows evenly from slx_drawzmin to slx_drawzmax,
     // heights[row * columns + column]. A NaN height leaves a gap. 0 when drawn, 1 when the
-    // grid is refused (fewer than 2 columns or rows, or not columns × rows heights).
+    // grid is refused (fewer than 2 columns or rows, or not columns × rows heights), and
+    // plotFaulted for a fault that slx_nothrow keeps from being thrown.
     int slx_drawfromgrid(std::span<const float> heights, int columns, int rows);
 
-    // Point data files: 0 when plotted, 1 when the file cannot be opened.
+    // Point data files: 0 when plotted, 1 when the file cannot be opened. With slx_nothrow on,
+    // these and the plots from memory give plotFaulted for a fault of the drawing.
     int slx_drawfrompoints(const char* name);
     int slx_drawfrompoints(const QString& name);
     // The numbers of a point data file, three a point in the file's order. 0 when plotted,
@@ -223,8 +236,22 @@ public:
     // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
     std::optional<TPick> slx_pick(int X, int Y);
 
-    // The message of the last refused or failed plot; the banner line until there is one.
+    // The message of the last refused or failed plot or save; the banner line until there is one.
     QString slx_errortext() const;
+
+    // The picture as drawn, one pixel a pixel of the control when it was drawn; a null image
+    // before the control has a picture (before the first plot or slx_cleargraph).
+    QImage slx_image() const;
+    // Writes the picture to the file `name`: PNG, BMP, SVG or PDF by the name's ending, in any
+    // case. An existing file is replaced only by a complete new one. SVG and PDF hold lines and
+    // texts when the canvas kept a record of the plot (Canvas()->StartRecording() before it),
+    // else the picture's pixels. false, with the reason in slx_errortext(), when there is no
+    // picture, the ending names none of the formats, or the file cannot be written (a folder
+    // included). Saving a BMP turns the picture into 24 bits a pixel first; no colour changes.
+    bool slx_savetofile(const QString& name);
+
+    // The demonstration window's plot.
+    QSize sizeHint() const override;
 
 signals:
     // A plot has completed; the picture is final.
@@ -245,8 +272,9 @@ private:
     // of a refused plot.
     void reportplotted();
     int reportfailure(const QString& message);
-    // Runs the drawing of a plot; an error that ends it is reported before it passes on.
-    void drawreportingfailure(const std::function<void()>& draw);
+    // Runs the drawing of a plot; an error that ends it is reported, then passes on unless
+    // slx_nothrow is on. True when the drawing ran to its end.
+    bool drawreportingfailure(const std::function<void()>& draw);
     // slx_cleargraph that keeps the record of the last plot.
     void clearkeepingrecord();
     // With slx_autoredraw on, each plot starts on a fresh picture, so that the picture is
@@ -365,6 +393,7 @@ private:
     int lastcolumns_ = 0, lastrows_ = 0;
     std::vector<PointTriple> lastpoints_;
     QString errortext_;
+    bool Fslx_nothrow = false; // published, as slx_nothrow
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};

@@ -5,15 +5,13 @@
 // file or at the first token that is not a number (or overflows a float), an incomplete
 // last triple ignored. The file is read in chunks of a fixed size, so any file, any run
 // of white space and any number, however long, is read in constant memory.
+#include "RegularFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
-
-// Whether the name is a regular file. Only such a file can be read again as it was: a pipe or
-// a device gives its data once, and opening a FIFO waits until a writer comes.
-bool IsRegularFile(const char* name);
 
 struct PointTriple {
     float t1, t2, t3;

@@ -27,13 +27,18 @@ constexpr NamedFormat namedFormats[] = {
 
 } // namespace
 
-PictureFormat PictureFormatOf(const QByteArray& fileName)
+std::optional<PictureFormat> PictureFormatByEnding(const QByteArray& fileName)
 {
     const QByteArray name = fileName.toLower();
     for (const NamedFormat& named : namedFormats)
         if (name.endsWith('.' + QByteArray(named.word)))
             return named.format;
-    return PictureFormat::Bmp;
+    return std::nullopt;
+}
+
+PictureFormat PictureFormatOf(const QByteArray& fileName)
+{
+    return PictureFormatByEnding(fileName).value_or(PictureFormat::Bmp);
 }
 
 std::optional<PictureFormat> PictureFormatNamed(const QByteArray& word)

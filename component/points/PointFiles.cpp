@@ -81,7 +81,7 @@ int TSurflix::slx_drawfrompoints(const char* name)
     PointReader points(name);
     if (!points.IsOpen())
         return reportfailure(QStringLiteral("The point file %1 cannot be opened").arg(QFile::decodeName(name)));
-    drawreportingfailure([&] {
+    const bool drawn = drawreportingfailure([&] {
         startplot();
         HourGlass hourglass;
         std::vector<PointTriple> kept;
@@ -90,6 +90,8 @@ int TSurflix::slx_drawfrompoints(const char* name)
         // Nothing kept: the file is read again (a file without triples draws nothing either way).
         plotpoints(kept, kept.empty() ? &points : nullptr);
     });
+    if (!drawn)
+        return plotFaulted;
     Flastdrawn = drawnPointFile;
     if (name != Flastsource.c_str())
         Flastsource = name;

@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's picture on its way out: encoded in its format and written through an
-// OutputFile, so that a failed write damages nothing.
+// A picture on its way out, from the renderer or the control: encoded in its format and
+// written through an OutputFile, so that a failed write damages nothing.
 #include "PictureFormats.h"
 
 class OutputFile;

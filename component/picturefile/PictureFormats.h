@@ -1,6 +1,6 @@
 #pragma once
-// The picture files the renderer writes, chosen by the name's ending, and the pictures
-// drawn at another resolution than the control's pixels.
+// The picture files that the renderer and the control write, chosen by the name's ending,
+// and the pictures drawn at another resolution than the control's pixels.
 #include <QByteArray>
 
 #include <memory>
@@ -10,7 +10,9 @@ class TBitmap;
 
 enum class PictureFormat { Bmp, Png, Svg, Pdf };
 
-// By the name's ending: .png, .svg and .pdf in any case; every other name is a BMP.
+// By the name's ending: .bmp, .png, .svg and .pdf in any case; nothing for any other name.
+std::optional<PictureFormat> PictureFormatByEnding(const QByteArray& fileName);
+// As PictureFormatByEnding, but every other name is a BMP.
 PictureFormat PictureFormatOf(const QByteArray& fileName);
 // The format called "bmp", "png", "svg" or "pdf", in any case; nothing for any other word.
 std::optional<PictureFormat> PictureFormatNamed(const QByteArray& word);

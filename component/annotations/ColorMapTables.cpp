@@ -6,7 +6,7 @@
 // alike to viewers with and without red-green colour-vision deficiency.
 // coolwarm: Kenneth Moreland's diverging map ("Diverging Color Maps for Scientific
 // Visualization", 2009), as the 33 control points at steps of 1/32 that matplotlib's _cm.py
-// publishes.
+// publishes. Their notices, and matplotlib's, are in LICENSE.
 #include "ColorMapTables.h"
 
 namespace ColorMapTables {
