@@ -1,5 +1,6 @@
 // The turned view of slx_azimuth and slx_tilt: the projection, and the frame, axes, point
 // clouds (from files and from memory) and picks following it.
+#include "ScreenPixel.h"
 #include "SurflixFixture.h"
 
 #include "PropertyRefused.h"
@@ -12,27 +13,11 @@
 #include <vector>
 
 namespace {
-// Whether a pixel of `pixels` lies within one pixel of `at`.
-bool NearAny(const PixelSet& pixels, QPoint at)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (pixels.count({at.x() + dx, at.y() + dy}))
-                return true;
-    return false;
-}
-
 class TurnedView : public SurflixFixture {
 protected:
     void SetUp() override { Prepare(400, 300); }
 
-    QPoint PixelOf(float x, float y, float z)
-    {
-        float viewtan, viewangle, slant, planex, planey;
-        surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-        surflix.slx_convertcoordinateto2D(x, y, z, viewtan, slant, planex, planey);
-        return {surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey)};
-    }
+    QPoint PixelOf(float x, float y, float z) { return ScreenPixelOf(surflix, x, y, z); }
 
     void Turn(float azimuth, float tilt)
     {
