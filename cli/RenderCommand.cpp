@@ -53,6 +53,8 @@ const QByteArray standardOutputName = "-";
 struct RenderJob {
     QByteArray formula;
     QByteArray pointFile;
+    QByteArray dataFile;
+    TDataFileOptions dataOptions;
     bool plotsFormula = true;
     QByteArray output;
     PictureFormat format = PictureFormat::Bmp;
@@ -72,6 +74,11 @@ void declareOptions(QCommandLineParser& parser)
     parser.addOptions({
         {{"f", "formula"}, "The formula in x and y to plot.", "text"},
         {{"p", "points"}, "The point data file to plot.", "file"},
+        {{"d", "data"}, "The data file to plot in its own units: columns of x, depth and height, CSV, or a matrix "
+                        "of heights; # comments, blank lines between the scans of a grid.", "file"},
+        {"columns", "The columns of --data that hold x, depth and height, each a number from 1 or a header's "
+                    "name (default 1:2:3).", "A:B:C"},
+        {"matrix", "Read --data as a matrix of heights, one row a line."},
         {{"o", "output"}, "The picture to write, by the name's ending: .png PNG, .svg SVG, .pdf PDF, else a 24-bit BMP; - for standard output.", "file"},
         {"format", "The picture's format whatever the name: png, bmp, svg or pdf (BMP for standard output).", "format"},
         {"size", "The picture's size, WxH (default " + defaultSizeText + ").", "WxH", defaultSizeText},
@@ -113,13 +120,25 @@ void requireOutputBesidePointFile(const RenderJob& job)
     if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
         throw CommandLineError("the output '" + ShownName(job.output)
                                + "' is the point file; the picture would overwrite it");
+    if (!job.dataFile.isEmpty() && job.output != standardOutputName && IsSameFile(job.output, job.dataFile))
+        throw CommandLineError("the output '" + ShownName(job.output)
+                               + "' is the data file; the picture would overwrite it");
 }
 
 RenderJob jobFromArguments(const QCommandLineParser& parser)
 {
     RenderJob job;
-    if (parser.isSet("formula") == parser.isSet("points"))
+    if (parser.isSet("data")) {
+        if (parser.isSet("formula") || parser.isSet("points"))
+            throw CommandLineError("give exactly one of --formula, --points and --data");
+        job.dataFile = BytesOf(parser.value("data"));
+        job.dataOptions.columns = TextOf(parser.value("columns"));
+        job.dataOptions.matrix = parser.isSet("matrix");
+    } else if (parser.isSet("formula") == parser.isSet("points")) {
         throw CommandLineError("give exactly one of --formula and --points");
+    } else if (parser.isSet("columns") || parser.isSet("matrix")) {
+        throw CommandLineError("--columns and --matrix go with --data");
+    }
     job.plotsFormula = parser.isSet("formula");
     job.formula = BytesOf(parser.value("formula"));
     job.pointFile = BytesOf(parser.value("points"));
@@ -232,6 +251,11 @@ void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QText
         if (const int code = surflix.slx_drawfromfunction(job.formula.constData()))
             throw FormulaRejected(FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext)
                                   + SeparatorNote(job.formula, code, surflix.Ferrorpos, job.decimalSeparator));
+    } else if (!job.dataFile.isEmpty()) {
+        QObject::connect(&surflix, &TSurflix::plotNoted,
+                         [&errors](const QString& note) { errors << renderProgram << ": note: " << VisibleText(note) << '\n'; });
+        if (surflix.slx_drawfromdatafile(job.dataFile.constData(), job.dataOptions) != 0)
+            throw PointFileUnreadable(VisibleText(surflix.slx_errortext()));
     } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
         throw PointFileUnreadable("cannot open the point file " + ShownName(job.pointFile));
     }

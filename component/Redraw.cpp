@@ -37,6 +37,14 @@ void TSurflix::slx_redrawlast()
     } else if (Flastdrawn == drawnPoints) {
         const SuspendAutosize suspend(Fslx_pointfun_autosize);
         plotmemorypoints(lastpoints_);
+    } else if (Flastdrawn == drawnDataFile) {
+        // Drawn from what the file held when it was read, fitted again to the current view.
+        const bool drawn = drawreportingfailure([&] {
+            startplot();
+            plotdata(*lastdata_);
+        });
+        if (drawn)
+            reportplotted();
     }
 }
 

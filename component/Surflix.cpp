@@ -2,6 +2,7 @@
 #include "Surflix.h"
 
 #include "ColourBar.h"
+#include "DataBlocks.h"
 
 #include "Component.h"
 #include "FormatSettings.h"
@@ -30,6 +31,17 @@ TSurflix::~TSurflix() = default;
 
 void TSurflix::slx_cleargraph()
 {
+    layoutplotarea();
+
+    TCanvas* canvas = Canvas();
+    canvas->Brush.Color = Fslx_cl_canvascolor;
+    canvas->FillRect({0, 0, Width(), Height()});
+    Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
+    Flastdrawn = drawnNothing;
+}
+
+void TSurflix::layoutplotarea()
+{
     const int margin = Fslx_graphmargin;
     // 64-bit differences, wrapped back to int: any margin is stored as computed.
     Fleft = margin;
@@ -38,12 +50,6 @@ void TSurflix::slx_cleargraph()
     Fbottom = static_cast<int>(static_cast<long long>(Height()) - margin);
     if (const std::optional<ColourBarLayout> bar = colourbarlayout(Fright))
         Fright -= bar->band;
-
-    TCanvas* canvas = Canvas();
-    canvas->Brush.Color = Fslx_cl_canvascolor;
-    canvas->FillRect({0, 0, Width(), Height()});
-    Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
-    Flastdrawn = drawnNothing;
 }
 
 namespace {

@@ -2,9 +2,17 @@
 // name order, without libFuzzer: a finding that was fixed stays fixed in any build. Each input
 // gets a heap block of exactly its size, as under libFuzzer, so that AddressSanitizer catches
 // a read past its end. A target reports a fault by aborting; the name printed last is the input.
+//
+// With --alarm-every=MICROSECONDS first, a SIGALRM comes that often, its handler installed
+// without SA_RESTART as libFuzzer installs the one of its -timeout: the targets' system calls
+// are interrupted as they are under the fuzzer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <csignal>
+#include <sys/time.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
+
+void ignoreAlarm(int) {}
+
+void startAlarms(long microseconds)
+{
+    struct sigaction action {};
+    action.sa_handler = ignoreAlarm;
+    sigemptyset(&action.sa_mask);
+    const timeval every{microseconds / 1000000, microseconds % 1000000};
+    const itimerval timer{every, every};
+    if (microseconds <= 0 || sigaction(SIGALRM, &action, nullptr) != 0 || setitimer(ITIMER_REAL, &timer, nullptr) != 0) {
+        std::fprintf(stderr, "cannot start alarms every %ld microseconds\n", microseconds);
+        std::exit(2);
+    }
+}
 
 std::vector<std::filesystem::path> inputFiles(int argc, char** argv)
 {
@@ -39,7 +62,11 @@ int main(int argc, char** argv)
 {
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
-    const std::vector<std::filesystem::path> files = inputFiles(argc, argv);
+    const char alarmOption[] = "--alarm-every=";
+    const bool alarmed = argc > 1 && std::strncmp(argv[1], alarmOption, sizeof alarmOption - 1) == 0;
+    if (alarmed)
+        startAlarms(std::strtol(argv[1] + sizeof alarmOption - 1, nullptr, 10));
+    const std::vector<std::filesystem::path> files = inputFiles(argc - alarmed, argv + alarmed);
     if (files.empty()) {
         std::fprintf(stderr, "usage: %s corpus-folder-or-file...: no input found\n", argv[0]);
         return 2;

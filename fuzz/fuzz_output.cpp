@@ -17,11 +17,12 @@
 #include "OffscreenApplication.h"
 #include "OutputFile.h"
 #include "PictureOutput.h"
+#include "ProcessWait.h"
+#include "ScratchFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +30,6 @@
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* schedule = data + 3;
     const std::size_t steps = size - 3;
 
-    static QTemporaryDir dir;
+    static ScratchFolder dir;
     const QString ending = png ? ".png" : ".bmp";
     const QString target = dir.filePath((longName ? QString(255 - ending.size(), 'p') : QString("picture")) + ending);
     UseNamedTemporaryFiles(named);
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             _exit(attempt() ? 0 : 1);
         }
         int status = 0;
-        require(waitpid(child, &status, 0) == child, "the writing process is lost");
+        require(WaitForProcess(child, status) == child, "the writing process is lost");
         require(WIFEXITED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == signal),
                 "the writing process ends by its signal or by itself");
         written = WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -25,15 +25,17 @@ void TSurflix::axises()
     const auto line = [&](PlanePoint from, PlanePoint to) { slx_line(from.x, from.y, to.x, to.y, colour); };
 
     // The flat axes are world lines through the origin; a point with no depth projects onto
-    // itself in the fixed view, so that these are the plane's axes there.
-    line(project(Fslx_realxmin, 0, 0), project(Fslx_realxmax, 0, 0));
-    line(project(0, Fslx_drawymin, 0), project(0, Fslx_drawymax, 0));
+    // itself in the fixed view, so that these are the plane's axes there. Fitted to data, the
+    // axes meet inside the data's box and the horizontal one spans its x range.
+    const auto [ox, oy, oz] = axisorigin();
+    line(project(dataframe_ ? Fslx_drawxmin : Fslx_realxmin, oy, oz), project(dataframe_ ? Fslx_drawxmax : Fslx_realxmax, oy, oz));
+    line(project(ox, Fslx_drawymin, oz), project(ox, Fslx_drawymax, oz));
 
-    line(project(0, 0, Fslx_drawzmin), project(0, 0, Fslx_drawzmax));
-    line(project(Fslx_drawxmax, 0, Fslx_drawzmax), project(Fslx_drawxmin, 0, Fslx_drawzmax));
-    line(project(Fslx_drawxmin, 0, Fslx_drawzmin), project(Fslx_drawxmin, 0, Fslx_drawzmax));
-    line(project(Fslx_drawxmin, 0, Fslx_drawzmin), project(Fslx_drawxmax, 0, Fslx_drawzmin));
-    line(project(Fslx_drawxmax, 0, Fslx_drawzmax), project(Fslx_drawxmax, 0, Fslx_drawzmin));
+    line(project(ox, oy, Fslx_drawzmin), project(ox, oy, Fslx_drawzmax));
+    line(project(Fslx_drawxmax, oy, Fslx_drawzmax), project(Fslx_drawxmin, oy, Fslx_drawzmax));
+    line(project(Fslx_drawxmin, oy, Fslx_drawzmin), project(Fslx_drawxmin, oy, Fslx_drawzmax));
+    line(project(Fslx_drawxmin, oy, Fslx_drawzmin), project(Fslx_drawxmax, oy, Fslx_drawzmin));
+    line(project(Fslx_drawxmax, oy, Fslx_drawzmax), project(Fslx_drawxmax, oy, Fslx_drawzmin));
 }
 
 void TSurflix::annotations()
@@ -57,11 +59,13 @@ void TSurflix::numbers()
     };
     const auto valueLabel = [&](float x, float y, float z, float value) { label(x, y, z, FormatLabel(value).data()); };
 
-    label(0, 0, 0, "0");
-    valueLabel(Fslx_drawxmax, 0, 0, Fslx_drawxmax);
-    valueLabel(Fslx_drawxmin, 0, 0, Fslx_drawxmin);
-    valueLabel(0, Fslx_drawymax, 0, Fslx_drawymax);
-    valueLabel(0, Fslx_drawymin, 0, Fslx_drawymin);
-    valueLabel(0, 0, Fslx_drawzmax, Fslx_drawzmax);
-    valueLabel(0, 0, Fslx_drawzmin, Fslx_drawzmin);
+    const auto [ox, oy, oz] = axisorigin();
+    if (!dataframe_)
+        label(0, 0, 0, "0");
+    valueLabel(Fslx_drawxmax, oy, oz, Fslx_drawxmax);
+    valueLabel(Fslx_drawxmin, oy, oz, Fslx_drawxmin);
+    valueLabel(ox, Fslx_drawymax, oz, Fslx_drawymax);
+    valueLabel(ox, Fslx_drawymin, oz, Fslx_drawymin);
+    valueLabel(ox, oy, Fslx_drawzmax, Fslx_drawzmax);
+    valueLabel(ox, oy, Fslx_drawzmin, Fslx_drawzmin);
 }

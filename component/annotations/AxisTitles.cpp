@@ -16,7 +16,7 @@ void TSurflix::titles()
 {
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
-    const auto pixelOf = [&](float x, float y, float z) { return ProjectedPixel(plane, mapping, x, y, z); };
+    const auto pixelOf = [&](float x, float y, float z) { return ProjectedLabelPlace(plane, mapping, x, y, z); };
     // `place` turns the axis end and the title's size into the title's top-left corner.
     const auto title = [&](const QString& text, QPoint end, auto place) {
         if (text.isEmpty())

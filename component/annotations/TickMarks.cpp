@@ -52,23 +52,24 @@ void TSurflix::ticks()
 {
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
-    const auto pixelOf = [&](float x, float y, float z) { return ProjectedPixel(plane, mapping, x, y, z); };
+    const auto pixelOf = [&](float x, float y, float z) { return ProjectedLabelPlace(plane, mapping, x, y, z); };
     TCanvas* canvas = Canvas();
     const QRect picture(0, 0, Width(), Height());
 
+    const auto [ox, oy, oz] = axisorigin();
     std::vector<QRect> corners;
     for (const float x : {Fslx_drawxmin, Fslx_drawxmax})
         for (const float z : {Fslx_drawzmin, Fslx_drawzmax}) {
-            const QPoint corner = pixelOf(x, 0, z);
+            const QPoint corner = pixelOf(x, oy, z);
             corners.push_back(QRect(corner - QPoint(cornerRadius, cornerRadius), QSize(2 * cornerRadius + 1, 2 * cornerRadius + 1)));
         }
 
     // Labels go below the front edge, left of the left edge and right of the height axis, where
     // they stay clear of each other for most steps.
     const TickedAxis axes[] = {
-        {Fslx_drawxmin, Fslx_drawxmax, [&](double x) { return pixelOf(static_cast<float>(x), 0, Fslx_drawzmax); }, {0, 1}},
-        {Fslx_drawzmin, Fslx_drawzmax, [&](double z) { return pixelOf(Fslx_drawxmin, 0, static_cast<float>(z)); }, {-1, 0}},
-        {Fslx_drawymin, Fslx_drawymax, [&](double y) { return pixelOf(0, static_cast<float>(y), 0); }, {1, 0}},
+        {Fslx_drawxmin, Fslx_drawxmax, [&](double x) { return pixelOf(static_cast<float>(x), oy, Fslx_drawzmax); }, {0, 1}},
+        {Fslx_drawzmin, Fslx_drawzmax, [&](double z) { return pixelOf(Fslx_drawxmin, oy, static_cast<float>(z)); }, {-1, 0}},
+        {Fslx_drawymin, Fslx_drawymax, [&](double y) { return pixelOf(ox, static_cast<float>(y), oz); }, {1, 0}},
     };
     constexpr std::size_t axisCount = std::size(axes);
 

@@ -31,10 +31,26 @@ struct PointRanges;
 struct ScreenPoint;
 struct ColourBarLayout;
 struct PointTriple;
+struct GridNodes;
+struct DataFile;
+struct DataExtent;
+struct DataBlock;
 
 namespace surflix::evaluation {
 class CompiledFormula;
 }
+
+// How slx_drawfromdatafile reads a data file.
+struct TDataFileOptions {
+    // "A:B:C": the columns of x, depth and height, each a 1-based number or a header's name;
+    // empty for 1:2:3.
+    QString columns;
+    // The rows are a matrix of heights: evenly spaced, or with a first row and column of
+    // coordinates (the first row led by the number of columns).
+    bool matrix = false;
+    // What parts the fields: ' ' (white space), ',', '\t' or ';'; 0 to find it from the first row.
+    char separator = 0;
+};
 
 // The float settings are published as double, the widest type that form designers and
 // form loaders store; their backing fields stay single precision. Every setting notifies
@@ -95,7 +111,8 @@ public:
     double Fvarvalues[2] = {0, 0};
     const char* const* Fvarnames = nullptr;
     // What Flastdrawn records.
-    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2, drawnGrid = 3, drawnPoints = 4;
+    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2, drawnGrid = 3, drawnPoints = 4,
+                         drawnDataFile = 5;
     int Flastdrawn = drawnNothing;
     std::string Flastsource;          // grows as needed: any file name fits; empty after a plot from memory
     TPickRecord Fpicks;               // what the plots since the last clearing drew where
@@ -226,6 +243,15 @@ public:
     void slx_drawpoint(float x, float y, float z);
     int setminmaxfrompoints(const char* name);
 
+    // A data file in its own units (DataFileReader.h tells the forms it reads): a grid's rows
+    // drawn as a surface, points as markers, every block of the file in one picture. The ranges
+    // become the data's extent and the picture is fitted to it at the current view. Rows that
+    // cannot be read are skipped and told of by plotNoted. 0 when plotted, 1 when refused (a
+    // file that cannot be opened, holds nothing to draw or is binary); plotFaulted as for the
+    // other plots.
+    int slx_drawfromdatafile(const char* name, const TDataFileOptions& options = {});
+    int slx_drawfromdatafile(const QString& name, const TDataFileOptions& options = {});
+
     // Throws EPropertyRefused when the steps, the ranges or the margin cannot be drawn, as a
     // formula plot refuses them before it draws.
     void checkmeshsettings() const;
@@ -262,6 +288,9 @@ signals:
     // A plot ended in an error: a floating-point fault, a refused setting or input, a file that
     // cannot be opened. The picture shows what was drawn until then.
     void plotFailed(QString message);
+    // A plot went on past something it could not use, such as rows of a data file that cannot
+    // be read; the note tells what and where.
+    void plotNoted(QString note);
 
 protected:
     void RedrawAtDeviceResolution() override;
@@ -275,6 +304,8 @@ private:
     // Runs the drawing of a plot; an error that ends it is reported, then passes on unless
     // slx_nothrow is on. True when the drawing ran to its end.
     bool drawreportingfailure(const std::function<void()>& draw);
+    // The plot area inside the margin, less the colour bar's band where the bar fits.
+    void layoutplotarea();
     // slx_cleargraph that keeps the record of the last plot.
     void clearkeepingrecord();
     // With slx_autoredraw on, each plot starts on a fresh picture, so that the picture is
@@ -288,6 +319,13 @@ private:
     // The axes, the mesh `passes` draw and the labels.
     void drawsurface(const std::function<void()>& passes);
     void drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows);
+    void drawgridpass(bool linesOfConstantDepth, const GridNodes& nodes);
+    // The blocks of a data file read, fitted to their extent; `data` is kept for slx_redrawlast.
+    void plotdata(const DataFile& data);
+    void plotdatablock(const DataBlock& block);
+    // Sets the ranges to the extent and fits the picture to it at the current view, with room
+    // for the labels; gives the frame the drawing then uses.
+    void fittodata(const DataExtent& extent);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -392,6 +430,20 @@ private:
     std::vector<float> lastheights_;
     int lastcolumns_ = 0, lastrows_ = 0;
     std::vector<PointTriple> lastpoints_;
+    std::unique_ptr<const DataFile> lastdata_;
+    // While a plot fitted to its data draws: the plane's vertical range that the picture shows,
+    // apart from the heights' range of the labels and colours, and where the axes meet.
+    struct DataFrame {
+        float planeymin, planeymax;
+        float originx, originy, originz;
+    };
+    std::optional<DataFrame> dataframe_;
+    // Where the axes meet: the origin, or while fitted to data a point of the data's box.
+    std::array<float, 3> axisorigin() const
+    {
+        return dataframe_ ? std::array<float, 3>{dataframe_->originx, dataframe_->originy, dataframe_->originz}
+                          : std::array<float, 3>{0, 0, 0};
+    }
     QString errortext_;
     bool Fslx_nothrow = false; // published, as slx_nothrow
 

@@ -3,6 +3,7 @@
 #include "Surflix.h"
 
 #include "FormulaProgram.h"
+#include "GridNodes.h"
 #include "MeshSamples.h"
 
 #include <cmath>
@@ -33,15 +34,11 @@ struct NodeWalk {
 // through its nodes.
 class GridSamples : public MeshSamples {
 public:
-    GridSamples(bool linesOfConstantDepth, const MeshOrder& order, std::span<const float> heights, int columns,
-                std::vector<float> xs, std::vector<float> zs)
+    GridSamples(bool linesOfConstantDepth, const MeshOrder& order, const GridNodes& nodes)
         : linesOfConstantDepth_(linesOfConstantDepth)
-        , heights_(heights)
-        , columns_(columns)
-        , xs_(std::move(xs))
-        , zs_(std::move(zs))
-        , lines_(linesOfConstantDepth ? walkAlong(zs_, order.zDownward) : walkAlong(xs_, order.xDownward))
-        , nodes_(linesOfConstantDepth ? walkAlong(xs_, order.xDownward) : walkAlong(zs_, order.zDownward))
+        , nodes_(nodes)
+        , lines_(linesOfConstantDepth ? NodeWalk{nodes.rows, order.zDownward} : NodeWalk{nodes.columns, order.xDownward})
+        , along_(linesOfConstantDepth ? NodeWalk{nodes.columns, order.xDownward} : NodeWalk{nodes.rows, order.zDownward})
     {
     }
 
@@ -55,16 +52,16 @@ public:
 
     bool nextbatch(SampleBatch& batch) override
     {
-        if (node_ >= nodes_.count)
+        if (node_ >= along_.count)
             return false;
         int count = 0;
-        for (; count < surflix::evaluation::batchSize && node_ < nodes_.count; ++count, ++node_) {
-            const int line = lines_.at(line_), node = nodes_.at(node_);
+        for (; count < surflix::evaluation::batchSize && node_ < along_.count; ++count, ++node_) {
+            const int line = lines_.at(line_), node = along_.at(node_);
             const int row = linesOfConstantDepth_ ? line : node;
             const int column = linesOfConstantDepth_ ? node : line;
-            const float height = heights_[static_cast<std::size_t>(row) * columns_ + column];
-            batch.formulaX[count] = zs_[row];
-            batch.formulaY[count] = xs_[column];
+            const float height = nodes_.heights[nodes_.index(row, column)];
+            batch.formulaX[count] = nodes_.z(row, column);
+            batch.formulaY[count] = nodes_.x(row, column);
             batch.values[count] = height;
             batch.codes[count] = std::isnan(height) ? SampleBatch::noHeight : 0;
         }
@@ -74,16 +71,9 @@ public:
     }
 
 private:
-    static NodeWalk walkAlong(const std::vector<float>& nodes, bool downward)
-    {
-        return {static_cast<int>(nodes.size()), downward};
-    }
-
     bool linesOfConstantDepth_;
-    std::span<const float> heights_;
-    int columns_;
-    std::vector<float> xs_, zs_;
-    NodeWalk lines_, nodes_;
+    GridNodes nodes_;
+    NodeWalk lines_, along_;
     // How many lines, and nodes of the current line, have been taken.
     int line_ = -1, node_ = 0;
 };
@@ -122,8 +112,15 @@ void TSurflix::drawgridpass(bool linesOfConstantDepth, std::span<const float> he
 {
     if (!(linesOfConstantDepth ? Fslx_fun_drawhorizlines : Fslx_fun_drawvertlines))
         return;
-    GridSamples samples(linesOfConstantDepth, meshorder(), heights, columns,
-                        nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
-                        nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows));
+    const std::vector<float> xs = nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns);
+    const std::vector<float> zs = nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows);
+    drawgridpass(linesOfConstantDepth, GridNodes{heights, columns, rows, xs, zs, false});
+}
+
+void TSurflix::drawgridpass(bool linesOfConstantDepth, const GridNodes& nodes)
+{
+    if (!(linesOfConstantDepth ? Fslx_fun_drawhorizlines : Fslx_fun_drawvertlines))
+        return;
+    GridSamples samples(linesOfConstantDepth, meshorder(), nodes);
     drawmesh(samples);
 }

@@ -67,6 +67,6 @@ ScreenMapping TSurflix::screenmapping() const
 {
     return {AxisMapping(Fleft, static_cast<long long>(Fright) - Fleft, Fslx_realxmin, Fslx_realxmax,
                         AxisMapping::rightwards),
-            AxisMapping(Fbottom, static_cast<long long>(Fbottom) - Ftop, Fslx_drawymin, Fslx_drawymax,
-                        AxisMapping::downwards)};
+            AxisMapping(Fbottom, static_cast<long long>(Fbottom) - Ftop, dataframe_ ? dataframe_->planeymin : Fslx_drawymin,
+                        dataframe_ ? dataframe_->planeymax : Fslx_drawymax, AxisMapping::downwards)};
 }

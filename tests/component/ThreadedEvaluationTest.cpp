@@ -3,6 +3,7 @@
 // and the same floating-point error at the same sample.
 #include "BandsAhead.h"
 #include "CanvasRecord.h"
+#include "EvaluationThreadingScope.h"
 #include "PlotCase.h"
 #include "Presets.h"
 #include "Surflix.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-// Sets how plots use worker threads for as long as it lives.
-class Threading {
-public:
-    Threading(int workers, long long minimumSamples) : saved_(surflix::evaluationThreading())
-    {
-        surflix::evaluationThreading() = {workers, minimumSamples};
-    }
-    ~Threading() { surflix::evaluationThreading() = saved_; }
-    Threading(const Threading&) = delete;
-    Threading& operator=(const Threading&) = delete;
-
-private:
-    const surflix::EvaluationThreading saved_;
-};
+using Threading = EvaluationThreadingScope;
 
 // Threads for every pass, however small.
 constexpr int forcedWorkers = 3;

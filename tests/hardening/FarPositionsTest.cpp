@@ -71,3 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TinyRange{"Horizontal", &TSurflix::Fslx_realxmin, &TSurflix::Fslx_realxmax},
                       TinyRange{"Vertical", &TSurflix::Fslx_drawymin, &TSurflix::Fslx_drawymax}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Ticks in place of the labels, and the axis titles: the frame's corners, the ticks' labels and
+// the axes' ends lie at the int's ends, where the boxes around them must not overflow (the
+// sanitizer build sees it).
+TEST_P(FarLabels, TicksDrawNothingThereAndTheRestOfThePlotIsDrawn)
+{
+    Prepare(105, 105);
+    surflix.*GetParam().minimum = 0;
+    surflix.*GetParam().maximum = 1e-12f;
+    surflix.Fslx_fun_drawhorizlines = false;
+    surflix.Fslx_fun_drawvertlines = false;
+    surflix.Fslx_drawaxises = false;
+    surflix.Fslx_ticks = true;
+    surflix.Fslx_xtitle = "x";
+    surflix.Fslx_ytitle = "y";
+    surflix.Fslx_ztitle = "z";
+    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+    // The titles are pushed inside the picture, and the other axes keep their ticks.
+    EXPECT_FALSE(PixelsOf(clOlive).empty());
+    EXPECT_FALSE(PixelsOf(surflix.Fslx_cl_axisescolor).empty());
+}

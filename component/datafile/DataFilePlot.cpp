@@ -1,0 +1,154 @@
+// Data files plotted in their own units: the ranges become the data's extent, the picture is
+// fitted to it at the current view with room for the labels, and colour by height spans the
+// data's heights.
+#include "Surflix.h"
+
+#include "DataFileReader.h"
+#include "GridNodes.h"
+#include "HourGlass.h"
+#include "LabelText.h"
+#include "PlaneProjection.h"
+#include "ScreenMapping.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+DataFileOptions readerOptions(const TDataFileOptions& options)
+{
+    return {options.columns.toStdString(), options.matrix, options.separator};
+}
+
+// An empty range is opened around its value, so that the screen mapping has a scale.
+void openUp(float& low, float& high)
+{
+    if (low != high)
+        return;
+    const float half = low == 0 ? 0.5f : std::fabs(low) / 20;
+    low -= half;
+    high += half;
+}
+
+// Maps [low, high] into the `pixels` of an axis less `pad` at each end: the range the whole
+// axis then shows. Fewer than half the pixels are never left to the data.
+void fitInto(float low, float high, long long pixels, int pad, float& shownLow, float& shownHigh)
+{
+    const double inside = std::max<double>({double(pixels) - 2.0 * pad, pixels / 2.0, 1.0});
+    const double perPixel = (double(high) - low) / inside;
+    shownLow = static_cast<float>(low - pad * perPixel);
+    shownHigh = static_cast<float>(high + pad * perPixel);
+}
+} // namespace
+
+int TSurflix::slx_drawfromdatafile(const char* name, const TDataFileOptions& options)
+{
+    const QString shown = QFile::decodeName(name);
+    auto data = std::make_unique<DataFile>(ReadDataFile(name, readerOptions(options)));
+    if (!data->error.empty())
+        return reportfailure(QStringLiteral("The data file %1 %2").arg(shown, QString::fromStdString(data->error)));
+    if (data->skipped.count > 0)
+        emit plotNoted(QStringLiteral("The data file %1: %2").arg(shown, QString::fromStdString(SkippedNote(data->skipped))));
+    lastdata_ = std::move(data);
+    const bool drawn = drawreportingfailure([&] {
+        startplot();
+        plotdata(*lastdata_);
+    });
+    if (!drawn)
+        return plotFaulted;
+    Flastdrawn = drawnDataFile;
+    if (name != Flastsource.c_str())
+        Flastsource = name;
+    reportplotted();
+    return 0;
+}
+
+int TSurflix::slx_drawfromdatafile(const QString& name, const TDataFileOptions& options)
+{
+    return slx_drawfromdatafile(QFile::encodeName(name).constData(), options);
+}
+
+void TSurflix::plotdata(const DataFile& data)
+{
+    checkgridsettings();
+    DataExtent extent;
+    if (!ExtentOf(data.blocks, extent))
+        return; // the reader refuses a file without heights
+    fittodata(extent);
+    // The frame serves this drawing only: the settings alone map every other.
+    struct FrameEnds {
+        std::optional<DataFrame>& frame;
+        ~FrameEnds() { frame.reset(); }
+    } frameEnds{dataframe_};
+    drawsurface([&] {
+        for (const DataBlock& block : data.blocks)
+            plotdatablock(block);
+    });
+}
+
+void TSurflix::plotdatablock(const DataBlock& block)
+{
+    if (block.IsGrid()) {
+        const GridNodes nodes{block.height, block.columns, block.rows, block.x, block.depth, true};
+        drawgridpass(true, nodes);
+        drawgridpass(false, nodes);
+        return;
+    }
+    const PlaneProjection constants = projection();
+    const ScreenMapping mapping = screenmapping();
+    const std::optional<HeightColours> heights = heightcolours();
+    std::optional<TMarkerStamper> stamper;
+    for (std::size_t i = 0; i < block.Size(); ++i)
+        drawpoint(constants, mapping, heights ? &*heights : nullptr, stamper, block.x[i], block.height[i], -block.depth[i]);
+}
+
+void TSurflix::fittodata(const DataExtent& extent)
+{
+    DataExtent e = extent;
+    openUp(e.xmin, e.xmax);
+    openUp(e.depthmin, e.depthmax);
+    openUp(e.heightmin, e.heightmax);
+    Fslx_drawxmin = e.xmin;
+    Fslx_drawxmax = e.xmax;
+    Fslx_drawzmin = e.depthmin;
+    Fslx_drawzmax = e.depthmax;
+    Fslx_drawymin = e.heightmin;
+    Fslx_drawymax = e.heightmax;
+
+    // The colour bar, where there is one, labels the data's heights, which may need more room.
+    layoutplotarea();
+
+    // The data's box on the plane at this view.
+    const PlaneProjection plane = projection();
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const float x : {e.xmin, e.xmax})
+        for (const float y : {e.heightmin, e.heightmax})
+            for (const float z : {e.depthmin, e.depthmax}) {
+                float planex, planey;
+                plane.project(x, y, z, planex, planey);
+                left = std::min(left, planex);
+                right = std::max(right, planex);
+                bottom = std::min(bottom, planey);
+                top = std::max(top, planey);
+            }
+
+    // Room on every side for a label, beside or below a point at the box's edge.
+    int widest = 0, lineHeight = 0;
+    for (const float value : {e.xmin, e.xmax, e.depthmin, e.depthmax, e.heightmin, e.heightmax}) {
+        const QSize size = Canvas()->TextExtent(FormatLabel(value).data());
+        widest = std::max(widest, size.width());
+        lineHeight = std::max(lineHeight, size.height());
+    }
+    constexpr int labelRoom = 10; // a tick's mark and gap
+    DataFrame frame{};
+    fitInto(left, right, static_cast<long long>(Fright) - Fleft, widest + labelRoom, Fslx_realxmin, Fslx_realxmax);
+    fitInto(bottom, top, static_cast<long long>(Fbottom) - Ftop, lineHeight + labelRoom, frame.planeymin, frame.planeymax);
+    // The axes meet over the middle of the ground, as they do for ranges centred on the origin,
+    // so that the labels at the ranges' ends stand apart; at the height 0 where it is in range,
+    // else at the lowest.
+    frame.originx = static_cast<float>((double(e.xmin) + e.xmax) / 2);
+    frame.originy = std::clamp(0.0f, e.heightmin, e.heightmax);
+    frame.originz = static_cast<float>((double(e.depthmin) + e.depthmax) / 2);
+    dataframe_ = frame;
+}
