@@ -3,10 +3,13 @@
 #include "ScreenPixel.h"
 #include "SurflixFixture.h"
 
+#include "CanvasRecord.h"
 #include "PropertyRefused.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <tuple>
@@ -99,17 +102,38 @@ TEST_F(TurnedView, TheFrameAndAxesFollowTheTurn)
     EXPECT_TRUE(NearAny(axes, PixelOf(0, surflix.Fslx_drawymax, 0)));
 }
 
+// Half a turn about the ground's centre swaps the ends of x and of z: each range-end label of
+// the turned picture stands where its opposite end's stood in the untouched one.
 TEST_F(TurnedView, LabelsFollowTheTurn)
 {
     surflix.Fslx_drawaxises = false;
     surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
-    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-    const PixelSet fixed = PixelsOf(surflix.Fslx_cl_grtextcolor);
+    // The text and top-left corner of every label drawn.
+    const auto labels = [&] {
+        surflix.Canvas()->StartRecording();
+        surflix.slx_cleargraph();
+        EXPECT_EQ(surflix.slx_drawfromfunction("x"), 0);
+        std::multiset<std::tuple<std::string, int, int>> drawn;
+        const CanvasRecord* record = surflix.Canvas()->Record();
+        for (const CanvasRecord::Shape& shape : record->Shapes())
+            if (shape.kind == CanvasRecord::Shape::Text)
+                drawn.insert({record->Texts()[shape.text].toStdString(), qRound(shape.x1), qRound(shape.y1)});
+        return drawn;
+    };
+    const auto fixed = labels();
     Turn(180, 0);
-    surflix.slx_cleargraph();
-    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-    // Half a turn swaps the ends of x and of z, and their labels with them.
-    EXPECT_NE(PixelsOf(surflix.Fslx_cl_grtextcolor), fixed);
+    const auto turned = labels();
+    ASSERT_EQ(turned.size(), fixed.size());
+    ASSERT_GE(fixed.size(), 7u) << "two ends of each axis and the origin";
+    for (const auto& [text, x, y] : turned) {
+        // The flat axes' ends are opposite numbers; the height's and the origin's stay.
+        const bool flat = text != "4" && text != "-4" && text != "0";
+        const std::string opposite = !flat ? text : text[0] == '-' ? text.substr(1) : "-" + text;
+        bool found = false;
+        for (const auto& [otherText, otherX, otherY] : fixed)
+            found |= otherText == opposite && std::abs(otherX - x) <= 1 && std::abs(otherY - y) <= 1;
+        EXPECT_TRUE(found) << text << " at " << x << "," << y;
+    }
 }
 
 // The axes' titles stand at their ends, untouched and turned: the x title above and left of the
