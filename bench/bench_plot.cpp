@@ -178,7 +178,7 @@ void BM_WheelZoom(benchmark::State& state)
     TSurflix surflix;
     prepare(surflix);
     surflix.slx_drawfromfunction(demonstrationFormulas[0]);
-    SurfaceExplorer explorer(&surflix, &surflix);
+    SurfaceExplorer explorer(&surflix);
     const QPointF middle((surflix.Fleft + surflix.Fright) / 2, (surflix.Ftop + surflix.Fbottom) / 2);
     double notches = 1;
     for (auto _ : state) {
@@ -198,7 +198,7 @@ void BM_TurnStep(benchmark::State& state)
     surflix.Fslx_azimuth = 30;
     surflix.Fslx_tilt = 10;
     surflix.slx_drawfromfunction(demonstrationFormulas[0]);
-    SurfaceExplorer explorer(&surflix, &surflix);
+    SurfaceExplorer explorer(&surflix);
     double direction = 1;
     for (auto _ : state) {
         explorer.Turn(2 * direction, 1 * direction);

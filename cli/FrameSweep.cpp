@@ -5,7 +5,9 @@
 #include <QMetaProperty>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int mostFrames = 100000;
@@ -39,7 +41,10 @@ double FrameSweep::ValueAt(int frame) const
 {
     if (frames <= 1)
         return from;
-    return from + (to - from) * frame / (frames - 1);
+    if (frame == frames - 1)
+        return to;
+    // Rounding never carries a value past an end, out of the float range at the largest ends.
+    return std::clamp(from + (to - from) * frame / (frames - 1), std::min(from, to), std::max(from, to));
 }
 
 std::optional<FrameSweep> ParseFrameSweep(const QString& assignment, const QString& frames,
@@ -52,6 +57,15 @@ std::optional<FrameSweep> ParseFrameSweep(const QString& assignment, const QStri
         error = "bad --sweep '" + assignment + "': expected NAME=FROM:TO with two finite numbers, e.g. slx_azimuth=0:360";
         return std::nullopt;
     }
+    // Every frame's value lies between the two ends, so both in the float range put every
+    // frame in it, and the sweep is refused before any frame is written.
+    for (const double end : {*from, *to})
+        if (std::fabs(end) > std::numeric_limits<float>::max()) {
+            error = "bad --sweep '" + assignment + "': " + QString::number(end, 'g', 17)
+                    + " is beyond the float range (largest magnitude "
+                    + QString::number(std::numeric_limits<float>::max(), 'g', 9) + ")";
+            return std::nullopt;
+        }
     const QString name = match.captured(1);
     const int index = meta.indexOfProperty(name.toLatin1().constData());
     if (index < 0 || meta.property(index).metaType().id() != QMetaType::Double) {

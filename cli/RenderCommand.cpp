@@ -125,8 +125,19 @@ void requireOutputBesidePointFile(const RenderJob& job)
                                + "' is the data file; the picture would overwrite it");
 }
 
+// Options that name one thing: given twice, the earlier would be silently lost. One formula,
+// point file or data file makes a picture; several inputs in one picture are refused until they
+// draw.
+void requireOnce(const QCommandLineParser& parser)
+{
+    for (const char* option : {"formula", "points", "data", "sweep", "frames"})
+        if (parser.values(option).size() > 1)
+            throw CommandLineError(QString("--%1 is given %2 times; give it once").arg(option).arg(parser.values(option).size()));
+}
+
 RenderJob jobFromArguments(const QCommandLineParser& parser)
 {
+    requireOnce(parser);
     RenderJob job;
     if (parser.isSet("data")) {
         if (parser.isSet("formula") || parser.isSet("points"))

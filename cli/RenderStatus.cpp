@@ -24,20 +24,21 @@ QString textOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-QString asGiven(const std::exception& error, QSize)
+// Messages quote what the user gave, names of files and option values, control characters
+// included: they reach the terminal escaped.
+QString shownText(const std::exception& error)
 {
-    return textOf(error) + '\n';
+    return VisibleText(textOf(error));
 }
 
-// Names of files as given, control characters included, reach the terminal escaped.
-QString namingAFile(const std::exception& error, QSize)
+QString asGiven(const std::exception& error, QSize)
 {
-    return VisibleText(textOf(error)) + '\n';
+    return shownText(error) + '\n';
 }
 
 QString withHelpHint(const std::exception& error, QSize)
 {
-    return textOf(error) + "\nTry '" + renderProgram + " --help'.\n";
+    return shownText(error) + "\nTry '" + renderProgram + " --help'.\n";
 }
 
 // The diagnostic is lines already: the message, the formula and the caret under the fault.
@@ -48,7 +49,7 @@ QString formulaDiagnostic(const std::exception& error, QSize)
 
 QString floatingPointError(const std::exception& error, QSize)
 {
-    return "the plot ended with a floating-point error: " + textOf(error) + '\n';
+    return "the plot ended with a floating-point error: " + shownText(error) + '\n';
 }
 
 // Whatever failed to allocate, the picture's size is what asks for the memory.
@@ -82,7 +83,7 @@ const FailureRow failureTable[] = {
     {isA<std::bad_alloc>, RenderUsageError, outOfMemory},
     {isA<PointFileUnreadable>, RenderPointFileUnreadable, asGiven},
     {isA<EMathError>, RenderMathError, floatingPointError},
-    {isA<EStreamError>, RenderOutputFailed, namingAFile},
+    {isA<EStreamError>, RenderOutputFailed, asGiven},
 };
 
 } // namespace
@@ -92,7 +93,7 @@ RenderFailure FailureOf(const std::exception& error, QSize picture)
     for (const FailureRow& row : failureTable)
         if (row.matches(error))
             return {row.status, row.message(error, picture)};
-    return {RenderInternalError, internalError(textOf(error))};
+    return {RenderInternalError, internalError(shownText(error))};
 }
 
 RenderFailure UnknownFailure()

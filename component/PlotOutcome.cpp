@@ -3,6 +3,8 @@
 
 #include "Exceptions.h"
 
+#include <new>
+
 void TSurflix::reportplotted()
 {
     emit plotted();
@@ -23,6 +25,13 @@ bool TSurflix::drawreportingfailure(const std::function<void()>& draw)
         reportfailure(QString::fromUtf8(error.what()));
         if (!Fslx_nothrow)
             throw;
+        return false;
+    } catch (const std::bad_alloc&) {
+        // Any memory of the plot, its copy of the input as the bitmap's, runs out as the same error.
+        const EOutOfMemory error;
+        reportfailure(QString::fromUtf8(error.what()));
+        if (!Fslx_nothrow)
+            throw error;
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <new>
+
 namespace {
 // A point redraw keeps the ranges of the first plot instead of sizing them again; the setting
 // comes back also when the plot ends with an error.
@@ -76,9 +78,14 @@ void TSurflix::RedrawByItself()
 {
     if (Flastdrawn == drawnNothing)
         return;
+    // No error may leave an event of the event loop.
     try {
         slx_redrawlast();
     } catch (const Exception&) {
-        // plotFailed has reported it; an error must not leave an event of the event loop.
+        // plotFailed has reported it.
+    } catch (const std::bad_alloc&) {
+        reportfailure(QString::fromUtf8(EOutOfMemory().what()));
+    } catch (const std::exception& error) {
+        reportfailure(QString::fromUtf8(error.what()));
     }
 }

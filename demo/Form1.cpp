@@ -7,8 +7,6 @@
 #include "Bitmap.h"
 #include "FormulaPosition.h"
 #include "RegularFile.h"
-#include "RedrawLast.h"
-#include "PlotMenu.h"
 #include "SurfaceExplorer.h"
 #include "Surflix.h"
 
@@ -131,8 +129,8 @@ TForm1::TForm1(QWidget* parent)
     Button4 = ui_->Button4;
     Surflix1 = ui_->Surflix1;
     // Made once the form has loaded the control's values, which Escape brings back.
-    Explorer = new SurfaceExplorer(Surflix1, this);
-    PlotMenu1 = new PlotMenu(Surflix1);
+    Explorer = new SurfaceExplorer(Surflix1);
+    PlotMenu1 = Explorer;
 
     setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
     useNarrowFallbackFont(*this);
@@ -235,7 +233,7 @@ void TForm1::Timer1Timer()
         // Off first, so that a redraw that fails is not tried again every interval, nor at
         // the next size change, since the plot is forgotten.
         Timer1->stop();
-        RedrawOrForget(*Surflix1);
+        Explorer->RedrawOrForget();
     });
 }
 

@@ -14,7 +14,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
-class PlotMenu;
 class SurfaceExplorer;
 class TSurflix;
 
@@ -51,9 +50,10 @@ public:
     QPushButton* Button4;
     TSurflix* Surflix1;
 
-    // The readout, zoom and pan of Surflix1 with the mouse.
+    // The readout, zoom, pan and turn of Surflix1 with the mouse and the keys, and its menu.
     SurfaceExplorer* Explorer;
-    PlotMenu* PlotMenu1;
+    // The same explorer, by the name of the plot's menu: PlotMenu1->Menu().
+    SurfaceExplorer* PlotMenu1;
 
     // How SaveDialog1 and OpenDialog1 are shown; tests answer in place of a user.
     FileDialogFunction ExecuteDialog = ExecuteFileDialog;

@@ -77,15 +77,17 @@ private:
         std::erase_if(entries_, [](const Entry& e) { return e.control.isNull(); });
         realigning_ = true;
         const QRect client = parent_->contentsRect();
+        // A parent narrower than its margins leaves its controls no width, never less.
+        const int width = std::max(0, client.width());
         int top = client.top();
         for (const Entry& e : entries_) {
             if (e.align != alTop || e.control->isHidden())
                 continue;
             const int height = e.control->height();
-            e.control->setGeometry(client.left(), top, client.width(), height);
+            e.control->setGeometry(client.left(), top, width, height);
             top += height;
         }
-        const QRect rest(client.left(), top, client.width(), std::max(0, client.bottom() + 1 - top));
+        const QRect rest(client.left(), top, width, std::max(0, client.bottom() + 1 - top));
         for (const Entry& e : entries_) {
             if (e.align == alClient && !e.control->isHidden())
                 e.control->setGeometry(rest);

@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include "CanvasRecord.h"
+#include "DrawnText.h"
 #include "LineRaster.h"
 #include "VectorState.h"
 
@@ -197,7 +198,7 @@ void TCanvas::FillRect(const TRect& rect)
 
 void TCanvas::TextOut(int X, int Y, const char* text)
 {
-    const QString string = QString::fromUtf8(text);
+    const QString string = DrawnText(QString::fromUtf8(text));
     if (string.isEmpty() || surface_.isNull())
         return;
     const QFontMetrics metrics(textFont_);
@@ -227,7 +228,7 @@ void TCanvas::TextOut(int X, int Y, const char* text)
 QSize TCanvas::TextExtent(const char* text) const
 {
     const QFontMetrics metrics(textFont_);
-    return QSize(metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height());
+    return QSize(metrics.horizontalAdvance(DrawnText(QString::fromUtf8(text))), metrics.height());
 }
 
 QPoint TCanvas::PenPos() const { return penPos_; }

@@ -75,6 +75,7 @@ public:
     void SetRecordOffset(QPointF offset);
     void FillRect(const TRect& rect);
     // UTF-8 text in Font.Color, unantialiased; bsSolid fills its box with Brush.Color first.
+    // Both draw and measure the characters that show (DrawnText.h).
     void TextOut(int X, int Y, const char* text);
     QSize TextExtent(const char* text) const;
     QPoint PenPos() const;

@@ -22,7 +22,7 @@ const TPicture* TImage::Picture() const { return &picture_; }
 TCanvas* TImage::Canvas()
 {
     if (picture_.Empty())
-        picture_.SetBitmap(std::make_unique<TBitmap>(width(), height()));
+        picture_.SetBitmap(std::make_unique<TBitmap>(Width(), Height()));
     return picture_.Bitmap()->Canvas();
 }
 

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <algorithm>
+
 class QPainter;
 
 class TImage : public QWidget {
@@ -23,8 +25,10 @@ public:
     // an existing bitmap keeps its size.
     TCanvas* Canvas();
 
-    int Width() const { return width(); }
-    int Height() const { return height(); }
+    // The picture's size: a host's layout may squeeze the widget below nothing, which draws
+    // nothing, as an empty picture does.
+    int Width() const { return std::max(0, width()); }
+    int Height() const { return std::max(0, height()); }
 
     // While designed without a picture, the control draws a dashed outline of its bounds
     // and its name in this colour, so that it can be seen and placed on the form.

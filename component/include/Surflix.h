@@ -301,8 +301,9 @@ private:
     // of a refused plot.
     void reportplotted();
     int reportfailure(const QString& message);
-    // Runs the drawing of a plot; an error that ends it is reported, then passes on unless
-    // slx_nothrow is on. True when the drawing ran to its end.
+    // Runs the drawing of a plot, or its copy of the input; an error that ends it is reported,
+    // memory that cannot be allocated as EOutOfMemory, then passes on unless slx_nothrow is
+    // on. True when the drawing ran to its end.
     bool drawreportingfailure(const std::function<void()>& draw);
     // The plot area inside the margin, less the colour bar's band where the bar fits.
     void layoutplotarea();

@@ -26,34 +26,35 @@ EvaluationThreading& evaluationThreading()
 
 // The process's workers, started as passes first ask for them, and the passes that have bands
 // for them. One lock guards them all: a worker takes it once a band.
+//
+// The pool lives until the process ends and is never destroyed: a host may call exit() from
+// any thread while a pass on another still takes bands and wakes workers, and a pool destroyed
+// by exit would leave that pass, and the workers in their fills, on freed memory. Nor could a
+// destructor wait for them: the pass runs on a thread that exit does not stop. The threads end
+// with the process.
 class WorkerPool {
 public:
     static WorkerPool& instance()
     {
-        static WorkerPool pool;
+        static WorkerPool& pool = *new WorkerPool;
         return pool;
     }
 
     std::mutex mutex;
-    std::condition_variable_any work; // the workers wait for a band
+    std::condition_variable work; // the workers wait for a band
     std::vector<BandsAhead*> passes;
     std::atomic<long long> filledByWorkers{0};
 
     // Under the lock.
     void startWorkers(int count)
     {
-        while (static_cast<int>(workers_.size()) < count)
-            workers_.emplace_back([this](std::stop_token stop) { serve(stop); });
+        for (; workers_ < count; ++workers_)
+            std::thread([this] { serve(); }).detach();
     }
 
 private:
     WorkerPool() = default;
-    ~WorkerPool()
-    {
-        for (std::jthread& worker : workers_)
-            worker.request_stop();
-        workers_.clear();
-    }
+    ~WorkerPool() = delete;
 
     BandsAhead* claimable() const
     {
@@ -63,13 +64,12 @@ private:
         return nullptr;
     }
 
-    void serve(const std::stop_token& stop)
+    [[noreturn]] void serve()
     {
         std::unique_lock lock(mutex);
         for (;;) {
             BandsAhead* pass = nullptr;
-            if (!work.wait(lock, stop, [&] { return (pass = claimable()) != nullptr; }))
-                return;
+            work.wait(lock, [&] { return (pass = claimable()) != nullptr; });
             const int band = pass->nextBand_++;
             const int seat = pass->freeSeat();
             pass->seats_[static_cast<std::size_t>(seat)] = true;
@@ -93,7 +93,7 @@ private:
         }
     }
 
-    std::vector<std::jthread> workers_; // last, so that they end before the rest goes
+    int workers_ = 0;
 };
 
 BandsAhead::BandsAhead(int bands, int window, int workers, Fill fill)

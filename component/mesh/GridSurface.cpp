@@ -88,8 +88,13 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     if (nodes != heights.size())
         return reportfailure(QStringLiteral("A grid of %1 × %2 nodes needs %3 heights, not %4")
                                  .arg(columns).arg(rows).arg(nodes).arg(heights.size()));
+    // The copy that a redraw draws again is made before the plot, so that a plot is either
+    // drawn and kept or reported as failed; the last grid stays whole either way.
+    std::vector<float> kept;
     const bool drawn = drawreportingfailure([&] {
         checkgridsettings();
+        if (heights.data() != lastheights_.data())
+            kept.assign(heights.begin(), heights.end());
         startplot();
         drawsurface([&] {
             drawgridpass(true, heights, columns, rows);
@@ -101,7 +106,7 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     Flastdrawn = drawnGrid;
     Flastsource.clear();
     if (heights.data() != lastheights_.data())
-        lastheights_.assign(heights.begin(), heights.end());
+        lastheights_ = std::move(kept);
     lastcolumns_ = columns;
     lastrows_ = rows;
     reportplotted();

@@ -19,9 +19,14 @@ int TSurflix::slx_drawfrompoints(std::span<const float> triples)
             return reportfailure(QStringLiteral("The point data hold a number that is not finite: number %1 of %2")
                                      .arg(i + 1)
                                      .arg(triples.size()));
-    std::vector<PointTriple> points(triples.size() / 3);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        points[i] = {triples[3 * i], triples[3 * i + 1], triples[3 * i + 2]};
+    std::vector<PointTriple> points;
+    const bool copied = drawreportingfailure([&] {
+        points.resize(triples.size() / 3);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i] = {triples[3 * i], triples[3 * i + 1], triples[3 * i + 2]};
+    });
+    if (!copied)
+        return plotFaulted;
     return plotmemorypoints(points);
 }
 

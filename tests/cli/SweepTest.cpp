@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 class Sweep : public ::testing::Test {
 protected:
@@ -113,7 +116,45 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSweep{{"--frames", "3", "-o", "DIR/t-%d.png"}, "go together"},
                       BadSweep{{"--sweep", "slx_azimuth=0:1", "--frames", "2", "-o", "-"}, "frame number"},
                       BadSweep{{"--sweep", "slx_azimuth=0:1", "--frames", "2", "--pick", "1,1", "-o", "DIR/t-%d.png"},
-                               "--pick"}));
+                               "--pick"},
+                      // An end that a float cannot hold, at either end: refused before frame 0.
+                      BadSweep{sweeping("t-%d.png", "slx_azimuth=1e39:1"), "beyond the float range"},
+                      BadSweep{sweeping("t-%d.png", "slx_azimuth=0:1e39"), "beyond the float range"},
+                      BadSweep{sweeping("t-%d.png", "slx_drawxmin=-3.5e38:0"), "beyond the float range"},
+                      // An option that names one thing, given twice.
+                      BadSweep{{"--sweep", "slx_azimuth=0:1", "--sweep", "slx_tilt=0:1", "--frames", "2", "-o",
+                                "DIR/t-%d.png"},
+                               "--sweep is given 2 times"},
+                      BadSweep{{"--sweep", "slx_azimuth=0:1", "--frames", "2", "--frames", "3", "-o", "DIR/t-%d.png"},
+                               "--frames is given 2 times"},
+                      BadSweep{{"-f", "y", "-o", "DIR/t.png"}, "--formula is given 2 times"},
+                      BadSweep{{"--formula", "y", "-f", "x*y", "-o", "DIR/t.png"}, "--formula is given 3 times"},
+                      BadSweep{{"-d", "DIR/a.txt", "-d", "DIR/b.txt", "-o", "DIR/t.png"}, "--data is given 2 times"}));
+
+// Both ends at the largest float: every frame, the last included, is a float the control takes.
+TEST_F(Sweep, EndsAtTheLargestFloatWriteEveryFrame)
+{
+    const QString largest = QString::number(std::numeric_limits<float>::max(), 'g', 17);
+    const RenderResult r = Render({"-f", "x", "--size", "60x40", "--sweep", "slx_azimuth=-" + largest + ':' + largest,
+                                   "--frames", "3", "-o", Path("far-%d.bmp")});
+    EXPECT_EQ(r.status, 0) << r.errors.toStdString();
+    EXPECT_EQ(Files(), QStringList({"far-0.bmp", "far-1.bmp", "far-2.bmp"}));
+}
+
+TEST(SweepValues, StayBetweenTheEndsAndEndAtTheLast)
+{
+    const double largest = std::numeric_limits<float>::max();
+    for (const FrameSweep& sweep : {FrameSweep{"p", -largest, largest, 7}, FrameSweep{"p", largest, 0.1, 3},
+                                   FrameSweep{"p", 0.1, 0.3, 3}, FrameSweep{"p", 1, 1e-30, 100000}}) {
+        const double low = std::min(sweep.from, sweep.to), high = std::max(sweep.from, sweep.to);
+        for (int frame = 0; frame < sweep.frames; frame += std::max(1, sweep.frames / 97)) {
+            EXPECT_GE(sweep.ValueAt(frame), low) << frame;
+            EXPECT_LE(sweep.ValueAt(frame), high) << frame;
+        }
+        EXPECT_EQ(sweep.ValueAt(0), sweep.from);
+        EXPECT_EQ(sweep.ValueAt(sweep.frames - 1), sweep.to);
+    }
+}
 
 struct NameCase {
     const char* pattern;

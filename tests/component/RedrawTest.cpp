@@ -5,6 +5,8 @@
 #include "MathErrors.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -134,4 +136,31 @@ TEST_F(Redraw, NothingAfterAClear)
     surflix.slx_redrawlast();
     EXPECT_TRUE(DrawnPixels().empty());
     EXPECT_EQ(surflix.Flastsource, "x");
+}
+
+// A host's layout may squeeze the control below nothing: a picture of no size, drawn without an
+// error, and the last plot kept for the size that follows.
+TEST(SqueezedControl, DrawsNothingWithoutAnErrorAndRedrawsAtTheNextSize)
+{
+    QWidget host;
+    auto* surflix = new TSurflix(&host);
+    ApplyDemonstrationValues(*surflix);
+    host.resize(400, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QSignalSpy failed(surflix, &TSurflix::plotFailed);
+    for (const QRect squeezed : {QRect(0, 0, -1, 300), QRect(0, 0, 300, -1), QRect(0, 0, -40, -40)}) {
+        surflix->setGeometry(squeezed);
+        EXPECT_EQ(surflix->Width(), std::max(0, squeezed.width()));
+        EXPECT_EQ(surflix->Height(), std::max(0, squeezed.height()));
+        surflix->Picture()->Clear();
+        surflix->slx_cleargraph();
+        EXPECT_EQ(surflix->slx_drawfromfunction("sin(x)*y"), 0);
+        EXPECT_EQ(failed.count(), 0) << failed.first().first().toString().toStdString();
+        surflix->setGeometry(0, 0, 300, 200);
+        surflix->slx_redrawlast();
+        EXPECT_EQ(failed.count(), 0);
+        EXPECT_EQ(surflix->Picture()->Bitmap()->Width(), 300);
+        EXPECT_FALSE(PixelsOf(*surflix->Picture()->Bitmap(), clRed).empty());
+    }
 }

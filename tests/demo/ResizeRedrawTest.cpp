@@ -133,3 +133,24 @@ TEST_F(ResizeRedraw, FailedRedrawIsForgottenAndLaterSizeChangesAddNoBoxes)
     EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
     EXPECT_EQ(DrawnPixelCount(), 0);
 }
+
+// A window made too small to draw in is no error: the redraw draws nothing and says nothing,
+// and the plot is kept for the next size that has room.
+TEST_F(ResizeRedraw, ASizeTooSmallToDrawSaysNothingAndTheNextSizeDrawsAgain)
+{
+    EnterFormula("sin(x)*sin(y)");
+    ASSERT_TRUE(messages.empty());
+    for (const QSize tiny : {QSize(1, 300), QSize(300, 1), QSize(1, 1)}) {
+        SCOPED_TRACE(tiny.width() * 1000 + tiny.height());
+        form.resize(tiny);
+        ASSERT_TRUE(WaitForRedraw());
+        EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+        EXPECT_GE(form.Surflix1->width(), 0);
+        EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
+        form.resize(600, 400);
+        ASSERT_TRUE(WaitForRedraw());
+        EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
+        EXPECT_TRUE(HasPixelOf(clRed));
+        messages.clear();
+    }
+}

@@ -1,10 +1,12 @@
 // Uses the control in code as a program of its own would, and checks what it sees: a grid of
 // a formula drawn like the formula, points from memory drawn like the same points from a file,
 // a refused formula and an overflow heard by connected slots, and a redraw after a resize
-// alone, and the picture taken as an image and saved as PNG and SVG. Exits 0 when all hold;
+// alone, the picture taken as an image and saved as PNG and SVG, and an explorer attached in
+// one line zooming at the wheel. Exits 0 when all hold;
 // prints the share of the grid's pixels that match the formula's.
 #include <Surflix/Exceptions.h>
 #include <Surflix/Presets.h>
+#include <Surflix/SurfaceExplorer.h>
 #include <Surflix/Surflix.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdio>
@@ -179,6 +182,28 @@ void PictureSavedAndTaken()
     Check(!plot.slx_savetofile(dir.filePath("folder.png")) && !plot.slx_errortext().isEmpty(),
           "a folder was not refused with a message");
 }
+void ExplorerZoomsAtTheWheel()
+{
+    TSurflix plot;
+    Prepare(plot);
+    Check(plot.slx_drawfromfunction(QStringLiteral("sin(x)*cos(y)")) == 0, "the formula was refused");
+    new SurfaceExplorer(&plot);
+    const auto width = [&plot] { return plot.property("slx_drawxmax").toDouble() - plot.property("slx_drawxmin").toDouble(); };
+    const double widthBefore = width();
+    const QImage before = plot.slx_image();
+    int changes = 0;
+    QObject::connect(&plot, &TSurflix::settingsChanged, [&] { ++changes; });
+    QEventLoop loop;
+    QObject::connect(&plot, &TSurflix::plotted, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    const QPointF at(200, 150);
+    QWheelEvent wheel(at, plot.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&plot, &wheel);
+    loop.exec();
+    Check(changes > 0 && width() < widthBefore, "the wheel did not zoom through the setters");
+    Check(plot.slx_image() != before, "the zoomed view was not drawn");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,6 +214,7 @@ int main(int argc, char** argv)
     SignalsReachConnectedSlots();
     AutoRedrawFollowsAResize();
     PictureSavedAndTaken();
+    ExplorerZoomsAtTheWheel();
     if (failures == 0)
         std::puts("surflix_consumer: plotted in code");
     return failures == 0 ? 0 : 1;

@@ -18,6 +18,7 @@ struct ViewSettings {
 };
 
 ViewSettings ViewOf(const TSurflix& surflix);
+// Through the control's setters: each value that changes notifies settingsChanged.
 void ApplyView(TSurflix& surflix, const ViewSettings& view);
 
 // Positions are pixels of the control's picture, as the pointer gives them. A change

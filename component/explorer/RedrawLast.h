@@ -1,5 +1,6 @@
 #pragma once
-// The window's redraws of the last plot, after a size change or a change of the view.
+// The explorer's redraws of the last plot, after a change of the view or of a menu setting,
+// and the hosting window's after a size change (SurfaceExplorer::RedrawOrForget).
 class TSurflix;
 
 // Repeats the last plot. A plot that ends with an error is forgotten before the error goes

@@ -3,6 +3,8 @@
 #include "PropertyRefused.h"
 #include "Surflix.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -75,9 +77,14 @@ void keepGroundAt(TSurflix& s, ViewSettings& v, GroundPoint ground, PlanePoint w
     if (v.azimuth == 0)
         return;
     const ViewSettings before = ViewOf(s);
-    ApplyView(s, v);
-    const PlanePoint now = planeOf(s, ground.x, ground.z);
-    ApplyView(s, before);
+    PlanePoint now;
+    {
+        // Tried and taken back: no change to notify.
+        const QSignalBlocker quiet(s);
+        ApplyView(s, v);
+        now = planeOf(s, ground.x, ground.z);
+        ApplyView(s, before);
+    }
     v.realxmin = movedBy(v.realxmin, now.x - wanted.x);
     v.realxmax = movedBy(v.realxmax, now.x - wanted.x);
     v.drawymin = movedBy(v.drawymin, now.y - wanted.y);
@@ -92,14 +99,21 @@ bool applyIfDrawable(TSurflix& s, const ViewSettings& view)
         if (!std::isfinite(value))
             return false;
     const ViewSettings before = ViewOf(s);
-    ApplyView(s, view);
-    try {
-        s.checkmeshsettings();
-        return true;
-    } catch (const EPropertyRefused&) {
+    bool drawable = true;
+    {
+        // Tried first, so that a view a plot refuses is never notified.
+        const QSignalBlocker quiet(s);
+        ApplyView(s, view);
+        try {
+            s.checkmeshsettings();
+        } catch (const EPropertyRefused&) {
+            drawable = false;
+        }
         ApplyView(s, before);
-        return false;
     }
+    if (drawable)
+        ApplyView(s, view);
+    return drawable;
 }
 } // namespace
 
@@ -112,19 +126,19 @@ ViewSettings ViewOf(const TSurflix& s)
 
 void ApplyView(TSurflix& s, const ViewSettings& v)
 {
-    s.Fslx_drawxmin = v.drawxmin;
-    s.Fslx_drawxmax = v.drawxmax;
-    s.Fslx_drawymin = v.drawymin;
-    s.Fslx_drawymax = v.drawymax;
-    s.Fslx_drawzmin = v.drawzmin;
-    s.Fslx_drawzmax = v.drawzmax;
-    s.Fslx_realxmin = v.realxmin;
-    s.Fslx_realxmax = v.realxmax;
-    s.Fslx_fun_xlinestep = v.xlinestep;
-    s.Fslx_fun_zlinestep = v.zlinestep;
-    s.Fslx_fun_step = v.step;
-    s.Fslx_azimuth = v.azimuth;
-    s.Fslx_tilt = v.tilt;
+    s.set_slx_drawxmin(v.drawxmin);
+    s.set_slx_drawxmax(v.drawxmax);
+    s.set_slx_drawymin(v.drawymin);
+    s.set_slx_drawymax(v.drawymax);
+    s.set_slx_drawzmin(v.drawzmin);
+    s.set_slx_drawzmax(v.drawzmax);
+    s.set_slx_realxmin(v.realxmin);
+    s.set_slx_realxmax(v.realxmax);
+    s.set_slx_fun_xlinestep(v.xlinestep);
+    s.set_slx_fun_zlinestep(v.zlinestep);
+    s.set_slx_fun_step(v.step);
+    s.set_slx_azimuth(v.azimuth);
+    s.set_slx_tilt(v.tilt);
 }
 
 bool ZoomView(TSurflix& s, QPointF pixel, double factor)

@@ -35,7 +35,9 @@ PlotMenu::PlotMenu(TSurflix* surflix)
         action->setCheckable(true);
         connect(action, &QAction::toggled, this, [this, toggle](bool on) {
             toggle.turn(*surflix_, on);
-            Application->CallHandler([this] { RedrawOrForget(*surflix_); });
+            // With slx_autoredraw on, the change has asked the control to redraw by itself.
+            if (!surflix_->Fslx_autoredraw)
+                Application->CallHandler([this] { RedrawOrForget(*surflix_); });
         });
     }
     connect(menu_, &QMenu::aboutToShow, this, [this] {
