@@ -40,12 +40,11 @@ protected:
                             float tilt = 0)
     {
         TSurflix fresh;
-        fresh.resize(width, height);
-        ApplyDemonstrationValues(fresh);
-        fresh.Fslx_cl_topcolor = top;
-        fresh.Fslx_azimuth = azimuth;
-        fresh.Fslx_tilt = tilt;
-        fresh.slx_cleargraph();
+        PrepareControl(fresh, width, height, [&](TSurflix& s) {
+            s.Fslx_cl_topcolor = top;
+            s.Fslx_azimuth = azimuth;
+            s.Fslx_tilt = tilt;
+        });
         EXPECT_EQ(fresh.slx_drawfromfunction(formula), 0);
         return fresh.Picture()->Bitmap()->Image();
     }

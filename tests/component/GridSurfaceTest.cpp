@@ -75,13 +75,11 @@ protected:
     {
         const std::vector<float> positions = FormulaSamplePositions(top, bottom, step);
         const float below = std::nextafter(positions.front(), -std::numeric_limits<float>::infinity());
-        for (TSurflix* s : {&surflix, &formulaControl}) {
-            s->resize(400, 300);
-            ApplyDemonstrationValues(*s);
-            s->Fslx_fun_xlinestep = s->Fslx_fun_zlinestep = s->Fslx_fun_step = step;
-            s->Fslx_drawxmax = s->Fslx_drawzmax = top;
-            s->slx_cleargraph();
-        }
+        for (TSurflix* s : {&surflix, &formulaControl})
+            PrepareControl(*s, 400, 300, [&](TSurflix& t) {
+                t.Fslx_fun_xlinestep = t.Fslx_fun_zlinestep = t.Fslx_fun_step = step;
+                t.Fslx_drawxmax = t.Fslx_drawzmax = top;
+            });
         formulaControl.Fslx_drawxmin = formulaControl.Fslx_drawzmin = below;
         surflix.Fslx_drawxmin = surflix.Fslx_drawzmin = positions.front();
         EXPECT_EQ(formulaControl.slx_drawfromfunction(asymmetricFormula), 0);
@@ -280,9 +278,7 @@ TEST_F(GridSurface, RedrawRepeatsTheGridAtTheNewSizeFromTheControlsOwnCopy)
     surflix.slx_redrawlast();
     EXPECT_EQ(plotted.count(), 1);
 
-    formulaControl.resize(400, 300);
-    ApplyDemonstrationValues(formulaControl);
-    formulaControl.slx_cleargraph();
+    PrepareControl(formulaControl, 400, 300);
     ASSERT_EQ(formulaControl.slx_drawfromgrid(GridOf(asymmetricFormula, positions, positions), n, n), 0);
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), formulaControl.Picture()->Bitmap()->Image());
     EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnGrid);

@@ -35,9 +35,7 @@ protected:
     void PrepareBoth(TSurflix& other)
     {
         Prepare(300, 220);
-        other.resize(300, 220);
-        ApplyDemonstrationValues(other);
-        other.slx_cleargraph();
+        PrepareControl(other, 300, 220);
     }
 
     void DrawPreviousPlot()
@@ -170,9 +168,7 @@ TEST_F(MemoryPoints, RedrawRepeatsThePointsWithTheRangesOfTheFirstPlot)
     EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
 
     TSurflix fresh;
-    fresh.resize(300, 220);
-    ApplyDemonstrationValues(fresh);
-    fresh.slx_cleargraph();
+    PrepareControl(fresh, 300, 220);
     ASSERT_EQ(fresh.slx_drawfrompoints(cloud), 0);
     fresh.Fslx_drawxmax = 9;
     fresh.Fslx_pointfun_autosize = false;
