@@ -178,6 +178,7 @@ private:
         };
         constexpr int stepsPerSegment = 64;
         const bool skirts = kept == Kept::skirts;
+        Pixel lastKept{std::numeric_limits<int>::min(), 0};
         for (int k = 0; k < samples; ++k) {
             ScreenPoint a = sample(k), b = sample(k + 1);
             if (skirts) {
@@ -197,8 +198,12 @@ private:
                     continue;
                 const int pixelColumn = static_cast<int>(std::floor(column)), pixelRow = static_cast<int>(std::floor(row));
                 const bool front = depth >= depthAt(pixelColumn, pixelRow) - tolerance;
-                if (skirts || front == (kept == Kept::seen))
-                    seen.insert({pixelColumn, pixelRow});
+                // Most steps land in the pixel of the one before; the set holds it already.
+                const Pixel pixel{pixelColumn, pixelRow};
+                if ((skirts || front == (kept == Kept::seen)) && pixel != lastKept) {
+                    seen.insert(pixel);
+                    lastKept = pixel;
+                }
             }
         }
     }
