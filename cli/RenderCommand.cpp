@@ -254,8 +254,8 @@ void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QText
     surflix.Fpicks.SetKeeping(!job.picks.empty());
     // Pictures at another resolution are drawn again from the record of the plot's shapes.
     const bool redrawn = job.scale != 1 || IsVectorFormat(job.format);
-    if (redrawn)
-        surflix.Canvas()->StartRecording();
+    if (redrawn) // a vector file's images at twice the picture's resolution
+        surflix.Canvas()->StartRecording(IsVectorFormat(job.format) ? 2 : job.scale);
     configure(surflix, job);
     surflix.slx_cleargraph();
     if (job.plotsFormula) {

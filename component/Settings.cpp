@@ -59,6 +59,8 @@ void TSurflix::set_slx_realxmax(double value) { store(Fslx_realxmax, value); }
 void TSurflix::set_slx_colorbyheight(bool value) { store(Fslx_colorbyheight, value); }
 void TSurflix::set_slx_colormap(TColorMap value) { store(Fslx_colormap, value); }
 void TSurflix::set_slx_colorbar(TColorBar value) { store(Fslx_colorbar, value); }
+void TSurflix::set_slx_surfacestyle(TSurfaceStyle value) { store(Fslx_surfacestyle, value); }
+void TSurflix::set_slx_lighting(TLighting value) { store(Fslx_lighting, value); }
 void TSurflix::set_slx_ticks(bool value) { store(Fslx_ticks, value); }
 void TSurflix::set_slx_xtitle(const QString& value) { store(Fslx_xtitle, value); }
 void TSurflix::set_slx_ytitle(const QString& value) { store(Fslx_ytitle, value); }

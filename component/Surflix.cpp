@@ -5,6 +5,7 @@
 #include "DataBlocks.h"
 
 #include "Component.h"
+#include "PictureDepth.h"
 #include "FormatSettings.h"
 #include "PointReader.h"
 #include "Presets.h"
@@ -37,6 +38,7 @@ void TSurflix::slx_cleargraph()
     canvas->Brush.Color = Fslx_cl_canvascolor;
     canvas->FillRect({0, 0, Width(), Height()});
     Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
+    depth_.reset();
     Flastdrawn = drawnNothing;
 }
 
@@ -61,13 +63,13 @@ struct UnitInitialization {
 } unitInitialization;
 } // namespace
 
-void SurflixInitialization()
+void Surflix::SurflixInitialization()
 {
     if (initializationCount-- == 0)
         evalseparator = DecimalSeparator();
 }
 
-void SurflixFinalization()
+void Surflix::SurflixFinalization()
 {
     ++initializationCount;
 }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Vcl {
+
 namespace {
 
 // Pixel writers for the two surface formats a bitmap uses.
@@ -235,14 +237,27 @@ QPoint TCanvas::PenPos() const { return penPos_; }
 
 const QFont& TCanvas::TextFont() const { return textFont_; }
 
-void TCanvas::StartRecording()
+void TCanvas::StartRecording(int devicePixels)
 {
+    recordResolution_ = std::max(devicePixels, 1);
     if (!record_)
         record_ = std::make_unique<CanvasRecord>(surface_.size());
     penReal_ = centreOf(penPos_);
 }
 
 void TCanvas::StopRecording() { record_.reset(); }
+
+int TCanvas::RecordResolution() const { return recordResolution_; }
+
+QImage& TCanvas::DirectPixels() { return surface_; }
+
+void TCanvas::PixelsChanged() const { Changed(); }
+
+void TCanvas::RecordImage(std::shared_ptr<const QImage> image)
+{
+    if (record_)
+        record_->AddImage(std::move(image));
+}
 
 const CanvasRecord* TCanvas::Record() const { return record_.get(); }
 
@@ -251,3 +266,5 @@ void TCanvas::Changed() const
     if (OnChange)
         OnChange();
 }
+
+} // namespace Vcl

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace Vcl {
+
 class CanvasRecord;
 struct LineRun;
 
@@ -83,8 +85,15 @@ public:
     const QFont& TextFont() const;
 
     // Keeps a record of the shapes drawn from now on (see CanvasRecord.h), for pictures at
-    // another resolution; drawing without one costs nothing extra.
-    void StartRecording();
+    // another resolution; drawing without one costs nothing extra. A drawing that the record
+    // keeps as an image makes it at `devicePixels` device pixels a pixel.
+    void StartRecording(int devicePixels = 2);
+    int RecordResolution() const;
+    // The surface itself, for a drawing that sets its pixels directly; it calls PixelsChanged
+    // when it is done. A record keeps such a drawing only as the image it is given.
+    QImage& DirectPixels();
+    void PixelsChanged() const;
+    void RecordImage(std::shared_ptr<const QImage> image);
     // Drops the record.
     void StopRecording();
     // nullptr unless recording.
@@ -102,6 +111,7 @@ private:
     QPointF recordOffset_;
     QFont textFont_;
     std::unique_ptr<CanvasRecord> record_;
+    int recordResolution_ = 2;
 };
 
 // Markers set straight into the canvas's surface, with its size, rows and format, the pen's
@@ -126,3 +136,8 @@ private:
     QImage::Format format_;
     QRgb rgb_;
 };
+
+} // namespace Vcl
+
+// The class library's canvas, a name of programs' own.
+using Vcl::TCanvas;

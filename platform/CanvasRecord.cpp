@@ -6,6 +6,8 @@
 #include <optional>
 #include <cstdlib>
 
+namespace Vcl {
+
 CanvasRecord::CanvasRecord(QSize surface)
     : surface_(surface)
 {
@@ -86,6 +88,7 @@ void CanvasRecord::startAfreshIfCovering(const QRect& rect)
         // Everything drawn so far is covered: the record starts afresh.
         shapes_.clear();
         texts_.clear();
+        images_.clear();
         complete_ = true;
     }
 }
@@ -114,6 +117,15 @@ void CanvasRecord::AddText(QPoint topLeft, const QString& text, TColor color)
     shapes_.push_back({Shape::Text, color, x, y, 0, 0, std::uint32_t(texts_.size() - 1), x, y, 0, 0});
 }
 
+void CanvasRecord::AddImage(std::shared_ptr<const QImage> image)
+{
+    if (!Keeps())
+        return;
+    images_.push_back(std::move(image));
+    const float width = float(surface_.width()), height = float(surface_.height());
+    shapes_.push_back({Shape::Image, clBlack, 0, 0, width, height, std::uint32_t(images_.size() - 1), 0, 0, width, height});
+}
+
 bool CanvasRecord::Keeps()
 {
     if (complete_ && shapes_.size() >= Capacity) {
@@ -121,6 +133,9 @@ bool CanvasRecord::Keeps()
         complete_ = false;
         std::vector<Shape>().swap(shapes_);
         std::vector<QString>().swap(texts_);
+        std::vector<std::shared_ptr<const QImage>>().swap(images_);
     }
     return complete_;
 }
+
+} // namespace Vcl

@@ -12,6 +12,7 @@
 
 #include "Colors.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QLineF>
 #include <QPointF>
@@ -20,7 +21,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace Vcl {
 
 struct LineRun;
 
@@ -30,12 +34,12 @@ public:
     static constexpr std::size_t Capacity = std::size_t(1) << 18;
 
     struct Shape {
-        enum Kind : std::uint8_t { Segment, Fill, Text };
+        enum Kind : std::uint8_t { Segment, Fill, Text, Image };
         Kind kind;
         TColor color;  // pen, brush or font colour
         float x1, y1;  // segment start, fill top-left, text top-left
         float x2, y2;  // segment end, fill bottom-right (exclusive)
-        std::uint32_t text = 0; // index into Texts() for a text
+        std::uint32_t text = 0; // index into Texts() for a text, into Images() for an image
         // Where the shape really lies, as x1 to y2: off the pixel grid for the lines and markers
         // whose drawing said so, else the same.
         float rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0;
@@ -51,12 +55,17 @@ public:
     // A fill of `rect`, already clipped to the surface.
     void AddFill(const QRect& rect, TColor color);
     void AddText(QPoint topLeft, const QString& text, TColor color);
+    // An image over the whole surface, at whatever resolution it has, drawn over what came
+    // before it where it is not transparent. Whoever made it may go on drawing into it: the
+    // record draws it as it is then.
+    void AddImage(std::shared_ptr<const QImage> image);
 
     // True when the shapes draw the whole picture since the last whole-surface fill.
     bool Complete() const { return complete_; }
     QSize Surface() const { return surface_; }
     const std::vector<Shape>& Shapes() const { return shapes_; }
     const std::vector<QString>& Texts() const { return texts_; }
+    const std::vector<std::shared_ptr<const QImage>>& Images() const { return images_; }
 
 private:
     // False once the record has given up or before it has started.
@@ -71,4 +80,7 @@ private:
     bool complete_ = false;
     std::vector<Shape> shapes_;
     std::vector<QString> texts_;
+    std::vector<std::shared_ptr<const QImage>> images_;
 };
+
+} // namespace Vcl

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace Vcl {
+
 namespace {
 // A recorded position to a hundredth of a pixel: under a tenth of a device pixel at the highest
 // scale, 8, and no more decimals than that in a vector file.
@@ -60,6 +62,12 @@ void ReplayRecord(const CanvasRecord& record, const QFont& font, QPainter& paint
         case CanvasRecord::Shape::Fill:
             painter.fillRect(QRectF(from, to), color);
             break;
+        case CanvasRecord::Shape::Image:
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(QRectF(from, to), *record.Images()[shape.text]);
+            painter.restore();
+            break;
         case CanvasRecord::Shape::Text:
             painter.setPen(color);
             painter.drawText(from + QPointF(0, ascent), record.Texts()[shape.text]);
@@ -82,3 +90,5 @@ void DrawPicture(TBitmap& bitmap, QPainter& painter)
     else
         painter.drawImage(0, 0, bitmap.Image());
 }
+
+} // namespace Vcl

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 TImage::TImage(QWidget* parent)
     : QWidget(parent)
 {
@@ -75,7 +77,7 @@ bool TImage::FollowDevicePixelRatio(TCanvas& canvas)
         canvas.StopRecording();
         return false;
     }
-    canvas.StartRecording();
+    canvas.StartRecording(static_cast<int>(std::ceil(devicePixelRatioF())));
     return true;
 }
 

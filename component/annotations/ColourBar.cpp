@@ -80,7 +80,7 @@ void TSurflix::colourbar()
     const std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
     if (!bar || bar->band > reserved)
         return;
-    const HeightColours colours = *heightcolours(); // there is a bar only while colouring by height
+    const ColorMaps::HeightColours colours = *heightcolours(); // there is a bar only while colouring by height
     TCanvas* canvas = Canvas();
     const TColor brush = canvas->Brush.Color;
     const QRect strip = bar->strip;

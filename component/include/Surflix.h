@@ -6,6 +6,7 @@
 #include "ColorMaps.h"
 #include "Colors.h"
 #include "PickRecord.h"
+#include "SurfaceStyles.h"
 
 #include <QImage>
 #include <QPoint>
@@ -26,6 +27,11 @@ struct MeshOrder;
 class PlaneProjection;
 class PointReader;
 class ViewRotation;
+struct FilledNodes;
+namespace surflix::raster {
+struct PictureDepth;
+class ScreenPlacement;
+}
 struct ScreenMapping;
 struct PointRanges;
 struct ScreenPoint;
@@ -93,6 +99,8 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(double slx_azimuth MEMBER Fslx_azimuth WRITE set_slx_azimuth NOTIFY settingsChanged)
     Q_PROPERTY(double slx_tilt MEMBER Fslx_tilt WRITE set_slx_tilt NOTIFY settingsChanged)
     Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
+    Q_PROPERTY(SurfaceStyles::TSurfaceStyle slx_surfacestyle MEMBER Fslx_surfacestyle WRITE set_slx_surfacestyle NOTIFY settingsChanged)
+    Q_PROPERTY(SurfaceStyles::TLighting slx_lighting MEMBER Fslx_lighting WRITE set_slx_lighting NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -137,17 +145,19 @@ public:
     float Fslx_realxmin = 0, Fslx_realxmax = 0;
     // The turned view, in degrees (ViewRotation.h); at 0 and 0 the fixed projection.
     float Fslx_azimuth = 0, Fslx_tilt = 0;
-    TColor Fslx_cl_topcolor = clBlack;
-    TColor Fslx_cl_bottomcolor = clBlack;
-    TColor Fslx_cl_axisescolor = clBlack;
-    TColor Fslx_cl_grtextcolor = clBlack;
-    TColor Fslx_cl_canvascolor = clBlack;
+    TColor Fslx_cl_topcolor = Vcl::clBlack;
+    TColor Fslx_cl_bottomcolor = Vcl::clBlack;
+    TColor Fslx_cl_axisescolor = Vcl::clBlack;
+    TColor Fslx_cl_grtextcolor = Vcl::clBlack;
+    TColor Fslx_cl_canvascolor = Vcl::clBlack;
     // Off by default: the mesh and markers take the top and bottom colours.
     bool Fslx_colorbyheight = false;
     TColorMap Fslx_colormap = ColorMaps::viridis;
     TColorBar Fslx_colorbar = ColorMaps::cbBeside; // shown while colouring by height, where it fits
     bool Fslx_ticks = false; // on: ticks at round numbers in place of the range-end labels
     QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
+    TSurfaceStyle Fslx_surfacestyle = SurfaceStyles::ssWire;
+    TLighting Fslx_lighting = SurfaceStyles::lgLit;
 
     // The settings' setters: each stores like setProperty and notifies a real change.
     void set_slx_cl_topcolor(TColor value);
@@ -192,6 +202,8 @@ public:
     void set_slx_nothrow(bool value);
     // The result of a plot that a fault ended while slx_nothrow is on.
     static constexpr int plotFaulted = -1;
+    void set_slx_surfacestyle(TSurfaceStyle value);
+    void set_slx_lighting(TLighting value);
 
     // Plot area and background.
     void slx_cleargraph();
@@ -338,10 +350,12 @@ private:
     // slx_drawpoint with the constants already taken; `stamper` is made for the first point
     // and serves the rest of the drawing loop.
     // `heights` colours the marker by its height y; without it, the marker takes the top colour.
-    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
-                   std::optional<TMarkerStamper>& stamper, float x, float y, float z);
+    // With `depths` the marker is hidden where a surface of the picture lies nearer.
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const ColorMaps::HeightColours* heights,
+                   std::optional<Vcl::TMarkerStamper>& stamper, float x, float y, float z,
+                   const surflix::raster::ScreenPlacement* depths = nullptr);
     // The colours of heights while colouring by height, else none.
-    std::optional<HeightColours> heightcolours() const;
+    std::optional<ColorMaps::HeightColours> heightcolours() const;
 
     // Stores a setting's new value and notifies settingsChanged when that changed it.
     template <class Field, class Value>
@@ -369,7 +383,7 @@ private:
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
     void drawmarker(TCanvas* canvas, const ScreenPoint& centre);
-    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, const ScreenPoint& centre);
+    void drawmarker(TCanvas* canvas, std::optional<Vcl::TMarkerStamper>& stamper, const ScreenPoint& centre);
     // Whether the canvas that pencanvas gives keeps a record of its shapes, which places them where
     // their points really lie. Before the picture has a bitmap (which may come with a record) it is
     // taken to.
@@ -416,6 +430,18 @@ private:
         return Fslx_fun_transparentgraph ? 1 : visible;
     }
 
+    // A filled surface over `nodes`, hidden by the picture's depth buffer, which it makes when
+    // the picture has none. The formula's nodes are its samples along both ground axes.
+    void drawfilled(const FilledNodes& nodes);
+    FilledNodes formulanodes();
+    void checkfillsettings() const;
+    // The depth buffers of the picture (and of its record), made when it has none.
+    surflix::raster::PictureDepth& picturedepth();
+    surflix::raster::ScreenPlacement screenplacement();
+    // Whether the marker of the point at world (x, y, z) is seen where the picture has a depth
+    // buffer; a marker seen hides what a later surface puts behind it.
+    bool markerseen(const surflix::raster::ScreenPlacement& placement, float x, float y, float z);
+
     // The directions in which the passes walk each ground axis, front to back for this view.
     MeshOrder meshorder() const;
     // One family of mesh lines through the samples that `samples` gives.
@@ -447,11 +473,15 @@ private:
     }
     QString errortext_;
     bool Fslx_nothrow = false; // published, as slx_nothrow
+    // The depth of every device pixel of the picture and of its record, from the first filled
+    // plot until the picture is cleared.
+    std::unique_ptr<surflix::raster::PictureDepth> depth_;
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};
 };
 
+namespace Surflix {
 // Registers TSurflix on the component palette page "Samples" (form-designer hosts only).
 void Register();
 
@@ -459,3 +489,4 @@ void Register();
 // locale decimal separator into the evaluator; repeated calls do nothing more.
 void SurflixInitialization();
 void SurflixFinalization();
+} // namespace Surflix

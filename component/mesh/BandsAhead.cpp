@@ -96,8 +96,9 @@ private:
     int workers_ = 0;
 };
 
-BandsAhead::BandsAhead(int bands, int window, int workers, Fill fill)
+BandsAhead::BandsAhead(int bands, int window, int workers, Fill fill, int startWith)
     : bands_(bands), window_(window), maxWorkers_(workers), fill_(std::move(fill)),
+      allowed_(std::clamp(startWith, 1, std::max(workers, 1))),
       seats_(static_cast<std::size_t>(workers)), slotBands_(static_cast<std::size_t>(window), -1)
 {
     if (workers <= 0)

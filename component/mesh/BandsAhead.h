@@ -39,7 +39,8 @@ public:
     // Asks one worker for the bands, and one more, up to `workers`, each time the pass has to
     // wait for one: with the formulas of most plots one keeps ahead of the pass, and waking
     // more would only cost.
-    BandsAhead(int bands, int window, int workers, Fill fill);
+    // A pass that knows its bands cost alike, and many of them, asks for `startWith` at once.
+    BandsAhead(int bands, int window, int workers, Fill fill, int startWith = 1);
     BandsAhead(const BandsAhead&) = delete;
     BandsAhead& operator=(const BandsAhead&) = delete;
     // Stops the fills, also in the middle of the bands, and waits until none is running.

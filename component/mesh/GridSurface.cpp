@@ -2,6 +2,7 @@
 // mesh passes as a formula surface: lines through every row and every column of the grid.
 #include "Surflix.h"
 
+#include "FilledNodes.h"
 #include "FormulaProgram.h"
 #include "GridNodes.h"
 #include "MeshSamples.h"
@@ -93,10 +94,16 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     std::vector<float> kept;
     const bool drawn = drawreportingfailure([&] {
         checkgridsettings();
+        checkfillsettings();
         if (heights.data() != lastheights_.data())
             kept.assign(heights.begin(), heights.end());
         startplot();
         drawsurface([&] {
+            if (Fslx_surfacestyle != SurfaceStyles::ssWire) {
+                FilledNodes nodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+                                  nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
+                return drawfilled(nodes);
+            }
             drawgridpass(true, heights, columns, rows);
             drawgridpass(false, heights, columns, rows);
         });

@@ -4,6 +4,7 @@
 #include "Surflix.h"
 
 #include "CompiledFormula.h"
+#include "FilledNodes.h"
 #include "FormulaBands.h"
 #include "FormulaPass.h"
 #include "HourGlass.h"
@@ -248,7 +249,10 @@ int TSurflix::slx_drawfromfunction(const char* formula)
         surflix::evaluation::CompiledFormula compiled(Fexpr.get(), evalseparator, {Fvarcount, Fvarvalues, Fvarnames});
         compiledexpr_ = &compiled;
         startplot();
+        checkfillsettings();
         drawsurface([this] {
+            if (Fslx_surfacestyle != SurfaceStyles::ssWire)
+                return drawfilled(formulanodes());
             drawhoriz();
             drawvert();
         });
@@ -327,11 +331,11 @@ void TSurflix::drawsurface(const std::function<void()>& passes)
     annotations();
 }
 
-std::optional<HeightColours> TSurflix::heightcolours() const
+std::optional<ColorMaps::HeightColours> TSurflix::heightcolours() const
 {
     if (!Fslx_colorbyheight)
         return std::nullopt;
-    return HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
+    return ColorMaps::HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
 }
 
 long double TSurflix::oblicz(float x, float y)
@@ -392,7 +396,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
     const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
-    const std::optional<HeightColours> heightColours = heightcolours();
+    const std::optional<ColorMaps::HeightColours> heightColours = heightcolours();
     struct Sample {
         ScreenPoint point; // kept for the segment to the next sample; its real position only with keepReal
         int visible;

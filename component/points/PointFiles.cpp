@@ -1,6 +1,8 @@
 // Clouds of points from point data files, with optional sizing of the ranges to the data.
 #include "Surflix.h"
 
+#include "ScreenPlacement.h"
+
 #include "HourGlass.h"
 #include "MathErrors.h"
 #include "PlaneProjection.h"
@@ -110,14 +112,20 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
         axises();
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
-    const std::optional<HeightColours> heights = heightcolours();
-    const HeightColours* const colours = heights ? &*heights : nullptr;
+    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
+    const ColorMaps::HeightColours* const colours = heights ? &*heights : nullptr;
     std::optional<TMarkerStamper> stamper;
+    // Markers are hidden by the picture's surfaces once it has a depth buffer, or when filled
+    // surfaces are to follow.
+    std::optional<surflix::raster::ScreenPlacement> depths;
+    if (depth_ || Fslx_surfacestyle != SurfaceStyles::ssWire)
+        depths.emplace(screenplacement());
+    const surflix::raster::ScreenPlacement* placement = depths ? &*depths : nullptr;
     for (const PointTriple& t : triples)
-        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1);
+        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
     PointTriple t;
     while (unread && unread->Next(t))
-        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1);
+        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
     if (Fslx_axisesoverdraw)
         axises();
     annotations();
@@ -125,14 +133,17 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
-    const std::optional<HeightColours> heights = heightcolours();
+    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
     std::optional<TMarkerStamper> stamper;
     drawpoint(projection(), screenmapping(), heights ? &*heights : nullptr, stamper, x, y, z);
 }
 
 void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
-                         std::optional<TMarkerStamper>& stamper, float x, float y, float z)
+                         std::optional<TMarkerStamper>& stamper, float x, float y, float z,
+                         const surflix::raster::ScreenPlacement* depths)
 {
+    if (depths && !markerseen(*depths, x, y, -z))
+        return;
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
     const TColor colour = heights ? heights->top(y) : Fslx_cl_topcolor;

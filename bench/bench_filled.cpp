@@ -1,0 +1,87 @@
+// Filled surfaces: grids of heights filled and lit through the depth buffer, at the
+// demonstration's size and at a full-HD one, and a turn of a filled formula surface.
+#include "DemonstrationFormulas.h"
+#include "Presets.h"
+#include "SurfaceExplorer.h"
+#include "Surflix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+// sin(x)·sin(y) on an n × n grid over the demonstration's ranges, as the peers plot it.
+std::vector<float> sineGrid(int n)
+{
+    std::vector<float> heights(static_cast<std::size_t>(n) * n);
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            const double x = -3.14 + 6.28 * column / (n - 1), z = -3.14 + 6.28 * row / (n - 1);
+            heights[static_cast<std::size_t>(row) * n + column] = static_cast<float>(std::sin(x) * std::sin(z));
+        }
+    return heights;
+}
+
+// 126 × 126 at 559 × 340 (the demonstration's mesh and picture), 500 × 500 at 1920 × 1080;
+// coloured by height and lit.
+void BM_FilledGrid(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TSurflix surflix;
+    if (n <= 126)
+        surflix.resize(559, 340);
+    else
+        surflix.resize(1920, 1080);
+    ApplyDemonstrationValues(surflix);
+    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    surflix.Fslx_colorbyheight = true;
+    surflix.Fslx_azimuth = 30;
+    surflix.Fslx_tilt = 20;
+    surflix.slx_cleargraph();
+    const std::vector<float> heights = sineGrid(n);
+    for (auto _ : state) {
+        surflix.slx_cleargraph();
+        benchmark::DoNotOptimize(surflix.slx_drawfromgrid(heights, n, n));
+    }
+    state.counters["cells"] = double(n - 1) * (n - 1);
+}
+BENCHMARK(BM_FilledGrid)->Arg(126)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The demonstration's first formula filled (its samples 0.05 apart, 126 × 126), as BM_Plot
+// draws its wire.
+void BM_FilledPlot(benchmark::State& state)
+{
+    TSurflix surflix;
+    surflix.resize(559, 340);
+    ApplyDemonstrationValues(surflix);
+    surflix.Fslx_surfacestyle = state.range(0) ? SurfaceStyles::ssFilledWire : SurfaceStyles::ssFilled;
+    surflix.slx_cleargraph();
+    for (auto _ : state) {
+        surflix.slx_cleargraph();
+        benchmark::DoNotOptimize(surflix.slx_drawfromfunction(demonstrationFormulas[0]));
+    }
+}
+BENCHMARK(BM_FilledPlot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// BM_TurnStep of a filled surface: one step of a right-button drag to the finished picture.
+void BM_FilledTurnStep(benchmark::State& state)
+{
+    TSurflix surflix;
+    surflix.resize(559, 340);
+    ApplyDemonstrationValues(surflix);
+    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    surflix.Fslx_azimuth = 30;
+    surflix.Fslx_tilt = 10;
+    surflix.slx_cleargraph();
+    surflix.slx_drawfromfunction(demonstrationFormulas[0]);
+    SurfaceExplorer explorer(&surflix);
+    double direction = 1;
+    for (auto _ : state) {
+        explorer.Turn(2 * direction, 1 * direction);
+        explorer.Redraw();
+        direction = -direction;
+    }
+}
+BENCHMARK(BM_FilledTurnStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// Filled surfaces by a depth buffer: the cells of a grid of nodes, already placed on the screen
+// in device pixels, are drawn as two triangles each, every pixel whose centre a triangle covers
+// taking the nearest surface there. Plain C++ with no toolkit in it: the loops here run once for
+// every pixel of a picture.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace surflix::raster {
+
+// A node of the surface on the screen: its position in device pixels (x rightwards, y
+// downwards, pixel (X, Y) covering X to X + 1 and Y to Y + 1), its depth (larger is nearer the
+// viewer, in units of about a device pixel), its height (for colours by height) and the normal of
+// its upper side in screen terms (x rightwards, y upwards, z towards the viewer). A node
+// without a height has no triangles.
+struct ScreenNode {
+    float x = 0, y = 0, depth = 0;
+    float height = 0;
+    float nx = 0, ny = 0, nz = 1;
+    bool valid = false;
+};
+
+// The nodes of a surface, row after row; column c of row r is nodes[r * columns + c]. Cell
+// (c, r) is split along its diagonal from node (c, r) to node (c + 1, r + 1).
+struct NodeGrid {
+    int columns = 0, rows = 0;
+    std::vector<ScreenNode> nodes;
+    // For each cell (row after row) the side its triangle from (c, r) through (c + 1, r) to
+    // (c + 1, r + 1), then its triangle through (c, r + 1), shows: upperSide, underSide or none.
+    std::vector<std::int8_t> sides;
+    static constexpr std::int8_t none = 0, upperSide = 1, underSide = -1;
+
+    std::int8_t sideOf(int column, int row, int triangle) const
+    {
+        if (column < 0 || row < 0 || column + 1 >= columns || row + 1 >= rows)
+            return none;
+        return sides[(static_cast<std::size_t>(row) * (columns - 1) + column) * 2 + triangle];
+    }
+
+    const ScreenNode& at(int column, int row) const
+    {
+        return nodes[static_cast<std::size_t>(row) * columns + column];
+    }
+};
+
+// How a pixel of the surface is coloured. Colours are 0xFFRRGGBB.
+struct Shading {
+    std::uint32_t top = 0xFF000000, under = 0xFF000000; // the sides' colours
+    // 256 colours from the low end of the height range to the high end, or none: then the
+    // sides' colours. A height's colour is the bin (height - low) * scale, clamped to the table.
+    const std::uint32_t* heightTable = nullptr;
+    double low = 0, scale = 0;
+    // Lit: a light over the viewer's upper-left shoulder changes each colour's lightness.
+    bool lit = true;
+};
+
+// The mesh lines drawn over the fill: the grid's rows every `rowStep`-th row (the last too)
+// and its columns likewise, each segment between two nodes with heights, in the colours of
+// the side each segment's nodes show, darkened, and seen where no surface lies nearer than a
+// small offset.
+struct MeshLines {
+    int rowStep = 0, columnStep = 0; // 0: no lines of that family
+};
+
+// The depth of every device pixel of a picture: 4 bytes a pixel. Nothing drawn yet is farther
+// than everything. Throws std::bad_alloc when it cannot be had.
+class DepthBuffer {
+public:
+    DepthBuffer(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    float* row(int y) { return depths_.data() + static_cast<std::size_t>(y) * width_; }
+    float at(int x, int y) const { return depths_[static_cast<std::size_t>(y) * width_ + x]; }
+    // Where nothing has been drawn.
+    static constexpr float farthest = -3.0e38f;
+
+private:
+    int width_, height_;
+    std::vector<float> depths_;
+};
+
+// The pixels that the fill writes: 32 bits each, 0xAARRGGBB with the colour premultiplied by
+// its alpha (an opaque picture's pixels are the same read either way). As large as the depth
+// buffer.
+struct PixelTarget {
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride; // pixels from one row to the next
+};
+
+// Sets each node's normal from the positions of its neighbours along the grid's rows and
+// columns, and finds the side each triangle shows.
+void PrepareGrid(NodeGrid& grid);
+
+// Fills the triangles of `grid` (prepared), smooths the silhouettes' edges over what lies behind
+// them, then draws `lines` over them, smoothed too, into the rows from `firstRow` to before
+// `endRow`: bands of rows apart can be drawn at once on different threads.
+void FillRows(const NodeGrid& grid, const Shading& shading, const MeshLines& lines, DepthBuffer& depths,
+              PixelTarget target, int firstRow, int endRow);
+
+// The colour of a pixel of the surface: the side's colour (or the height's) lit through the
+// pixel's normal (upper side's; `upper` says which side is seen).
+std::uint32_t ShadePixel(const Shading& shading, bool upper, float height, float nx, float ny, float nz);
+
+} // namespace surflix::raster

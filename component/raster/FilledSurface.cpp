@@ -1,0 +1,293 @@
+// Filled surfaces: the nodes of a formula or a grid placed on the screen in device pixels and
+// drawn by the depth raster into the picture, and into the image its record keeps.
+#include "Surflix.h"
+
+#include "CompiledFormula.h"
+#include "Exceptions.h"
+#include "FilledNodes.h"
+#include "FormulaPass.h"
+#include "PictureDepth.h"
+#include "PlaneProjection.h"
+#include "PropertyRefused.h"
+#include "RowBands.h"
+#include "ScreenPlacement.h"
+#include "SamplePlacement.h"
+#include "ScreenMapping.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+using surflix::raster::DepthBuffer;
+using surflix::raster::DepthLayer;
+using surflix::raster::NodeGrid;
+using surflix::raster::ScreenNode;
+using surflix::raster::ScreenPlacement;
+
+namespace {
+// A filled surface holds its nodes in memory: some 64 MB at most.
+constexpr std::size_t mostFilledNodes = std::size_t(1) << 21;
+
+// A point whose depth is this near the nearest surface's at its pixel is not behind it: the
+// surface there and the point differ by the rounding of the surface to its pixels.
+constexpr float seenWithin = 1.5f;
+// How far the largest marker reaches from its centre, in pixels.
+constexpr int markerReach = 3;
+
+NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, int devicePixels)
+{
+    NodeGrid grid;
+    grid.columns = static_cast<int>(nodes.xs.size());
+    grid.rows = static_cast<int>(nodes.zs.size());
+    grid.nodes.resize(nodes.heights.size());
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
+            const float height = nodes.heights[i];
+            if (!std::isnan(height))
+                grid.nodes[i] = placement.place(nodes.xs[c], height, nodes.zs[r], devicePixels);
+        }
+    surflix::raster::PrepareGrid(grid);
+    return grid;
+}
+
+// The buffers of one resolution, made when the picture first has a filled plot. A picture
+// whose buffers cannot be had is refused as one whose pixels cannot be.
+std::unique_ptr<DepthLayer> makeLayer(int width, int height, int devicePixels, bool withImage)
+{
+    try {
+        auto layer = std::make_unique<DepthLayer>(
+            DepthLayer{devicePixels, DepthBuffer(width * devicePixels, height * devicePixels), nullptr});
+        if (withImage) {
+            layer->image = std::make_shared<QImage>(width * devicePixels, height * devicePixels,
+                                                    QImage::Format_ARGB32_Premultiplied);
+            if (layer->image->isNull())
+                throw EOutOfMemory();
+            layer->image->fill(Qt::transparent);
+        }
+        return layer;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        throw EOutOfMemory();
+    }
+}
+
+void fillLayer(const NodeGrid& grid, const surflix::raster::Shading& shading, const surflix::raster::MeshLines& lines,
+               DepthLayer& layer, QImage& pixels)
+{
+    const surflix::raster::PixelTarget target{reinterpret_cast<std::uint32_t*>(pixels.bits()),
+                                              pixels.bytesPerLine() / 4};
+    DepthBuffer& depths = layer.depths;
+    surflix::raster::FillInBands(depths.height(), static_cast<long long>(depths.width()) * depths.height(),
+                                 [&](int firstRow, int endRow) {
+                                     surflix::raster::FillRows(grid, shading, lines, depths, target, firstRow, endRow);
+                                 });
+}
+
+std::array<std::uint32_t, ColorMaps::colorCount> rgbTable(TColorMap map)
+{
+    std::array<std::uint32_t, ColorMaps::colorCount> table;
+    const ColorMaps::ColorTable& colours = ColorMaps::TableOf(map);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = ToRgb(colours[i]);
+    return table;
+}
+
+// The nodes of a walk through one axis, as a mesh pass samples it, in growing order.
+std::vector<float> walkNodes(float top, float bottom, float step)
+{
+    std::vector<float> nodes;
+    surflix::mesh::SampleSteps steps(surflix::mesh::Walk::through(top, bottom, step, true));
+    while (!steps.done()) {
+        if (nodes.size() >= mostFilledNodes)
+            break;
+        nodes.push_back(steps.take());
+    }
+    std::reverse(nodes.begin(), nodes.end());
+    return nodes;
+}
+
+void requireFewNodes(std::size_t columns, std::size_t rows)
+{
+    if (columns >= mostFilledNodes || rows >= mostFilledNodes || columns * rows > mostFilledNodes)
+        throw EPropertyRefused("The step properties slx_fun_xlinestep and slx_fun_zlinestep must not ask a filled "
+                               "surface for more than "
+                               + std::to_string(mostFilledNodes) + " samples");
+}
+} // namespace
+
+FilledNodes TSurflix::formulanodes()
+{
+    FilledNodes nodes;
+    nodes.xs = walkNodes(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep);
+    nodes.zs = walkNodes(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep);
+    requireFewNodes(nodes.xs.size(), nodes.zs.size());
+    // The mesh lines over the fill lie a line step apart, as the wire's do.
+    const auto every = [&](float lineStep, float nodeStep) {
+        const double ratio = static_cast<double>(lineStep) / nodeStep;
+        return std::isfinite(ratio) ? std::max(1, static_cast<int>(std::lround(ratio))) : 1;
+    };
+    nodes.rowStep = every(Fslx_fun_step, Fslx_fun_zlinestep);
+    nodes.columnStep = every(Fslx_fun_step, Fslx_fun_xlinestep);
+
+    const std::size_t count = nodes.xs.size() * nodes.zs.size();
+    nodes.heightStorage.resize(count);
+    // Evaluated a batch at a time; the formula's variables are x (the depth z) and y (x).
+    constexpr int batch = surflix::evaluation::batchSize;
+    std::array<double, batch> formulaX, formulaY;
+    std::array<long double, batch> values;
+    std::array<int, batch> codes, positions;
+    for (std::size_t first = 0; first < count; first += batch) {
+        const int taken = static_cast<int>(std::min<std::size_t>(batch, count - first));
+        for (int k = 0; k < taken; ++k) {
+            const std::size_t i = first + k;
+            formulaX[k] = nodes.zs[i / nodes.xs.size()];
+            formulaY[k] = nodes.xs[i % nodes.xs.size()];
+        }
+        surflix::mesh::evaluateBatch(*compiledexpr_, taken, formulaX.data(), formulaY.data(), values.data(),
+                                     codes.data(), positions.data());
+        for (int k = 0; k < taken; ++k) {
+            // A sample the formula has no value at leaves a hole, as it leaves a gap in the mesh.
+            if (codes[k] != 0) {
+                nodes.heightStorage[first + k] = std::numeric_limits<float>::quiet_NaN();
+                Ferrorpos = positions[k];
+            } else {
+                nodes.heightStorage[first + k] = StoredValue(values[k]);
+            }
+        }
+        // The control holds what the last sample left, as after the mesh's passes.
+        Ferrorcode = codes[taken - 1];
+        Fvarvalues[0] = formulaX[taken - 1];
+        Fvarvalues[1] = formulaY[taken - 1];
+    }
+    nodes.heights = nodes.heightStorage;
+    return nodes;
+}
+
+void TSurflix::checkfillsettings() const
+{
+    if (Fslx_surfacestyle == SurfaceStyles::ssWire)
+        return;
+    for (const auto& [name, value] : {std::pair{"slx_drawxmin", Fslx_drawxmin}, std::pair{"slx_drawxmax", Fslx_drawxmax},
+                                      std::pair{"slx_drawzmin", Fslx_drawzmin}, std::pair{"slx_drawzmax", Fslx_drawzmax}})
+        if (!std::isfinite(value))
+            throw EPropertyRefused(std::string("The range property ") + name + " must be a finite number");
+}
+
+ScreenPlacement TSurflix::screenplacement()
+{
+    float viewtan, viewangle, slant;
+    slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    const auto middle = [](float low, float high) { return (static_cast<double>(low) + high) / 2; };
+    const auto extent = [](float low, float high) { return (static_cast<double>(high) - low) / 2; };
+    return ScreenPlacement(
+        projection(viewtan, slant), screenmapping(),
+        {middle(Fslx_drawxmin, Fslx_drawxmax), middle(Fslx_drawymin, Fslx_drawymax), middle(Fslx_drawzmin, Fslx_drawzmax)},
+        {extent(Fslx_drawxmin, Fslx_drawxmax), extent(Fslx_drawymin, Fslx_drawymax), extent(Fslx_drawzmin, Fslx_drawzmax)});
+}
+
+surflix::raster::PictureDepth& TSurflix::picturedepth()
+{
+    TCanvas* canvas = Canvas();
+    const QImage& pixels = canvas->DirectPixels();
+    if (!depth_)
+        depth_ = std::make_unique<surflix::raster::PictureDepth>();
+    if (!depth_->picture || depth_->picture->depths.width() != pixels.width()
+        || depth_->picture->depths.height() != pixels.height())
+        depth_->picture = makeLayer(pixels.width(), pixels.height(), 1, false);
+    if (canvas->Record()) {
+        const int devicePixels = canvas->RecordResolution();
+        if (!depth_->record || depth_->record->devicePixels != devicePixels) {
+            depth_->record = makeLayer(pixels.width(), pixels.height(), devicePixels, true);
+            depth_->recordShowsImage = false;
+        }
+    }
+    return *depth_;
+}
+
+void TSurflix::drawfilled(const FilledNodes& nodes)
+{
+    const ScreenPlacement placement = screenplacement();
+    surflix::raster::Shading shading;
+    shading.top = ToRgb(Fslx_cl_topcolor);
+    shading.under = ToRgb(Fslx_cl_bottomcolor);
+    const std::array<std::uint32_t, ColorMaps::colorCount> table = rgbTable(Fslx_colormap);
+    if (Fslx_colorbyheight) {
+        shading.heightTable = table.data();
+        shading.low = Fslx_drawymin;
+        shading.scale = ColorMaps::colorCount / (static_cast<double>(Fslx_drawymax) - Fslx_drawymin);
+    }
+    shading.lit = Fslx_lighting == SurfaceStyles::lgLit;
+    surflix::raster::MeshLines lines;
+    if (Fslx_surfacestyle == SurfaceStyles::ssFilledWire) {
+        lines.rowStep = Fslx_fun_drawhorizlines ? nodes.rowStep : 0;
+        lines.columnStep = Fslx_fun_drawvertlines ? nodes.columnStep : 0;
+    }
+
+    TCanvas* canvas = Canvas();
+    QImage& pixels = canvas->DirectPixels();
+    surflix::raster::PictureDepth& depth = picturedepth();
+    const NodeGrid grid = placeNodes(nodes, placement, 1);
+    if (pixels.format() == QImage::Format_RGB32) {
+        fillLayer(grid, shading, lines, *depth.picture, pixels);
+    } else {
+        QImage converted = pixels.convertToFormat(QImage::Format_RGB32);
+        if (converted.isNull())
+            throw EOutOfMemory();
+        fillLayer(grid, shading, lines, *depth.picture, converted);
+        QPainter(&pixels).drawImage(0, 0, converted);
+    }
+    if (depth.record && !depth.recordShowsImage) {
+        // The record shows the fills where the first of them comes: over the markers drawn
+        // before it, where it is not transparent, and under what follows.
+        canvas->RecordImage(depth.record->image);
+        depth.recordShowsImage = true;
+    }
+    if (depth.record)
+        fillLayer(placeNodes(nodes, placement, depth.record->devicePixels), shading, lines, *depth.record,
+                  *depth.record->image);
+    // The nodes seen are the ones to pick.
+    const DepthBuffer& depths = depth.picture->depths;
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const ScreenNode& node = grid.at(c, r);
+            const int column = static_cast<int>(std::floor(node.x)), row = static_cast<int>(std::floor(node.y));
+            if (!node.valid || column < 0 || row < 0 || column >= depths.width() || row >= depths.height()
+                || node.depth + seenWithin < depths.at(column, row))
+                continue;
+            Fpicks.Add({pkSample, column, row, {nodes.zs[r], nodes.xs[c], node.height}});
+        }
+    canvas->PixelsChanged();
+}
+
+bool TSurflix::markerseen(const ScreenPlacement& placement, float x, float y, float z)
+{
+    surflix::raster::PictureDepth& depth = picturedepth();
+    const auto layers = {depth.picture.get(), depth.record.get()};
+    // Hidden where the picture's surfaces lie nearer at its centre.
+    const ScreenNode centre = placement.place(x, y, z, 1);
+    const int column = static_cast<int>(std::floor(centre.x)), row = static_cast<int>(std::floor(centre.y));
+    DepthBuffer& pictureDepths = depth.picture->depths;
+    if (!centre.valid)
+        return true;
+    if (column >= 0 && row >= 0 && column < pictureDepths.width() && row < pictureDepths.height()
+        && centre.depth + seenWithin < pictureDepths.at(column, row))
+        return false;
+    // Seen: it hides what a later surface puts behind it, over the marker's extent.
+    for (DepthLayer* layer : layers) {
+        if (!layer)
+            continue;
+        const ScreenNode at = placement.place(x, y, z, layer->devicePixels);
+        const int reach = markerReach * layer->devicePixels;
+        const int cx = static_cast<int>(std::floor(at.x)), cy = static_cast<int>(std::floor(at.y));
+        DepthBuffer& depths = layer->depths;
+        for (int r = std::max(cy - reach, 0); r <= std::min(cy + reach, depths.height() - 1); ++r)
+            for (int c = std::max(cx - reach, 0); c <= std::min(cx + reach, depths.width() - 1); ++c)
+                depths.row(r)[c] = std::max(depths.row(r)[c], at.depth);
+    }
+    return true;
+}
