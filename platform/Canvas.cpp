@@ -233,6 +233,11 @@ QSize TCanvas::TextExtent(const char* text) const
     return QSize(metrics.horizontalAdvance(DrawnText(QString::fromUtf8(text))), metrics.height());
 }
 
+QString TCanvas::FittedText(const QString& text, int width) const
+{
+    return QFontMetrics(textFont_).elidedText(DrawnText(text), Qt::ElideRight, width);
+}
+
 QPoint TCanvas::PenPos() const { return penPos_; }
 
 const QFont& TCanvas::TextFont() const { return textFont_; }

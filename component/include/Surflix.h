@@ -329,6 +329,9 @@ private:
     int rejectformula(int code, int position);
     static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
     void checkgridsettings() const;
+    // Throws EPropertyRefused for a margin whose plot area no picture can have: wider than a
+    // widget, or turned inside out past that width. Every plot refuses it before it draws.
+    void checkplotarea() const;
     // The axes, the mesh `passes` draw and the labels.
     void drawsurface(const std::function<void()>& passes);
     void drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows);
@@ -376,6 +379,8 @@ private:
     void annotations();
     // The colour bar with its band starting at column `left`, when colouring by height and it fits.
     std::optional<ColourBarLayout> colourbarlayout(int left);
+    // The bar that colourbar draws, where the band slx_cleargraph left still holds it.
+    std::optional<ColourBarLayout> showncolourbar();
     // Draws the colour bar right of the plot area, where slx_cleargraph left room for it.
     void colourbar();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.

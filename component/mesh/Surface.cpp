@@ -303,7 +303,12 @@ void TSurflix::checkmeshsettings() const
         requireFiniteLoop(lineStep, xmax, xmin, order.xDownward);
     }
     if (Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines)
-        requirePlotAreaWithinLimit(Fleft, Fright);
+        checkplotarea();
+}
+
+void TSurflix::checkplotarea() const
+{
+    requirePlotAreaWithinLimit(Fleft, Fright);
 }
 
 // A grid's nodes lie between the ends of the ranges; it has no steps.
@@ -315,7 +320,7 @@ void TSurflix::checkgridsettings() const
     for (const LoopSetting end : {LoopSetting{"slx_drawxmax", Fslx_drawxmax}, LoopSetting{"slx_drawxmin", Fslx_drawxmin},
                                   LoopSetting{"slx_drawzmax", Fslx_drawzmax}, LoopSetting{"slx_drawzmin", Fslx_drawzmin}})
         requireFinite(end);
-    requirePlotAreaWithinLimit(Fleft, Fright);
+    checkplotarea();
 }
 
 void TSurflix::drawsurface(const std::function<void()>& passes)

@@ -84,6 +84,7 @@ int TSurflix::slx_drawfrompoints(const char* name)
     if (!points.IsOpen())
         return reportfailure(QStringLiteral("The point file %1 cannot be opened").arg(QFile::decodeName(name)));
     const bool drawn = drawreportingfailure([&] {
+        checkplotarea();
         startplot();
         HourGlass hourglass;
         std::vector<PointTriple> kept;
