@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <new>
+#include <utility>
 
 namespace {
 // A point redraw keeps the ranges of the first plot instead of sizing them again; the setting
@@ -22,7 +23,43 @@ struct SuspendAutosize {
 void TSurflix::slx_redrawlast()
 {
     Picture()->Clear();
+    std::vector<PlotRecord> earlier = std::move(earlierplots_);
     clearkeepingrecord();
+    // The records come back as they were, also when a plot ends with an error.
+    struct Replay {
+        TSurflix& surflix;
+        std::vector<PlotRecord>& earlier;
+        ~Replay()
+        {
+            surflix.replaying_ = false;
+            surflix.addingplot_ = false;
+            surflix.earlierplots_ = std::move(earlier);
+        }
+    } replay{*this, earlier};
+    replaying_ = true;
+    for (PlotRecord& plot : earlier) {
+        // An earlier plot is drawn from the last plot's record, in its own colours.
+        struct Swapped {
+            TSurflix& surflix;
+            PlotRecord& plot;
+            Swapped(TSurflix& surflix, PlotRecord& plot) : surflix(surflix), plot(plot) { swap(); }
+            ~Swapped() { swap(); }
+            void swap()
+            {
+                surflix.swaplast(plot);
+                std::swap(surflix.Fslx_cl_topcolor, plot.topcolor);
+                std::swap(surflix.Fslx_cl_bottomcolor, plot.bottomcolor);
+            }
+        };
+        const Swapped swapped(*this, plot);
+        redrawrecorded();
+        addingplot_ = true;
+    }
+    redrawrecorded();
+}
+
+void TSurflix::redrawrecorded()
+{
     if (Flastdrawn == drawnFormula) {
         slx_drawfromfunction(Flastsource.c_str());
     } else if (Flastdrawn == drawnPointFile) {
@@ -45,9 +82,39 @@ void TSurflix::slx_redrawlast()
             startplot();
             plotdata(*lastdata_);
         });
-        if (drawn)
+        if (drawn) {
+            keepasearlier();
             reportplotted();
+        }
     }
+}
+
+void TSurflix::keepasearlier()
+{
+    if (lastinpicture_ && !replaying_ && Flastdrawn != drawnNothing) {
+        PlotRecord earlier;
+        earlier.source = Flastsource;
+        swaplast(earlier);
+        // The last record keeps its own text: the new plot may be drawing from it.
+        std::swap(Flastsource, earlier.source);
+        earlier.topcolor = lasttopcolor_;
+        earlier.bottomcolor = lastbottomcolor_;
+        earlierplots_.push_back(std::move(earlier));
+    }
+    lastinpicture_ = true;
+    lasttopcolor_ = Fslx_cl_topcolor;
+    lastbottomcolor_ = Fslx_cl_bottomcolor;
+}
+
+void TSurflix::swaplast(PlotRecord& record)
+{
+    std::swap(Flastdrawn, record.drawn);
+    std::swap(Flastsource, record.source);
+    std::swap(lastheights_, record.heights);
+    std::swap(lastcolumns_, record.columns);
+    std::swap(lastrows_, record.rows);
+    std::swap(lastpoints_, record.points);
+    std::swap(lastdata_, record.data);
 }
 
 void TSurflix::clearkeepingrecord()
@@ -59,7 +126,7 @@ void TSurflix::clearkeepingrecord()
 
 void TSurflix::startplot()
 {
-    if (!Fslx_autoredraw)
+    if (!Fslx_autoredraw || overlay_ || addingplot_)
         return;
     const TBitmap* bitmap = Picture()->Bitmap();
     if (bitmap && (bitmap->Width() != Width() || bitmap->Height() != Height()))

@@ -40,6 +40,8 @@ void TSurflix::slx_cleargraph()
     Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
     depth_.reset();
     Flastdrawn = drawnNothing;
+    earlierplots_.clear();
+    lastinpicture_ = false;
 }
 
 void TSurflix::layoutplotarea()

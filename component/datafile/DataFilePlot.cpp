@@ -50,13 +50,14 @@ int TSurflix::slx_drawfromdatafile(const char* name, const TDataFileOptions& opt
         return reportfailure(QStringLiteral("The data file %1 %2").arg(shown, QString::fromStdString(data->error)));
     if (data->skipped.count > 0)
         emit plotNoted(QStringLiteral("The data file %1: %2").arg(shown, QString::fromStdString(SkippedNote(data->skipped))));
-    lastdata_ = std::move(data);
     const bool drawn = drawreportingfailure([&] {
         startplot();
-        plotdata(*lastdata_);
+        plotdata(*data);
     });
     if (!drawn)
         return plotFaulted;
+    keepasearlier();
+    lastdata_ = std::move(data);
     Flastdrawn = drawnDataFile;
     if (name != Flastsource.c_str())
         Flastsource = name;

@@ -308,8 +308,16 @@ public:
     // formula plot refuses them before it draws.
     void checkmeshsettings() const;
 
-    // Repeats the last completed plot on a new bitmap of the current size.
+    // Repeats the plots completed since the last clearing, in the order drawn, on a new bitmap
+    // of the current size; the last plot's record is the one that Flastdrawn names.
     void slx_redrawlast();
+
+    // With slx_autoredraw on, each plot starts on a fresh picture. Between these two calls each
+    // plot adds to the current picture instead, so that several surfaces share one picture and
+    // one depth buffer, and redraws repeat them together.
+    void slx_beginoverlay() { overlay_ = true; }
+    void slx_endoverlay() { overlay_ = false; }
+    bool slx_overlaying() const { return overlay_; }
 
     // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
     std::optional<TPick> slx_pick(int X, int Y);
@@ -502,7 +510,32 @@ private:
     std::vector<float> lastheights_;
     int lastcolumns_ = 0, lastrows_ = 0;
     std::vector<PointTriple> lastpoints_;
-    std::unique_ptr<const DataFile> lastdata_;
+    std::shared_ptr<const DataFile> lastdata_;
+    // The plots still in the picture before the last one, oldest first, as the last plot's
+    // record holds them, with the colours they were drawn in: a redraw draws them so again,
+    // the last plot in the current colours.
+    struct PlotRecord {
+        TColor topcolor = Vcl::clBlack, bottomcolor = Vcl::clBlack;
+        int drawn = drawnNothing;
+        std::string source;
+        std::vector<float> heights;
+        int columns = 0, rows = 0;
+        std::vector<PointTriple> points;
+        std::shared_ptr<const DataFile> data;
+    };
+    std::vector<PlotRecord> earlierplots_;
+    TColor lasttopcolor_ = Vcl::clBlack, lastbottomcolor_ = Vcl::clBlack;
+    bool lastinpicture_ = false; // the last plot has not been cleared away since it was drawn
+    bool overlay_ = false;
+    bool replaying_ = false;     // slx_redrawlast draws the records again, keeping them as they are
+    bool addingplot_ = false;    // the plot being drawn joins the picture, whatever slx_autoredraw
+    // Called as a plot completes, before its record is written: the last plot, when still in
+    // the picture, becomes an earlier one.
+    void keepasearlier();
+    // Exchanges the last plot's record with `record`.
+    void swaplast(PlotRecord& record);
+    // Draws the last plot's record again.
+    void redrawrecorded();
     // While a plot fitted to its data draws: the plane's vertical range that the picture shows,
     // apart from the heights' range of the labels and colours, and where the axes meet.
     struct DataFrame {

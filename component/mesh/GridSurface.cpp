@@ -110,6 +110,7 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     });
     if (!drawn)
         return plotFaulted;
+    keepasearlier();
     Flastdrawn = drawnGrid;
     Flastsource.clear();
     if (heights.data() != lastheights_.data())

@@ -259,6 +259,7 @@ int TSurflix::slx_drawfromfunction(const char* formula)
     });
     if (!drawn)
         return plotFaulted;
+    keepasearlier();
     Flastdrawn = drawnFormula;
     Flastsource = Fexpr.get();
     reportplotted();

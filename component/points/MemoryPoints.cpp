@@ -43,6 +43,7 @@ int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
     });
     if (!drawn)
         return plotFaulted;
+    keepasearlier();
     Flastdrawn = drawnPoints;
     Flastsource.clear();
     if (&points != &lastpoints_)

@@ -95,6 +95,7 @@ int TSurflix::slx_drawfrompoints(const char* name)
     });
     if (!drawn)
         return plotFaulted;
+    keepasearlier();
     Flastdrawn = drawnPointFile;
     if (name != Flastsource.c_str())
         Flastsource = name;

@@ -1,0 +1,173 @@
+// Several plots in one picture: redraws repeat every plot since the last clearing, in order, and
+// a self-redrawing control adds plots to its picture between slx_beginoverlay and slx_endoverlay.
+#include "SurflixFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int width = 300, height = 220, nodes = 19;
+
+// A plane through the formula's waves, so that the two surfaces cross.
+std::vector<float> Slope(const TSurflix& s)
+{
+    std::vector<float> heights;
+    for (int r = 0; r < nodes; ++r)
+        for (int c = 0; c < nodes; ++c) {
+            const double x = std::lerp(double(s.Fslx_drawxmin), double(s.Fslx_drawxmax), double(c) / (nodes - 1));
+            const double z = std::lerp(double(s.Fslx_drawzmin), double(s.Fslx_drawzmax), double(r) / (nodes - 1));
+            heights.push_back(static_cast<float>(0.3 * x - 0.2 * z));
+        }
+    return heights;
+}
+
+using Plot = std::function<void(TSurflix&)>;
+
+const Plot waves = [](TSurflix& s) {
+    s.Fslx_cl_topcolor = clRed;
+    s.Fslx_cl_bottomcolor = clLime;
+    ASSERT_EQ(s.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+};
+const Plot plane = [](TSurflix& s) {
+    s.Fslx_cl_topcolor = clBlue;
+    s.Fslx_cl_bottomcolor = clYellow;
+    ASSERT_EQ(s.slx_drawfromgrid(Slope(s), nodes, nodes), 0);
+};
+const Plot ridge = [](TSurflix& s) {
+    s.Fslx_cl_topcolor = clFuchsia;
+    s.Fslx_cl_bottomcolor = clAqua;
+    ASSERT_EQ(s.slx_drawfromfunction("x*x/5-y"), 0);
+};
+
+struct Style {
+    const char* name;
+    SurfaceStyles::TSurfaceStyle style;
+};
+const Style styles[] = {{"wire", SurfaceStyles::ssWire}, {"filled", SurfaceStyles::ssFilled},
+                        {"filled with lines", SurfaceStyles::ssFilledWire}};
+
+void Settings(TSurflix& s, SurfaceStyles::TSurfaceStyle style, float azimuth = 250, float tilt = 30)
+{
+    s.Fslx_surfacestyle = style;
+    s.Fslx_azimuth = azimuth;
+    s.Fslx_tilt = tilt;
+    // Axes drawn with each plot would cover the one before.
+    s.Fslx_drawaxises = false;
+    s.Fslx_drawnumbers = false;
+}
+
+// The picture that a cleared control of the test's size shows after the plots.
+QImage Drawn(SurfaceStyles::TSurfaceStyle style, const std::vector<Plot>& plots, float azimuth = 250)
+{
+    TSurflix fresh;
+    PrepareControl(fresh, width, height, [&](TSurflix& s) { Settings(s, style, azimuth); });
+    for (const Plot& plot : plots)
+        plot(fresh);
+    return fresh.Picture()->Bitmap()->Image().copy();
+}
+
+QImage Image(TSurflix& s) { return s.Picture()->Bitmap()->Image().copy(); }
+
+int Differing(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+} // namespace
+
+// Filled, the surface nearer the eye shows whichever was drawn first: only ties along the
+// line where they cross may come out differently.
+TEST(SeveralPlots, IntersectingFormulaAndGridComeOutAlikeInEitherOrder)
+{
+    const QImage wavesFirst = Drawn(SurfaceStyles::ssFilled, {waves, plane});
+    const QImage planeFirst = Drawn(SurfaceStyles::ssFilled, {plane, waves});
+    EXPECT_LT(Differing(wavesFirst, planeFirst), 40);
+    // Both are in the picture: it differs from each one alone in many pixels.
+    EXPECT_GT(Differing(wavesFirst, Drawn(SurfaceStyles::ssFilled, {waves})), 1000);
+    EXPECT_GT(Differing(wavesFirst, Drawn(SurfaceStyles::ssFilled, {plane})), 1000);
+}
+
+// In every style the redraw repeats the plots in the order they were drawn: wire lines drawn
+// later cover earlier ones, so the wrong order shows.
+TEST(SeveralPlots, RedrawRepeatsEveryPlotSinceTheClearingInOrder)
+{
+    const std::vector<std::vector<Plot>> cases = {{waves}, {plane}, {waves, plane}, {plane, waves}, {waves, plane, ridge}};
+    for (const Style& style : styles)
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            SCOPED_TRACE(testing::Message() << style.name << ", case " << c);
+            TSurflix s;
+            PrepareControl(s, width, height, [&](TSurflix& control) { Settings(control, style.style); });
+            for (const Plot& plot : cases[c])
+                plot(s);
+            const QImage drawn = Image(s);
+            QSignalSpy plotted(&s, &TSurflix::plotted);
+            s.slx_redrawlast();
+            EXPECT_EQ(plotted.count(), static_cast<int>(cases[c].size()));
+            EXPECT_EQ(Image(s), drawn);
+            // The records stay: a second redraw gives the same picture again.
+            s.slx_redrawlast();
+            EXPECT_EQ(Image(s), drawn);
+        }
+}
+
+TEST(SeveralPlots, ClearingForgetsTheEarlierPlots)
+{
+    TSurflix s;
+    PrepareControl(s, width, height, [](TSurflix& control) { Settings(control, SurfaceStyles::ssFilled); });
+    waves(s);
+    plane(s);
+    s.slx_cleargraph();
+    ridge(s);
+    s.slx_redrawlast();
+    EXPECT_EQ(Image(s), Drawn(SurfaceStyles::ssFilled, {ridge}));
+}
+
+// A self-redrawing control starts each plot on a fresh picture, unless the plots overlay; its
+// redraws after a setting changes or a resize repeat all the plots of the picture.
+TEST(SeveralPlots, SelfRedrawingControlOverlaysPlotsAndRedrawsThemAll)
+{
+    TSurflix s;
+    s.resize(width, height);
+    ApplyDemonstrationValues(s);
+    Settings(s, SurfaceStyles::ssFilled);
+    s.set_slx_autoredraw(true);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    QSignalSpy plotted(&s, &TSurflix::plotted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.redrawPending(); }, 5000));
+    QCoreApplication::processEvents();
+
+    waves(s);
+    plane(s);
+    EXPECT_EQ(Image(s), Drawn(SurfaceStyles::ssFilled, {plane})) << "without overlaying, a plot starts afresh";
+
+    waves(s);
+    EXPECT_FALSE(s.slx_overlaying());
+    s.slx_beginoverlay();
+    EXPECT_TRUE(s.slx_overlaying());
+    plane(s);
+    s.slx_endoverlay();
+    EXPECT_FALSE(s.slx_overlaying());
+    EXPECT_EQ(Image(s), Drawn(SurfaceStyles::ssFilled, {waves, plane}));
+
+    plotted.clear();
+    s.set_slx_azimuth(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plotted.count() >= 2; }, 10000));
+    EXPECT_EQ(Image(s), Drawn(SurfaceStyles::ssFilled, {waves, plane}, 200));
+
+    plotted.clear();
+    s.resize(width + 40, height + 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plotted.count() >= 2; }, 10000));
+    TSurflix larger;
+    PrepareControl(larger, width + 40, height + 30, [](TSurflix& control) { Settings(control, SurfaceStyles::ssFilled, 200); });
+    waves(larger);
+    plane(larger);
+    EXPECT_EQ(Image(s), Image(larger));
+}
