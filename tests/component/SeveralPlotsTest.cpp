@@ -55,7 +55,8 @@ void Settings(TSurflix& s, SurfaceStyles::TSurfaceStyle style, float azimuth = 2
     s.Fslx_surfacestyle = style;
     s.Fslx_azimuth = azimuth;
     s.Fslx_tilt = tilt;
-    // Axes drawn with each plot would cover the one before.
+    // Each surface in its own colours; axes drawn with each plot would cover the one before.
+    s.Fslx_colorbyheight = false;
     s.Fslx_drawaxises = false;
     s.Fslx_drawnumbers = false;
 }
