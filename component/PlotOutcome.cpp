@@ -7,7 +7,8 @@
 
 void TSurflix::reportplotted()
 {
-    emit plotted();
+    if (!drawingearlier_)
+        emit plotted();
 }
 
 int TSurflix::reportfailure(const QString& message)

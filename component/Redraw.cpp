@@ -38,7 +38,8 @@ void TSurflix::slx_redrawlast()
     } replay{*this, earlier};
     replaying_ = true;
     for (PlotRecord& plot : earlier) {
-        // An earlier plot is drawn from the last plot's record, in its own colours.
+        // An earlier plot is drawn from the last plot's record, in its own colours; plotted
+        // comes once, after the last plot.
         struct Swapped {
             TSurflix& surflix;
             PlotRecord& plot;
@@ -46,6 +47,7 @@ void TSurflix::slx_redrawlast()
             ~Swapped() { swap(); }
             void swap()
             {
+                surflix.drawingearlier_ = !surflix.drawingearlier_;
                 surflix.swaplast(plot);
                 std::swap(surflix.Fslx_cl_topcolor, plot.topcolor);
                 std::swap(surflix.Fslx_cl_bottomcolor, plot.bottomcolor);

@@ -529,6 +529,7 @@ private:
     bool overlay_ = false;
     bool replaying_ = false;     // slx_redrawlast draws the records again, keeping them as they are
     bool addingplot_ = false;    // the plot being drawn joins the picture, whatever slx_autoredraw
+    bool drawingearlier_ = false; // a redraw's plot before the last: the picture is not final yet
     // Called as a plot completes, before its record is written: the last plot, when still in
     // the picture, becomes an earlier one.
     void keepasearlier();

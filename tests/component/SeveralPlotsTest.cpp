@@ -110,7 +110,7 @@ TEST(SeveralPlots, RedrawRepeatsEveryPlotSinceTheClearingInOrder)
             const QImage drawn = Image(s);
             QSignalSpy plotted(&s, &TSurflix::plotted);
             s.slx_redrawlast();
-            EXPECT_EQ(plotted.count(), static_cast<int>(cases[c].size()));
+            EXPECT_EQ(plotted.count(), 1) << "plotted once the picture is final";
             EXPECT_EQ(Image(s), drawn);
             // The records stay: a second redraw gives the same picture again.
             s.slx_redrawlast();
@@ -160,12 +160,12 @@ TEST(SeveralPlots, SelfRedrawingControlOverlaysPlotsAndRedrawsThemAll)
 
     plotted.clear();
     s.set_slx_azimuth(200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plotted.count() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plotted.count() >= 1; }, 10000));
     EXPECT_EQ(Image(s), Drawn(SurfaceStyles::ssFilled, {waves, plane}, 200));
 
     plotted.clear();
     s.resize(width + 40, height + 30);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plotted.count() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plotted.count() >= 1; }, 10000));
     TSurflix larger;
     PrepareControl(larger, width + 40, height + 30, [](TSurflix& control) { Settings(control, SurfaceStyles::ssFilled, 200); });
     waves(larger);
