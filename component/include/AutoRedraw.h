@@ -8,13 +8,14 @@
 
 class TAutoRedrawImage : public TImage {
     Q_OBJECT
-    Q_PROPERTY(bool slx_autoredraw MEMBER Fslx_autoredraw WRITE set_slx_autoredraw NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_autoredraw READ slx_autoredraw WRITE set_slx_autoredraw NOTIFY settingsChanged)
 
 public:
     explicit TAutoRedrawImage(QWidget* parent = nullptr);
 
     // Off by default: the host redraws, as the demonstration window does with its own timer.
     bool Fslx_autoredraw = false;
+    bool slx_autoredraw() const { return Fslx_autoredraw; }
     void set_slx_autoredraw(bool on);
 
     // How long the control waits after the last resize before it redraws: the demonstration
