@@ -22,6 +22,10 @@ public:
     // window's delay.
     static constexpr int resizeDelay = 500; // milliseconds
 
+    // Whether a redraw by itself is waiting for its turn: after the last resize or a change of
+    // settings, until the control has drawn again.
+    bool redrawPending() const { return redrawTimer_.isActive(); }
+
 signals:
     // A published setting has changed its value through its setter or setProperty.
     void settingsChanged();
