@@ -121,7 +121,7 @@ void TSurflix::swaplast(PlotRecord& record)
 
 void TSurflix::clearkeepingrecord()
 {
-    const int lastdrawn = Flastdrawn;
+    const TLastDrawn lastdrawn = Flastdrawn;
     slx_cleargraph();
     Flastdrawn = lastdrawn;
 }
