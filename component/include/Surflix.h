@@ -530,7 +530,7 @@ private:
     // the last plot in the current colours.
     struct PlotRecord {
         TColor topcolor = Vcl::clBlack, bottomcolor = Vcl::clBlack;
-        int drawn = drawnNothing;
+        TLastDrawn drawn = drawnNothing;
         std::string source;
         std::vector<float> heights;
         int columns = 0, rows = 0;
