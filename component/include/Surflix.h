@@ -3,6 +3,7 @@
 // of heights, or a cloud of points from a text file or from memory, in a fixed oblique
 // projection.
 #include "AutoRedraw.h"
+#include "AxesStyles.h"
 #include "ColorMaps.h"
 #include "Colors.h"
 #include "PickRecord.h"
@@ -10,6 +11,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -101,6 +103,9 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
     Q_PROPERTY(SurfaceStyles::TSurfaceStyle slx_surfacestyle MEMBER Fslx_surfacestyle WRITE set_slx_surfacestyle NOTIFY settingsChanged)
     Q_PROPERTY(SurfaceStyles::TLighting slx_lighting MEMBER Fslx_lighting WRITE set_slx_lighting NOTIFY settingsChanged)
+    Q_PROPERTY(AxesStyles::TAxesStyle slx_axesstyle MEMBER Fslx_axesstyle WRITE set_slx_axesstyle NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_panecolor MEMBER Fslx_cl_panecolor WRITE set_slx_cl_panecolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_gridcolor MEMBER Fslx_cl_gridcolor WRITE set_slx_cl_gridcolor NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -158,6 +163,12 @@ public:
     QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
     TSurfaceStyle Fslx_surfacestyle = SurfaceStyles::ssWire;
     TLighting Fslx_lighting = SurfaceStyles::lgLit;
+    // With asBox, the box takes the axes' place whatever slx_drawaxises says, its ticks are
+    // labelled while slx_ticks or slx_drawnumbers is on, and the titles stand along its edges.
+    TAxesStyle Fslx_axesstyle = AxesStyles::asCross;
+    // The box's panes and grid lines; clBlack (0) takes a shade of the canvas colour.
+    TColor Fslx_cl_panecolor = clBlack;
+    TColor Fslx_cl_gridcolor = clBlack;
 
     // The settings' setters: each stores like setProperty and notifies a real change.
     void set_slx_cl_topcolor(TColor value);
@@ -204,6 +215,9 @@ public:
     static constexpr int plotFaulted = -1;
     void set_slx_surfacestyle(TSurfaceStyle value);
     void set_slx_lighting(TLighting value);
+    void set_slx_axesstyle(TAxesStyle value);
+    void set_slx_cl_panecolor(TColor value);
+    void set_slx_cl_gridcolor(TColor value);
 
     // Plot area and background.
     void slx_cleargraph();
@@ -339,6 +353,17 @@ private:
     // Sets the ranges to the extent and fits the picture to it at the current view, with room
     // for the labels; gives the frame the drawing then uses.
     void fittodata(const DataExtent& extent);
+    // The box of slx_axesstyle asBox around what `content` draws, with its labels and the colour
+    // bar: the plot plane fitted to the box for the drawing (boxwindow_), the panes before the
+    // content, the front edges and labels after it.
+    void drawboxed(const std::function<void()>& content);
+    struct BoxLayout;
+    void fitbox();
+    BoxLayout layoutbox();
+    void drawboxbehind(const BoxLayout& layout);
+    void drawboxinfront(const BoxLayout& layout);
+    // The pixels whose centres lie inside the convex pane, in `colour`.
+    void fillpane(const std::array<QPointF, 4>& pane, TColor colour);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -465,6 +490,11 @@ private:
         float originx, originy, originz;
     };
     std::optional<DataFrame> dataframe_;
+    // While a boxed plot draws: the stretch of the plot plane that the plot area shows.
+    struct PlotWindow {
+        float planexmin, planexmax, planeymin, planeymax;
+    };
+    std::optional<PlotWindow> boxwindow_;
     // Where the axes meet: the origin, or while fitted to data a point of the data's box.
     std::array<float, 3> axisorigin() const
     {

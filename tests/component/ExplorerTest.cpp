@@ -141,7 +141,7 @@ TEST(Explorer, MenuTurnsSettingsThroughTheSettersAndRedraws)
     ASSERT_EQ(plot.slx_drawfromfunction("x-y"), 0);
     auto* explorer = new SurfaceExplorer(&plot);
     QMenu* menu = explorer->Menu();
-    ASSERT_EQ(menu->actions().size(), 3);
+    ASSERT_EQ(menu->actions().size(), 4);
     QSignalSpy changes(&plot, &TSurflix::settingsChanged), plotted(&plot, &TSurflix::plotted);
     QAction* colourByHeight = menu->actions().at(0);
     ASSERT_TRUE(colourByHeight->isCheckable());
