@@ -3,7 +3,7 @@
 #include <QString>
 #include <algorithm>
 
-int CharacterIndexOfByte(const QByteArray& utf8, int bytePosition)
+int Surflix::CharacterIndexOfByte(const QByteArray& utf8, int bytePosition)
 {
     const int end = std::clamp(bytePosition, 0, static_cast<int>(utf8.size()));
     const QString before = QString::fromUtf8(utf8.constData(), end);

@@ -2,7 +2,7 @@
 
 #include "Surflix.h"
 
-void ApplyDesignDefaults(TSurflix& s)
+void Surflix::ApplyDesignDefaults(TSurflix& s)
 {
     s.Fslx_cl_topcolor = clPurple;
     s.Fslx_cl_bottomcolor = clGreen;
@@ -32,7 +32,7 @@ void ApplyDesignDefaults(TSurflix& s)
     s.Fslx_realxmax = 5;
 }
 
-void ApplyDemonstrationValues(TSurflix& s)
+void Surflix::ApplyDemonstrationValues(TSurflix& s)
 {
     // The demonstration differs from the design defaults only in its colours and marker.
     ApplyDesignDefaults(s);

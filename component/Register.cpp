@@ -2,7 +2,7 @@
 #include "Registry.h"
 #include "Surflix.h"
 
-void Register()
+void Surflix::Register()
 {
     RegisterComponents("Samples", {&TSurflix::staticMetaObject});
 }

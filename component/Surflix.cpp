@@ -63,13 +63,13 @@ struct UnitInitialization {
 } unitInitialization;
 } // namespace
 
-void SurflixInitialization()
+void Surflix::SurflixInitialization()
 {
     if (initializationCount-- == 0)
         evalseparator = DecimalSeparator();
 }
 
-void SurflixFinalization()
+void Surflix::SurflixFinalization()
 {
     ++initializationCount;
 }

@@ -24,6 +24,12 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+// The window is a class-library program: it names the library's alignment, message boxes and
+// pixel formats as its own.
+using namespace Vcl;
+using Surflix::CharacterIndexOfByte;
+using Surflix::IsRegularFile;
+
 TForm1* Form1 = nullptr;
 
 namespace {

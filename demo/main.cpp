@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(SURFLIX_VERSION);
     answerInformationOptions(argc, argv);
     // Quiet like surflix-render: as root outside a login session, Qt would warn on every start.
-    DropMessages(IsRuntimeFolderNote);
+    Vcl::DropMessages(Vcl::IsRuntimeFolderNote);
     QApplication app(argc, argv);
     const auto qtTexts = InstallQtTranslations();
     try {
@@ -56,9 +56,9 @@ int main(int argc, char** argv)
         form.show();
         QApplication::exec();
         Form1 = nullptr;
-    } catch (const Exception& error) {
+    } catch (const Vcl::Exception& error) {
         // Start-up errors; those of the commands are shown where they happen.
-        Application->ShowException(error);
+        Vcl::Application->ShowException(error);
     }
     return 0;
 }

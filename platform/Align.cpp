@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace Vcl {
+
 namespace {
 
 // Lives as a child of the parent widget and keeps its aligned children placed.
@@ -117,5 +119,7 @@ TAlign Align(const QWidget* control)
     const AlignKeeper* keeper = parent ? AlignKeeper::Of(parent, false) : nullptr;
     return keeper ? keeper->AlignOf(control) : alNone;
 }
+
+} // namespace Vcl
 
 #include "Align.moc"

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace Vcl {
+
 enum TAlign { alNone, alTop, alClient };
 
 // alTop: full client width at the top, stacked in the order aligned, own height kept.
@@ -11,3 +13,5 @@ enum TAlign { alNone, alTop, alClient };
 // alNone: geometry is left alone from now on.
 void SetAlign(QWidget* control, TAlign align);
 TAlign Align(const QWidget* control);
+
+} // namespace Vcl

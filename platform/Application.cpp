@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+namespace Vcl {
+
 namespace {
 
 TApplication applicationInstance;
@@ -76,3 +78,5 @@ QString TApplication::Title() const
 {
     return QGuiApplication::applicationDisplayName();
 }
+
+} // namespace Vcl

@@ -10,6 +10,8 @@
 
 class QMessageBox;
 
+namespace Vcl {
+
 // The flags and results keep the values of the Windows API; only those the programs use.
 // Buttons: one of these...
 constexpr int MB_OK = 0x00;
@@ -50,3 +52,5 @@ public:
 };
 
 extern TApplication* Application;
+
+} // namespace Vcl

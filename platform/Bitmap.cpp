@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace Vcl {
+
 namespace {
 
 QImage::Format StorageFormat(TPixelFormat format)
@@ -75,3 +77,5 @@ TColor TBitmap::Pixel(int x, int y) const
         throw std::out_of_range("TBitmap::Pixel: position outside the bitmap");
     return FromRgb(image_.pixel(x, y));
 }
+
+} // namespace Vcl

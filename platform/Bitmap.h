@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace Vcl {
+
 enum TPixelFormat { pfDevice, pf24bit };
 
 class TBitmap {
@@ -46,3 +48,7 @@ private:
     TPixelFormat pixelFormat_ = pfDevice;
     std::unique_ptr<TCanvas> canvas_;
 };
+
+} // namespace Vcl
+
+using Vcl::TBitmap;

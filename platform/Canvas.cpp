@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Vcl {
+
 namespace {
 
 // Pixel writers for the two surface formats a bitmap uses.
@@ -231,6 +233,11 @@ QSize TCanvas::TextExtent(const char* text) const
     return QSize(metrics.horizontalAdvance(DrawnText(QString::fromUtf8(text))), metrics.height());
 }
 
+QString TCanvas::FittedText(const QString& text, int width) const
+{
+    return QFontMetrics(textFont_).elidedText(DrawnText(text), Qt::ElideRight, width);
+}
+
 QPoint TCanvas::PenPos() const { return penPos_; }
 
 const QFont& TCanvas::TextFont() const { return textFont_; }
@@ -264,3 +271,5 @@ void TCanvas::Changed() const
     if (OnChange)
         OnChange();
 }
+
+} // namespace Vcl

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace Vcl {
+
 class CanvasRecord;
 struct LineRun;
 
@@ -78,6 +80,9 @@ public:
     // Both draw and measure the characters that show (DrawnText.h).
     void TextOut(int X, int Y, const char* text);
     QSize TextExtent(const char* text) const;
+    // The characters of `text` that TextOut draws, elided at the end ("…") to at most `width`
+    // pixels; nothing where not even the ellipsis fits.
+    QString FittedText(const QString& text, int width) const;
     QPoint PenPos() const;
     // The face every TextOut uses: "DejaVu Sans", 11 pixels, no antialiasing.
     const QFont& TextFont() const;
@@ -134,3 +139,8 @@ private:
     QImage::Format format_;
     QRgb rgb_;
 };
+
+} // namespace Vcl
+
+// The class library's canvas, a name of programs' own.
+using Vcl::TCanvas;

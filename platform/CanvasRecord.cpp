@@ -6,6 +6,8 @@
 #include <optional>
 #include <cstdlib>
 
+namespace Vcl {
+
 CanvasRecord::CanvasRecord(QSize surface)
     : surface_(surface)
 {
@@ -135,3 +137,5 @@ bool CanvasRecord::Keeps()
     }
     return complete_;
 }
+
+} // namespace Vcl

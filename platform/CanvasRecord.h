@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+namespace Vcl {
+
 struct LineRun;
 
 class CanvasRecord {
@@ -80,3 +82,5 @@ private:
     std::vector<QString> texts_;
     std::vector<std::shared_ptr<const QImage>> images_;
 };
+
+} // namespace Vcl

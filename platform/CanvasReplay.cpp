@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace Vcl {
+
 namespace {
 // A recorded position to a hundredth of a pixel: under a tenth of a device pixel at the highest
 // scale, 8, and no more decimals than that in a vector file.
@@ -88,3 +90,5 @@ void DrawPicture(TBitmap& bitmap, QPainter& painter)
     else
         painter.drawImage(0, 0, bitmap.Image());
 }
+
+} // namespace Vcl

@@ -3,9 +3,12 @@
 // painter's transform or device pixel ratio gives the resolution. Lines are one device
 // pixel wide, so they stay thin and sharp at every scale.
 
-class CanvasRecord;
 class QFont;
 class QPainter;
+
+namespace Vcl {
+
+class CanvasRecord;
 class TBitmap;
 
 // `font` is the face the canvas drew its texts in.
@@ -17,3 +20,5 @@ bool HasCompleteRecord(TBitmap& bitmap);
 // Draws the bitmap's picture at the painter's resolution: from its canvas's record when
 // that is complete, else its pixels, scaled by the painter.
 void DrawPicture(TBitmap& bitmap, QPainter& painter);
+
+} // namespace Vcl

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QMetaEnum>
 
+namespace Vcl {
+
 namespace {
 
 int Red(TColor c) { return int(c) & 0xFF; }
@@ -33,3 +35,5 @@ std::optional<TColor> ColorFromIdent(std::string_view ident)
     }
     return std::nullopt;
 }
+
+} // namespace Vcl

@@ -32,14 +32,14 @@ enum TColor : int {
 };
 Q_ENUM_NS(TColor)
 
-} // namespace Vcl
-
-using Vcl::TColor;
-using enum Vcl::TColor;
-
 QColor ToQColor(TColor color);
 // Opaque 0xFFRRGGBB, the layout of a Format_RGB32 pixel.
 QRgb ToRgb(TColor color);
 TColor FromRgb(QRgb rgb);
 // "clRed" -> clRed; nullopt for an unknown identifier.
 std::optional<TColor> ColorFromIdent(std::string_view ident);
+
+} // namespace Vcl
+
+// The colour type, a name of programs' own; its colours are Vcl::clRed or Vcl::TColor::clRed.
+using Vcl::TColor;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace Vcl {
+
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -34,3 +36,5 @@ public:
     {
     }
 };
+
+} // namespace Vcl

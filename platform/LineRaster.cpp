@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Vcl {
+
 namespace {
 
 // Products of two coordinate differences need up to 66 bits; only the clipping set-up uses
@@ -118,3 +120,5 @@ LineRun ClipLine(QPoint from, QPoint to, QSize raster)
     return Narrow(from) && Narrow(to) ? ClipRun<std::int64_t>(run, from, xMajor, major, minor, sa, sb, raster)
                                       : ClipRun<Wide>(run, from, xMajor, major, minor, sa, sb, raster);
 }
+
+} // namespace Vcl

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace Vcl {
+
 struct LineRun {
     QPoint first;      // first pixel inside the raster
     int count = 0;     // pixels inside the raster, in order; 0 when none
@@ -42,3 +44,5 @@ void WalkRun(const LineRun& run, Position pos, Step majorStep, Step minorStep, P
         }
     }
 }
+
+} // namespace Vcl

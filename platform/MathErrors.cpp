@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+namespace Vcl {
+
 EZeroDivide::EZeroDivide()
     : EMathError("Floating point division by zero")
 {
@@ -63,3 +65,5 @@ int TruncBeyondInt(long double v)
         return INT_MIN;
     return int(whole);
 }
+
+} // namespace Vcl

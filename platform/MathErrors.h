@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace Vcl {
+
 class EMathError : public Exception {
 public:
     using Exception::Exception;
@@ -83,3 +85,5 @@ inline int TruncToInt(long double v)
     // With SSE3 assumed at compile time, the compiler emits fisttp here itself.
     return static_cast<int>(v);
 }
+
+} // namespace Vcl

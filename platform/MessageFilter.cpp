@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Vcl {
+
 namespace {
 QtMessageHandler passOn = nullptr;
 MessagePredicate dropped = nullptr;
@@ -23,3 +25,5 @@ bool IsRuntimeFolderNote(QtMsgType type, const QMessageLogContext&, const QStrin
 {
     return type == QtWarningMsg && message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set");
 }
+
+} // namespace Vcl

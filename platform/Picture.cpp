@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+namespace Vcl {
+
 TPicture::TPicture() = default;
 
 TPicture::~TPicture() = default;
@@ -18,3 +20,5 @@ void TPicture::SetBitmap(std::unique_ptr<TBitmap> bitmap)
 void TPicture::Clear() { SetBitmap(nullptr); }
 
 bool TPicture::Empty() const { return !bitmap_; }
+
+} // namespace Vcl

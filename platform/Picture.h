@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace Vcl {
+
 class TPicture {
 public:
     TPicture();
@@ -26,3 +28,7 @@ public:
 private:
     std::unique_ptr<TBitmap> bitmap_;
 };
+
+} // namespace Vcl
+
+using Vcl::TPicture;

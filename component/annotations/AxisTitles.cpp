@@ -4,6 +4,7 @@
 // depth axis; pushed inside the picture where it would cross an edge.
 #include "Surflix.h"
 
+#include "ColourBar.h"
 #include "ProjectedPixel.h"
 
 #include <algorithm>
@@ -17,14 +18,17 @@ void TSurflix::titles()
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
     const auto pixelOf = [&](float x, float y, float z) { return ProjectedLabelPlace(plane, mapping, x, y, z); };
+    // A title stays left of the colour bar and its labels; what does not fit there is elided.
+    const std::optional<ColourBarLayout> bar = showncolourbar();
+    const int room = bar ? std::clamp(Fright, 0, Width()) : Width();
     // `place` turns the axis end and the title's size into the title's top-left corner.
     const auto title = [&](const QString& text, QPoint end, auto place) {
         if (text.isEmpty())
             return;
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = Canvas()->FittedText(text, room).toUtf8();
         const QSize size = Canvas()->TextExtent(utf8.constData());
         const QPoint wanted = place(end, size);
-        const QPoint inside(std::clamp(wanted.x(), 0, std::max(0, Width() - size.width())),
+        const QPoint inside(std::clamp(wanted.x(), 0, std::max(0, room - size.width())),
                             std::clamp(wanted.y(), 0, std::max(0, Height() - size.height())));
         textat(inside, utf8.constData(), Fslx_cl_grtextcolor);
     };

@@ -74,7 +74,7 @@ const ColorTable& UnderSideTableOf(TColorMap map)
 }
 } // namespace ColorMaps
 
-HeightColours::HeightColours(TColorMap map, float low, float high)
+ColorMaps::HeightColours::HeightColours(TColorMap map, float low, float high)
     : top_(&ColorMaps::TableOf(map))
     , under_(&ColorMaps::UnderSideTableOf(map))
     , low_(low)

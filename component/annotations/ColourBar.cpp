@@ -3,6 +3,8 @@
 #include "ScreenMapping.h"
 #include "Surflix.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +24,10 @@ int rowOf(double value, float low, float high, int top, int bottom)
 std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, int bottom, int left, QSize size,
                                                const std::function<QSize(const QString&)>& textSize)
 {
-    if (!(bottom > top))
+    // Rows and columns beyond the widest widget come of margins that every plot refuses; no bar
+    // is laid out there, where the arithmetic on them would overflow.
+    const auto beyondAnyWidget = [](int place) { return std::abs(static_cast<long long>(place)) > QWIDGETSIZE_MAX; };
+    if (!(bottom > top) || beyondAnyWidget(top) || beyondAnyWidget(bottom) || beyondAnyWidget(left))
         return std::nullopt;
     // Every label is one line of the same font high; measuring text costs more than the rest of
     // the layout, so only the labels of the step taken are measured for their widths.
@@ -72,15 +77,23 @@ std::optional<ColourBarLayout> TSurflix::colourbarlayout(int left)
                            [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
 }
 
-void TSurflix::colourbar()
+std::optional<ColourBarLayout> TSurflix::showncolourbar()
 {
     // The band that the plot area left free inside the picture, which the ranges may since
     // have outgrown.
     const long long reserved = std::min<long long>(Width(), static_cast<long long>(Width()) - Fslx_graphmargin) - Fright;
-    const std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
-    if (!bar || bar->band > reserved)
+    std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
+    if (bar && bar->band > reserved)
+        bar.reset();
+    return bar;
+}
+
+void TSurflix::colourbar()
+{
+    const std::optional<ColourBarLayout> bar = showncolourbar();
+    if (!bar)
         return;
-    const HeightColours colours = *heightcolours(); // there is a bar only while colouring by height
+    const ColorMaps::HeightColours colours = *heightcolours(); // there is a bar only while colouring by height
     TCanvas* canvas = Canvas();
     const TColor brush = canvas->Brush.Color;
     const QRect strip = bar->strip;

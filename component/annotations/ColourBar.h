@@ -26,7 +26,7 @@ struct ColourBarLayout {
 
 // The bar for heights `low` to `high` on the rows `top` to `bottom` of a picture of `size`,
 // its band starting at column `left`; none where it would not fit: a band wider than a quarter
-// of the picture, labels that cannot stand a line apart inside it two or more at a time, or an
-// empty or non-finite range.
+// of the picture, labels that cannot stand a line apart inside it two or more at a time, an
+// empty or non-finite range, or places beyond the widest widget.
 std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, int bottom, int left, QSize size,
                                                const std::function<QSize(const QString&)>& textSize);

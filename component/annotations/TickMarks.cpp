@@ -8,6 +8,7 @@
 #include "ProjectedPixel.h"
 #include "TickLayout.h"
 
+#include <array>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -33,7 +34,10 @@ void TSurflix::ticks()
     TCanvas* canvas = Canvas();
     const QRect picture(0, 0, Width(), Height());
 
-    const auto [ox, oy, oz] = axisorigin();
+    // Plain variables, not a structured binding: the lambdas below capture them, which clang
+    // before 16 (the fuzz targets' compiler) refuses for bindings.
+    const std::array<float, 3> origin = axisorigin();
+    const float ox = origin[0], oy = origin[1], oz = origin[2];
     std::vector<QRect> corners;
     for (const float x : {Fslx_drawxmin, Fslx_drawxmax})
         for (const float z : {Fslx_drawzmin, Fslx_drawzmax}) {

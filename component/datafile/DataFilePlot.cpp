@@ -64,6 +64,7 @@ int TSurflix::slx_drawfromdatafile(const QString& name, const TDataFileOptions& 
 void TSurflix::plotdata(const DataFile& data)
 {
     checkgridsettings();
+    checkplotarea(); // also where the data draw no lines
     DataExtent extent;
     if (!ExtentOf(data.blocks, extent))
         return; // the reader refuses a file without heights

@@ -27,10 +27,6 @@ const ColorTable& TableOf(TColorMap map);
 // The same colours at 60 % of their brightness, for the mesh's under side: still the same
 // hue, and told apart from the top at a glance.
 const ColorTable& UnderSideTableOf(TColorMap map);
-} // namespace ColorMaps
-
-using ColorMaps::TColorBar;
-using ColorMaps::TColorMap;
 
 // The colour of a height in `map`, the range from `low` to `high` split into 256 equal bins;
 // heights outside the range take the colour of its nearer end, and a NaN the low end's.
@@ -53,3 +49,7 @@ private:
     const ColorMaps::ColorTable* under_;
     double low_, scale_;
 };
+} // namespace ColorMaps
+
+using ColorMaps::TColorBar;
+using ColorMaps::TColorMap;

@@ -3,5 +3,7 @@
 // control with, and the values of the demonstration window's control.
 class TSurflix;
 
+namespace Surflix {
 void ApplyDesignDefaults(TSurflix& surflix);
 void ApplyDemonstrationValues(TSurflix& surflix);
+} // namespace Surflix

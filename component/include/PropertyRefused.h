@@ -4,7 +4,7 @@
 // the class library's Exception, so the application's error display shows it like any other.
 #include "Exceptions.h"
 
-class EPropertyRefused : public Exception {
+class EPropertyRefused : public Vcl::Exception {
 public:
-    using Exception::Exception;
+    using Vcl::Exception::Exception;
 };

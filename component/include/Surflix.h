@@ -150,11 +150,11 @@ public:
     float Fslx_realxmin = 0, Fslx_realxmax = 0;
     // The turned view, in degrees (ViewRotation.h); at 0 and 0 the fixed projection.
     float Fslx_azimuth = 0, Fslx_tilt = 0;
-    TColor Fslx_cl_topcolor = clBlack;
-    TColor Fslx_cl_bottomcolor = clBlack;
-    TColor Fslx_cl_axisescolor = clBlack;
-    TColor Fslx_cl_grtextcolor = clBlack;
-    TColor Fslx_cl_canvascolor = clBlack;
+    TColor Fslx_cl_topcolor = Vcl::clBlack;
+    TColor Fslx_cl_bottomcolor = Vcl::clBlack;
+    TColor Fslx_cl_axisescolor = Vcl::clBlack;
+    TColor Fslx_cl_grtextcolor = Vcl::clBlack;
+    TColor Fslx_cl_canvascolor = Vcl::clBlack;
     // Off by default: the mesh and markers take the top and bottom colours.
     bool Fslx_colorbyheight = false;
     TColorMap Fslx_colormap = ColorMaps::viridis;
@@ -167,8 +167,8 @@ public:
     // labelled while slx_ticks or slx_drawnumbers is on, and the titles stand along its edges.
     TAxesStyle Fslx_axesstyle = AxesStyles::asCross;
     // The box's panes and grid lines; clBlack (0) takes a shade of the canvas colour.
-    TColor Fslx_cl_panecolor = clBlack;
-    TColor Fslx_cl_gridcolor = clBlack;
+    TColor Fslx_cl_panecolor = Vcl::clBlack;
+    TColor Fslx_cl_gridcolor = Vcl::clBlack;
 
     // The settings' setters: each stores like setProperty and notifies a real change.
     void set_slx_cl_topcolor(TColor value);
@@ -343,6 +343,9 @@ private:
     int rejectformula(int code, int position);
     static std::unique_ptr<char[]> copyformula(const char* formula, std::size_t length);
     void checkgridsettings() const;
+    // Throws EPropertyRefused for a margin whose plot area no picture can have: wider than a
+    // widget, or turned inside out past that width. Every plot refuses it before it draws.
+    void checkplotarea() const;
     // The axes, the mesh `passes` draw and the labels.
     void drawsurface(const std::function<void()>& passes);
     void drawgridpass(bool linesOfConstantDepth, std::span<const float> heights, int columns, int rows);
@@ -376,11 +379,11 @@ private:
     // and serves the rest of the drawing loop.
     // `heights` colours the marker by its height y; without it, the marker takes the top colour.
     // With `depths` the marker is hidden where a surface of the picture lies nearer.
-    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
-                   std::optional<TMarkerStamper>& stamper, float x, float y, float z,
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const ColorMaps::HeightColours* heights,
+                   std::optional<Vcl::TMarkerStamper>& stamper, float x, float y, float z,
                    const surflix::raster::ScreenPlacement* depths = nullptr);
     // The colours of heights while colouring by height, else none.
-    std::optional<HeightColours> heightcolours() const;
+    std::optional<ColorMaps::HeightColours> heightcolours() const;
 
     // Stores a setting's new value and notifies settingsChanged when that changed it.
     template <class Field, class Value>
@@ -401,6 +404,8 @@ private:
     void annotations();
     // The colour bar with its band starting at column `left`, when colouring by height and it fits.
     std::optional<ColourBarLayout> colourbarlayout(int left);
+    // The bar that colourbar draws, where the band slx_cleargraph left still holds it.
+    std::optional<ColourBarLayout> showncolourbar();
     // Draws the colour bar right of the plot area, where slx_cleargraph left room for it.
     void colourbar();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
@@ -408,7 +413,7 @@ private:
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
     // one colour passes one `stamper`, made at the first marker (it takes the pen's colour).
     void drawmarker(TCanvas* canvas, const ScreenPoint& centre);
-    void drawmarker(TCanvas* canvas, std::optional<TMarkerStamper>& stamper, const ScreenPoint& centre);
+    void drawmarker(TCanvas* canvas, std::optional<Vcl::TMarkerStamper>& stamper, const ScreenPoint& centre);
     // Whether the canvas that pencanvas gives keeps a record of its shapes, which places them where
     // their points really lie. Before the picture has a bitmap (which may come with a record) it is
     // taken to.
@@ -511,6 +516,7 @@ private:
     std::array<const char*, 2> varnametable_{};
 };
 
+namespace Surflix {
 // Registers TSurflix on the component palette page "Samples" (form-designer hosts only).
 void Register();
 
@@ -518,3 +524,4 @@ void Register();
 // locale decimal separator into the evaluator; repeated calls do nothing more.
 void SurflixInitialization();
 void SurflixFinalization();
+} // namespace Surflix

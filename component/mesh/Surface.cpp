@@ -303,7 +303,12 @@ void TSurflix::checkmeshsettings() const
         requireFiniteLoop(lineStep, xmax, xmin, order.xDownward);
     }
     if (Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines)
-        requirePlotAreaWithinLimit(Fleft, Fright);
+        checkplotarea();
+}
+
+void TSurflix::checkplotarea() const
+{
+    requirePlotAreaWithinLimit(Fleft, Fright);
 }
 
 // A grid's nodes lie between the ends of the ranges; it has no steps.
@@ -315,7 +320,7 @@ void TSurflix::checkgridsettings() const
     for (const LoopSetting end : {LoopSetting{"slx_drawxmax", Fslx_drawxmax}, LoopSetting{"slx_drawxmin", Fslx_drawxmin},
                                   LoopSetting{"slx_drawzmax", Fslx_drawzmax}, LoopSetting{"slx_drawzmin", Fslx_drawzmin}})
         requireFinite(end);
-    requirePlotAreaWithinLimit(Fleft, Fright);
+    checkplotarea();
 }
 
 void TSurflix::drawsurface(const std::function<void()>& passes)
@@ -335,11 +340,11 @@ void TSurflix::drawsurface(const std::function<void()>& passes)
     annotations();
 }
 
-std::optional<HeightColours> TSurflix::heightcolours() const
+std::optional<ColorMaps::HeightColours> TSurflix::heightcolours() const
 {
     if (!Fslx_colorbyheight)
         return std::nullopt;
-    return HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
+    return ColorMaps::HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
 }
 
 long double TSurflix::oblicz(float x, float y)
@@ -400,7 +405,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     // The current colour, which each test may change; until one does, markers take the top colour.
     TColor colour = Fslx_cl_topcolor;
     const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
-    const std::optional<HeightColours> heightColours = heightcolours();
+    const std::optional<ColorMaps::HeightColours> heightColours = heightcolours();
     struct Sample {
         ScreenPoint point; // kept for the segment to the next sample; its real position only with keepReal
         int visible;

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 
+namespace Vcl {
 class TBitmap;
+}
 
 enum class PictureFormat { Bmp, Png, Svg, Pdf };
 

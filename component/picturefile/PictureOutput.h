@@ -4,7 +4,9 @@
 #include "PictureFormats.h"
 
 class OutputFile;
+namespace Vcl {
 class TBitmap;
+}
 
 // Writes and commits the picture. Throws EWriteError when a write fails and EOutOfMemory
 // when the encoding cannot be allocated. The BMP form converts the bitmap to 24 bits first.

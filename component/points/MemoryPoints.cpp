@@ -33,6 +33,7 @@ int TSurflix::slx_drawfrompoints(std::span<const float> triples)
 int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
 {
     const bool drawn = drawreportingfailure([&] {
+        checkplotarea();
         startplot();
         HourGlass hourglass;
         if (Fslx_pointfun_autosize)

@@ -84,6 +84,7 @@ int TSurflix::slx_drawfrompoints(const char* name)
     if (!points.IsOpen())
         return reportfailure(QStringLiteral("The point file %1 cannot be opened").arg(QFile::decodeName(name)));
     const bool drawn = drawreportingfailure([&] {
+        checkplotarea();
         startplot();
         HourGlass hourglass;
         std::vector<PointTriple> kept;
@@ -111,8 +112,8 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
     const auto markers = [&] {
         const PlaneProjection constants = projection();
         const ScreenMapping mapping = screenmapping();
-        const std::optional<HeightColours> heights = heightcolours();
-        const HeightColours* const colours = heights ? &*heights : nullptr;
+        const std::optional<ColorMaps::HeightColours> heights = heightcolours();
+        const ColorMaps::HeightColours* const colours = heights ? &*heights : nullptr;
         std::optional<TMarkerStamper> stamper;
         // Markers are hidden by the picture's surfaces once it has a depth buffer, or when filled
         // surfaces are to follow.
@@ -140,7 +141,7 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
-    const std::optional<HeightColours> heights = heightcolours();
+    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
     std::optional<TMarkerStamper> stamper;
     drawpoint(projection(), screenmapping(), heights ? &*heights : nullptr, stamper, x, y, z);
 }

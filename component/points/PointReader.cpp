@@ -25,7 +25,7 @@ std::FILE* openText(const char* fileName)
 }
 } // namespace
 
-bool IsRegularFile(const char* name)
+bool Surflix::IsRegularFile(const char* name)
 {
     struct stat status;
     return stat(name, &status) == 0 && S_ISREG(status.st_mode);

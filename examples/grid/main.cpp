@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     window.setWindowTitle("Surflix: a grid from C++");
 
     auto* plot = new TSurflix;
-    ApplyDemonstrationValues(*plot);
+    Surflix::ApplyDemonstrationValues(*plot);
     plot->set_slx_fun_step(0.05); // a line through every row and column: the grid sets the mesh
     plot->set_slx_autoredraw(true); // no clearing, no resize timer of our own
     plot->set_slx_nothrow(true);    // failures come by plotFailed only

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle("Surflix: live");
     auto* plot = new TSurflix;
-    ApplyDemonstrationValues(*plot);
+    Surflix::ApplyDemonstrationValues(*plot);
     plot->set_slx_drawymin(-3);
     plot->set_slx_drawymax(3);
     plot->set_slx_autoredraw(true);

@@ -679,3 +679,21 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-f", "x", "-o", "OUT", "--pick"}, "pick"},
                       // The picked values and the picture would share standard output.
                       UsageCase{{"-f", "x", "-o", "-", "--pick", "1,1"}, "--pick"}));
+
+// Point plots refuse the margins that formula plots refuse, as usage errors that write nothing,
+// with the colour bar, ticks and titles on around them.
+TEST_F(Renderer, PointPlotsRefuseMarginsAsFormulaPlotsDo)
+{
+    WriteFile(Path("p.txt"), "1 2 3\n4 5 6\n-1 0 2\n");
+    for (const char* margin : {"-1073741824", "-2147483648", "2147483647"}) {
+        SCOPED_TRACE(margin);
+        const QStringList annotated = {"--set", QString("slx_graphmargin=") + margin, "--set", "slx_colorbyheight=true",
+                                       "--set", "slx_ticks=true", "--set", "slx_xtitle=x"};
+        const RenderResult points = Render(QStringList{"-p", Path("p.txt"), "-o", Path("p.png")} + annotated);
+        EXPECT_EQ(points.status, 2) << points.errors.toStdString();
+        EXPECT_TRUE(points.errors.contains("slx_graphmargin")) << points.errors.toStdString();
+        const RenderResult formula = Render(QStringList{"-f", "x", "-o", Path("f.png")} + annotated);
+        EXPECT_EQ(formula.status, 2) << formula.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("p.png")));
+    }
+}

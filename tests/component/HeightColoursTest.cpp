@@ -30,7 +30,7 @@ std::optional<std::size_t> binOf(const ColorMaps::ColorTable& table, TColor colo
 // pixels in ten must show exactly the picked value's colour.
 void ExpectPickedPixelsShowTheirHeights(TSurflix& surflix, const std::function<TColor(int, int)>& pixelAt)
 {
-    const HeightColours colours(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
+    const ColorMaps::HeightColours colours(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
     int checked = 0, exact = 0;
     for (int Y = 0; Y < surflix.Height(); Y += 7)
         for (int X = 0; X < surflix.Width(); X += 7) {
@@ -95,7 +95,7 @@ TEST(ColorMaps, TheUnderSideIsTheSameColourDarker)
 
 TEST(HeightColours, HeightsFillTheRangeInEqualBinsAndClampOutside)
 {
-    const HeightColours colours(ColorMaps::viridis, -4, 4);
+    const ColorMaps::HeightColours colours(ColorMaps::viridis, -4, 4);
     const struct {
         float height;
         std::size_t bin;

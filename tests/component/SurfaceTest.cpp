@@ -6,7 +6,13 @@
 #include "PropertyRefused.h"
 #include "evaluate.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <limits>
 #include <string>
 
@@ -359,6 +365,41 @@ TEST_P(RefusedMargins, AreRefusedBeforeAnythingIsDrawn)
     EXPECT_EQ(surflix.Flastdrawn, 0);
 }
 
+// Every kind of plot refuses such margins as the formula plot does, with the colour bar, ticks
+// and titles on, whose places around the plot area would overflow an int (the sanitizer build
+// sees it), and the margin is refused before anything is drawn.
+TEST_P(RefusedMargins, AreRefusedByEveryPlotWithItsAnnotations)
+{
+    QTemporaryDir dir;
+    const QString pointFile = dir.filePath("points.txt");
+    {
+        QFile file(pointFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1 2 3\n-4 0.5 6\n2 -1 0\n");
+    }
+    const std::vector<float> heights = {0, 1, 2, 3}, triples = {1, 2, 3, -4, 0.5f, 6};
+    const std::pair<const char*, std::function<int(TSurflix&)>> plots[] = {
+        {"formula", [](TSurflix& s) { return s.slx_drawfromfunction("x"); }},
+        {"grid", [&](TSurflix& s) { return s.slx_drawfromgrid(heights, 2, 2); }},
+        {"memory points", [&](TSurflix& s) { return s.slx_drawfrompoints(triples); }},
+        {"point file", [&](TSurflix& s) { return s.slx_drawfrompoints(pointFile); }},
+    };
+    surflix.resize(GetParam().size);
+    ApplyDemonstrationValues(surflix);
+    surflix.Fslx_colorbyheight = true;
+    surflix.Fslx_colorbar = ColorMaps::cbBeside;
+    surflix.Fslx_ticks = true;
+    surflix.Fslx_xtitle = surflix.Fslx_ytitle = surflix.Fslx_ztitle = "title";
+    surflix.Fslx_graphmargin = GetParam().margin;
+    for (const auto& [kind, plot] : plots) {
+        SCOPED_TRACE(kind);
+        surflix.slx_cleargraph();
+        EXPECT_THROW(plot(surflix), EPropertyRefused);
+        EXPECT_TRUE(DrawnPixels().empty());
+        EXPECT_EQ(surflix.Flastdrawn, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Margins, RefusedMargins,
     ::testing::Values(
@@ -368,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 559 + 2147483647 wraps to a negative one.
         RefusedMargin{{559, 340}, 2147483647}, RefusedMargin{{559, 340}, -2147483647},
         RefusedMargin{{559, 340}, 2147483647 - 279}, RefusedMargin{{559, 340}, -2147483647 - 1},
-        RefusedMargin{{559, 340}, 8389000}));
+        RefusedMargin{{559, 340}, 8389000}, RefusedMargin{{559, 340}, -1073741824}));
 
 TEST_F(Surface, MarginWiderThanThePictureGivesAPlotAreaLikeAnyOther)
 {

@@ -68,3 +68,47 @@ TEST(Ticks, NoneForARangeThatIsEmptyOrNotFinite)
     EXPECT_TRUE(TickChoices(0, INFINITY).empty());
     EXPECT_TRUE(TickChoices(NAN, 1).empty());
 }
+
+// Steps far from 1: the labels are the round numbers people write, never the dozens of digits
+// of a double's exact value or of zeros.
+TEST(Ticks, FarFromOneLabelsAreShortRoundNumbers)
+{
+    const struct {
+        double low, high, step;
+        QStringList labels;
+    } cases[] = {
+        {1e-38f, 1e38f, 5e37, {"0", "5e37", "1e38"}},
+        {-2e37, 1e37, 1e37, {"-2e37", "-1e37", "0", "1e37"}},
+        {0, 1.2e31, 4e30, {"0", "4e30", "8e30", "1.2e31"}},
+        {-3.14e-30, 3.14e-30, 2e-30, {"-2e-30", "0", "2e-30"}},
+        {0.9e-7, 3.1e-7, 1e-7, {"1e-7", "2e-7", "3e-7"}},
+        {1e15, 2.6e15, 5e14, {"1000000000000000", "1500000000000000", "2000000000000000", "2500000000000000"}},
+        {1e15, 1.25e16, 5e15, {"5e15", "1e16"}},
+        {1.05e36, 1.2e36, 5e34, {"1.05e36", "1.1e36", "1.15e36", "1.2e36"}},
+    };
+    for (const auto& c : cases) {
+        QStringList labels;
+        for (const Tick& tick : TicksInside(c.low, c.high, c.step))
+            labels << tick.label;
+        EXPECT_EQ(labels, c.labels) << c.low << " to " << c.high;
+    }
+}
+
+// Over the float's whole range, every label of every choice reads back as its tick's value,
+// and no label is longer than a short number with its sign and exponent.
+TEST(Ticks, LabelsOverTheFloatRangeReadBackAsTheirValues)
+{
+    for (int power = -38; power <= 37; ++power)
+        for (const double span : {1.0, 3.0, 7.0}) {
+            const double high = span * std::pow(10.0, power), low = -0.6 * high;
+            for (const std::vector<Tick>& ticks : TickChoices(low, high))
+                for (const Tick& tick : ticks) {
+                    bool ok = false;
+                    const double read = tick.label.toDouble(&ok);
+                    ASSERT_TRUE(ok) << tick.label.toStdString();
+                    EXPECT_NEAR(read, tick.value, std::abs(tick.value) * 1e-12 + high * 1e-12) << tick.label.toStdString();
+                    EXPECT_LE(tick.label.size(), 17) << tick.label.toStdString();
+                    EXPECT_FALSE(tick.label.contains("e+")) << tick.label.toStdString();
+                }
+        }
+}

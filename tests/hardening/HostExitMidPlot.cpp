@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TSurflix surflix;
     surflix.resize(800, 600);
-    ApplyDemonstrationValues(surflix);
+    Surflix::ApplyDemonstrationValues(surflix);
     surflix.setProperty("slx_fun_step", 0.00001);
     std::thread ender([delay, status] {
         std::this_thread::sleep_for(delay);

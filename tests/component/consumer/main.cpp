@@ -40,7 +40,7 @@ QImage PictureOf(TSurflix& plot) { return plot.Picture()->Bitmap()->Image(); }
 void Prepare(TSurflix& plot)
 {
     plot.resize(400, 300);
-    ApplyDemonstrationValues(plot);
+    Surflix::ApplyDemonstrationValues(plot);
     plot.slx_cleargraph();
 }
 
@@ -137,7 +137,7 @@ void SignalsReachConnectedSlots()
           "the refused formula did not reach the slot with its code, position and message");
     try {
         plot.slx_drawfromfunction(QStringLiteral("exp(100)^2"));
-    } catch (const Exception&) {
+    } catch (const Vcl::Exception&) {
     }
     Check(failure == "Floating point overflow", "the overflow did not reach plotFailed");
     failure.clear();
@@ -150,7 +150,7 @@ void SignalsReachConnectedSlots()
 void AutoRedrawFollowsAResize()
 {
     TSurflix plot;
-    ApplyDemonstrationValues(plot);
+    Surflix::ApplyDemonstrationValues(plot);
     plot.resize(300, 200);
     plot.set_slx_autoredraw(true);
     plot.show();

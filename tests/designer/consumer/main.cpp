@@ -33,9 +33,9 @@ int main(int argc, char** argv)
     TSurflix* surflix = form.Plot();
 
     // The form stores the demonstration's values; what it does not store stays zero.
-    if (surflix->Fslx_cl_topcolor != clRed || surflix->Fslx_graphmargin != 12 || surflix->Fslx_drawxmin != -3.14f)
+    if (surflix->Fslx_cl_topcolor != Vcl::clRed || surflix->Fslx_graphmargin != 12 || surflix->Fslx_drawxmin != -3.14f)
         return Fail("the form's stored values did not reach the control");
-    if (surflix->Fslx_cl_canvascolor != clBlack || surflix->Fslx_axisesoverdraw)
+    if (surflix->Fslx_cl_canvascolor != Vcl::clBlack || surflix->Fslx_axisesoverdraw)
         return Fail("a property that the form does not store is not zero");
 
     surflix->slx_cleargraph();
@@ -44,9 +44,9 @@ int main(int argc, char** argv)
     const TBitmap* bitmap = surflix->Picture()->Bitmap();
     if (bitmap->Width() != 200 || bitmap->Height() != 160)
         return Fail("the picture does not have the control's size");
-    if (bitmap->Pixel(0, 0) != clBlack)
+    if (bitmap->Pixel(0, 0) != Vcl::clBlack)
         return Fail("the corner pixel is not the background");
-    if (CountPixels(*bitmap, clRed) == 0 || CountPixels(*bitmap, clPurple) == 0)
+    if (CountPixels(*bitmap, Vcl::clRed) == 0 || CountPixels(*bitmap, Vcl::clPurple) == 0)
         return Fail("the surface is missing its upper or under side");
     std::puts("surflix_consumer: x*y plotted");
     return 0;
