@@ -171,6 +171,22 @@ void BM_PointFile(benchmark::State& state)
 // so that case reads the file twice.
 BENCHMARK(BM_PointFile)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
+// The same files plotted as data files: read as rows of x, depth and height, then fitted.
+void BM_DataFile(benchmark::State& state)
+{
+    static const QTemporaryDir dir;
+    const std::string path = RandomPointFile(dir, static_cast<int>(state.range(0)));
+    TSurflix surflix;
+    prepare(surflix);
+    for (auto _ : state) {
+        ApplyDemonstrationValues(surflix);
+        surflix.slx_cleargraph();
+        benchmark::DoNotOptimize(surflix.slx_drawfromdatafile(path.c_str()));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DataFile)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // One wheel notch over the middle of the plot to the finished picture, alternately in and
 // out so that the view stays the same size.
 void BM_WheelZoom(benchmark::State& state)

@@ -3,6 +3,7 @@
 # hyperfine are needed here only, not by the project):
 #  - a formula surface with hidden lines at the demonstration's mesh and picture size,
 #    gnuplot's cost per plot taken inside one process (many plots, divided), next to BM_Plot;
+#  - a filled surface, gnuplot's pm3d with depth ordering next to BM_FilledGrid/500;
 #  - a point file of random triples, whole processes: gnuplot's points against
 #    surflix-render with automatic sizing.
 # Usage: bench/compare-gnuplot.sh [build-dir] [triples]
@@ -53,3 +54,32 @@ EOF
 hyperfine --style basic --warmup 1 --runs 10 \
     -n gnuplot "gnuplot $work/points.gp" \
     -n surflix-render "$build/bin/surflix-render -p $work/points.txt -o $work/points-surflix.png"
+
+# A filled surface: gnuplot's pm3d with depth ordering on a 500 x 500 grid at 1920 x 1080,
+# its cost per plot inside one process, next to BM_FilledGrid/500 (the same grid and size).
+cat >"$work/pm3d.gp" <<EOF2
+set terminal png size 1920,1080
+set pm3d depthorder
+set samples 500,500
+set isosamples 500,500
+set xrange [-3.14:3.14]
+set yrange [-3.14:3.14]
+set zrange [-4:4]
+unset surface
+do for [i=1:N] {
+    set output sprintf('$work/pm3d%d.png', i)
+    splot sin(x)*sin(y) with pm3d
+}
+EOF2
+filledPlots=5
+measurePm3d() {
+    hyperfine --style none --runs "$2" --export-json "$work/run.json" "gnuplot -e 'N=$1' $work/pm3d.gp" >/dev/null
+    jq -r '.results[0] | "\([.times[]] | min) \(.user + .system)"' "$work/run.json"
+}
+read -r wallOne cpuOne < <(measurePm3d 1 3)
+read -r wallMany cpuMany < <(measurePm3d $((filledPlots + 1)) 3)
+perFilled() { echo "($2 - $1) * 1000 / $filledPlots" | bc -l | xargs printf '%.1f'; }
+echo "gnuplot pm3d depthorder surface, 500x500 at 1920x1080, per plot: $(perFilled "$wallOne" "$wallMany") ms wall," \
+    "$(perFilled "$cpuOne" "$cpuMany") ms processor"
+"$build/bin/surflix-bench" --benchmark_filter='^BM_FilledGrid/' --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_(mean|median) '

@@ -4,13 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-// The part of a line before its comment, if any.
-inline std::string_view WithoutComment(std::string_view line)
-{
-    const std::size_t hash = line.find('#');
-    return hash == std::string_view::npos ? line : line.substr(0, hash);
-}
-
 inline bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';

@@ -3,6 +3,7 @@
 #include "DataFields.h"
 #include "DataLayout.h"
 #include "DataLines.h"
+#include "FloatText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +58,8 @@ private:
     bool firstRowSeen_ = false;
     int blankLines_ = 0;
     ColumnIndices columns_{};
+    // Rows of x, depth and height in white space, the common case, which has a quick reading.
+    bool quickRows_ = false;
     std::vector<float> matrixRow_;
 };
 
@@ -122,12 +125,34 @@ bool Reader::takeFirstRow(std::string_view row)
         return header || takeMatrixRow(row);
     if (!resolveColumns(header ? &names : nullptr))
         return false;
+    quickRows_ = separator_ == ' ' && columns_.of[0] == 0 && columns_.of[1] == 1 && columns_.of[2] == 2;
     return header || takeRow(row);
+}
+
+// The first three fields of a row in white space that are short decimals, read a block of bytes
+// at a time as the point reader reads them; false for a row that needs the general reading.
+// DataLines makes the bytes past the row readable.
+bool readThreeShortDecimals(std::string_view row, float (&values)[3])
+{
+    const char* p = row.data();
+    const char* const end = p + row.size();
+    for (float& value : values) {
+        while (p != end && IsBlank(*p))
+            ++p;
+        // The number must end at a blank or at the row's end, which the byte there may not show.
+        const char* const last = ReadShortDecimal(p, end + 1, value);
+        if (!last || (last != end && !IsBlank(*last)))
+            return false;
+        p = last;
+    }
+    return true;
 }
 
 bool Reader::takeRow(std::string_view row)
 {
     float values[3];
+    if (quickRows_ && readThreeShortDecimals(row, values))
+        return layout_.AddPoint(values[0], values[1], values[2]) || tooMany();
     bool found[3] = {};
     std::size_t index = 0;
     const std::size_t needed = columns_.needed();
@@ -177,8 +202,9 @@ bool Reader::takeMatrixRow(std::string_view row)
 
 bool Reader::takeLine(std::string_view line)
 {
-    const bool commented = line.find('#') != std::string_view::npos;
-    const std::string_view row = WithoutComment(line);
+    const std::size_t hash = line.find('#');
+    const bool commented = hash != std::string_view::npos;
+    const std::string_view row = line.substr(0, hash);
     if (IsBlankLine(row)) {
         // A comment line is no blank line: it parts neither scans nor blocks.
         if (!commented)

@@ -26,9 +26,23 @@ void reorder(DataBlock& block, Order order)
     }
 }
 
+// Whether x never falls along a row nor depth down a column: the order in which the passes
+// walk the nodes front to back is then the grid's own.
+bool inOrder(const DataBlock& block, std::uint64_t rows, std::uint64_t columns)
+{
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < columns; ++c) {
+            const std::uint64_t i = r * columns + c;
+            if ((c > 0 && block.x[i] < block.x[i - 1]) || (r > 0 && block.depth[i] < block.depth[i - columns]))
+                return false;
+        }
+    return true;
+}
+
 // Turns scans of `length` nodes into a grid whose rows run along x and follow each other in
-// depth, as the mesh passes walk them.
-void makeGrid(DataBlock& block, std::uint64_t scans, std::uint64_t length)
+// depth, as the mesh passes walk them; false, leaving the nodes in some order, when they do not
+// lie in such rows.
+bool makeGrid(DataBlock& block, std::uint64_t scans, std::uint64_t length)
 {
     const auto at = [&](std::uint64_t scan, std::uint64_t node) { return scan * length + node; };
     const float alongX = std::fabs(block.x[at(0, length - 1)] - block.x[at(0, 0)]);
@@ -44,8 +58,11 @@ void makeGrid(DataBlock& block, std::uint64_t scans, std::uint64_t length)
         reorder(block, [&](std::size_t i) { return node(i / columns, columns - 1 - i % columns); });
     if (block.depth[node(rows - 1, 0)] < block.depth[node(0, 0)])
         reorder(block, [&](std::size_t i) { return node(rows - 1 - i / columns, i % columns); });
+    if (!inOrder(block, rows, columns))
+        return false;
     block.columns = static_cast<int>(columns);
     block.rows = static_cast<int>(rows);
+    return true;
 }
 
 // Whether coordinate `a` stays the same through runs of `length` points while `b` repeats the
@@ -128,9 +145,7 @@ void placeMatrix(DataBlock& block, std::uint64_t columns)
             block.depth.push_back(nonuniform ? values[(r + 1) * columns] : static_cast<float>(r));
             block.height.push_back(values[(r + first) * columns + c + first]);
         }
-    if (rows >= 2 && heightColumns >= 2)
-        makeGrid(block, rows, heightColumns);
-    else
+    if (rows < 2 || heightColumns < 2 || !makeGrid(block, rows, heightColumns))
         dropIncomplete(block);
 }
 } // namespace
@@ -189,9 +204,9 @@ void DataLayout::completeBlock()
         const bool evenScans = scans.size() >= 2 && scans.front() >= 2
                                && std::all_of(scans.begin(), scans.end(), [&](std::uint64_t n) { return n == scans.front(); });
         const std::uint64_t length = !placed ? 0 : evenScans ? scans.front() : scans.size() == 1 ? scanLengthOf(block) : 0;
-        if (length >= 2 && length <= maxGridSide && block.Size() / length <= maxGridSide)
-            makeGrid(block, block.Size() / length, length);
-        else
+        const bool grid = length >= 2 && length <= maxGridSide && block.Size() / length <= maxGridSide
+                          && makeGrid(block, block.Size() / length, length);
+        if (!grid)
             dropIncomplete(block);
     }
     if (block.Size() > 0)

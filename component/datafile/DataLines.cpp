@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-DataLines::DataLines(std::FILE* file) : file_(file), buffer_(new char[chunkSize]) {}
+DataLines::DataLines(std::FILE* file) : file_(file), buffer_(new char[chunkSize + readablePast]())
+{
+    buffer_[0] = '\n';
+}
 
 bool DataLines::Fill()
 {
@@ -17,7 +20,7 @@ bool DataLines::Fill()
     if (end_ == capacity_) {
         // Room for the longest line kept, and for one chunk past it to find its end.
         const std::size_t grown = std::min(capacity_ * 2, maxLineLength + chunkSize);
-        std::unique_ptr<char[]> larger(new char[grown]);
+        std::unique_ptr<char[]> larger(new char[grown + readablePast]());
         std::memcpy(larger.get(), buffer_.get(), end_);
         buffer_ = std::move(larger);
         capacity_ = grown;
@@ -26,6 +29,7 @@ bool DataLines::Fill()
     if (std::memchr(buffer_.get() + end_, '\0', read))
         binary_ = true;
     end_ += read;
+    buffer_[end_] = '\n';
     if (read == 0) {
         ended_ = true;
         failed_ = std::ferror(file_) != 0;

@@ -16,6 +16,10 @@ public:
     enum class Outcome { line, tooLong, end, binary, readError };
 
     explicit DataLines(std::FILE* file);
+    // Bytes readable past the end of any line handed out, for readers that classify a block of
+    // bytes at once; the byte right after a line is its line end or, at the file's end, "\n".
+    static constexpr std::size_t readablePast = 64;
+
     // The next line without its line end ("\n" or "\r\n"); valid until the next call.
     Outcome Next(std::string_view& line);
     // The 1-based number of the line last handed out (or skipped, or holding a NUL byte).

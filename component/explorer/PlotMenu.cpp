@@ -5,9 +5,12 @@
 #include "RightClick.h"
 #include "Surflix.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <vector>
 
 namespace {
 struct Toggle {
@@ -24,6 +27,17 @@ constexpr Toggle toggles[] = {
     {"&Ticks", [](const TSurflix& s) { return s.Fslx_ticks; }, [](TSurflix& s, bool on) { s.set_slx_ticks(on); }},
     {"B&ox", [](const TSurflix& s) { return s.Fslx_axesstyle == AxesStyles::asBox; },
      [](TSurflix& s, bool on) { s.set_slx_axesstyle(on ? AxesStyles::asBox : AxesStyles::asCross); }},
+};
+
+struct Style {
+    const char* text;
+    TSurfaceStyle style;
+};
+
+constexpr Style styles[] = {
+    {"&Wire", SurfaceStyles::ssWire},
+    {"&Filled", SurfaceStyles::ssFilled},
+    {"Filled with &lines", SurfaceStyles::ssFilledWire},
 };
 } // namespace
 
@@ -42,11 +56,29 @@ PlotMenu::PlotMenu(TSurflix* surflix)
                 Application->CallHandler([this] { RedrawOrForget(*surflix_); });
         });
     }
-    connect(menu_, &QMenu::aboutToShow, this, [this] {
+    menu_->addSeparator();
+    auto* styleGroup = new QActionGroup(menu_);
+    std::vector<QAction*> styleActions;
+    for (const Style& style : styles) {
+        QAction* action = menu_->addAction(tr(style.text));
+        action->setCheckable(true);
+        styleGroup->addAction(action);
+        styleActions.push_back(action);
+        connect(action, &QAction::triggered, this, [this, style] {
+            surflix_->set_slx_surfacestyle(style.style);
+            if (!surflix_->Fslx_autoredraw)
+                Application->CallHandler([this] { RedrawOrForget(*surflix_); });
+        });
+    }
+    connect(menu_, &QMenu::aboutToShow, this, [this, styleActions] {
         const QList<QAction*> actions = menu_->actions();
         for (std::size_t i = 0; i < std::size(toggles); ++i) {
             const QSignalBlocker quiet(actions[i]);
             actions[i]->setChecked(toggles[i].isOn(*surflix_));
+        }
+        for (std::size_t i = 0; i < std::size(styles); ++i) {
+            const QSignalBlocker quiet(styleActions[i]);
+            styleActions[i]->setChecked(surflix_->Fslx_surfacestyle == styles[i].style);
         }
     });
     surflix_->setContextMenuPolicy(Qt::CustomContextMenu);

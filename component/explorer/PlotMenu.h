@@ -1,6 +1,7 @@
 #pragma once
 // The plot's context menu (a right click, or the menu key): turns colour by height, the colour
-// bar and the ticks on and off, and draws the last plot again with the new setting. Part of the
+// bar and the ticks on and off, chooses the surface's style (wire, filled, filled with its mesh
+// lines), and draws the last plot again with the new setting. Part of the
 // explorer (SurfaceExplorer.h).
 #include <QObject>
 #include <QPointF>

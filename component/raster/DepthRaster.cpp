@@ -33,6 +33,50 @@ struct FixedPoint {
     long long x, y;
 };
 
+inline std::uint32_t shade(const Shading& shading, bool upper, float height, float nx, float ny, float nz)
+{
+    std::uint32_t base = upper ? shading.top : shading.under;
+    if (shading.heightTable) {
+        const double bin = (static_cast<double>(height) - shading.low) * shading.scale;
+        const int index = !(bin > 0) ? 0 : bin >= 255 ? 255 : static_cast<int>(bin);
+        base = shading.heightTable[index];
+    }
+    if (!shading.lit)
+        return base;
+    // The normal of the side seen, towards the viewer.
+    if (!upper) {
+        nx = -nx;
+        ny = -ny;
+        nz = -nz;
+    }
+    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    float diffuse = 0, highlight = 0;
+    if (length > 0 && nz > 0) {
+        // The light from the upper left over the viewer's shoulder, and the half-way direction
+        // between it and the viewer, both of unit length.
+        constexpr float lx = -0.3651484f, ly = 0.4564355f, lz = 0.8111071f;
+        constexpr float hx = -0.1889822f, hy = 0.2362278f, hz = 0.9531483f;
+        const float inverse = 1 / length;
+        diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) * inverse);
+        float h = std::max(0.0f, (nx * hx + ny * hy + nz * hz) * inverse);
+        h *= h; // the highlight falls off as the 32nd power
+        h *= h;
+        h *= h;
+        h *= h;
+        h *= h;
+        highlight = 0.25f * h;
+    }
+    // Each channel is scaled by the same factor and then moved towards white by the same
+    // share: the ratios of the channels' differences, which make the hue, are kept.
+    const float lightness = 0.3f + 0.7f * diffuse;
+    const auto channel = [&](int shift) {
+        const float scaled = static_cast<float>(base >> shift & 0xFF) * lightness;
+        const float lit = scaled + (255 - scaled) * highlight;
+        return static_cast<std::uint32_t>(lit + 0.5f) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
 bool placeable(const ScreenNode& node)
 {
     return node.valid && std::fabs(node.x) < farthestPosition && std::fabs(node.y) < farthestPosition
@@ -41,7 +85,7 @@ bool placeable(const ScreenNode& node)
 
 FixedPoint fixedOf(const ScreenNode& node)
 {
-    return {std::llround(node.x * subpixels), std::llround(node.y * subpixels)};
+    return {node.fixedX, node.fixedY};
 }
 
 // An edge from a to b; a point p is inside where (b - a) × (p - a) > 0, on the edge where it is
@@ -65,24 +109,34 @@ struct Edge {
 // A value over the triangle as a plane, taken from its first corner: a triangle seen nearly
 // edge-on changes its depth steeply, and a plane taken from the picture's corner would lose
 // the digits that tell the nearer of two such triangles.
+struct Corners {
+    float originX, originY; // the first corner, from a pixel's centre
+    float dx1, dy1, dx2, dy2, inverse;
+
+    Corners(const ScreenNode& a, const ScreenNode& b, const ScreenNode& c)
+        : originX(a.x - 0.5f)
+        , originY(a.y - 0.5f)
+        , dx1(b.x - a.x)
+        , dy1(b.y - a.y)
+        , dx2(c.x - a.x)
+        , dy2(c.y - a.y)
+        , inverse(1 / (dx1 * dy2 - dx2 * dy1))
+    {
+    }
+};
+
 struct Plane {
-    float originX, originY, atOrigin, perX, perY;
+    float atOrigin, perX, perY;
 
-    Plane(const ScreenNode& a, const ScreenNode& b, const ScreenNode& c, float va, float vb, float vc)
+    Plane(const Corners& corners, float va, float vb, float vc)
+        : atOrigin(va)
+        , perX(((vb - va) * corners.dy2 - (vc - va) * corners.dy1) * corners.inverse)
+        , perY(((vc - va) * corners.dx1 - (vb - va) * corners.dx2) * corners.inverse)
     {
-        const float dx1 = b.x - a.x, dy1 = b.y - a.y, dx2 = c.x - a.x, dy2 = c.y - a.y;
-        const float det = dx1 * dy2 - dx2 * dy1;
-        perX = ((vb - va) * dy2 - (vc - va) * dy1) / det;
-        perY = ((vc - va) * dx1 - (vb - va) * dx2) / det;
-        originX = a.x - 0.5f;
-        originY = a.y - 0.5f;
-        atOrigin = va;
     }
 
-    float at(int column, int row) const
-    {
-        return atOrigin + perX * (static_cast<float>(column) - originX) + perY * (static_cast<float>(row) - originY);
-    }
+    // At the pixel `x` and `y` from the first corner.
+    float at(float x, float y) const { return atOrigin + perX * x + perY * y; }
 };
 
 // The side of the triangle a, b, c of a cell that the viewer sees: the upper one where the
@@ -128,24 +182,26 @@ void fillTriangle(const ScreenNode& a, const ScreenNode& b, const ScreenNode& c,
         std::swap(nb, nc);
     }
     const Edge e0(pb, pc), e1(pc, pa), e2(pa, pb);
-    const Plane depth(*na, *nb, *nc, na->depth, nb->depth, nc->depth);
-    const Plane height(*na, *nb, *nc, na->height, nb->height, nc->height);
-    const Plane nx(*na, *nb, *nc, na->nx, nb->nx, nc->nx);
-    const Plane ny(*na, *nb, *nc, na->ny, nb->ny, nc->ny);
-    const Plane nz(*na, *nb, *nc, na->nz, nb->nz, nc->nz);
+    const Corners corners(*na, *nb, *nc);
+    const Plane depth(corners, na->depth, nb->depth, nc->depth);
+    const Plane height(corners, na->height, nb->height, nc->height);
+    const Plane nx(corners, na->nx, nb->nx, nc->nx);
+    const Plane ny(corners, na->ny, nb->ny, nc->ny);
+    const Plane nz(corners, na->nz, nb->nz, nc->nz);
     for (int row = firstRow; row < endRow; ++row) {
         long long w0 = e0.at(firstColumn, row), w1 = e1.at(firstColumn, row), w2 = e2.at(firstColumn, row);
         float* depthRow = depths.row(row);
         std::uint32_t* pixelRow = target.pixels + target.stride * row;
+        const float y = static_cast<float>(row) - corners.originY;
         for (int column = firstColumn; column < endColumn; ++column, w0 += e0.stepX, w1 += e1.stepX, w2 += e2.stepX) {
             if (w0 <= 0 || w1 <= 0 || w2 <= 0)
                 continue;
-            const float d = depth.at(column, row);
+            const float x = static_cast<float>(column) - corners.originX;
+            const float d = depth.at(x, y);
             if (!(d > depthRow[column]))
                 continue;
             depthRow[column] = d;
-            pixelRow[column] = ShadePixel(shading, upper, height.at(column, row), nx.at(column, row),
-                                          ny.at(column, row), nz.at(column, row));
+            pixelRow[column] = shade(shading, upper, height.at(x, y), nx.at(x, y), ny.at(x, y), nz.at(x, y));
         }
     }
 }
@@ -218,37 +274,6 @@ void smoothEdge(const ScreenNode& p, const ScreenNode& q, const ScreenNode& insi
     }
 }
 
-// The edges between a triangle and a neighbour that shows the other side or is missing.
-void smoothSilhouettes(const NodeGrid& grid, const Shading& shading, DepthBuffer& depths, PixelTarget target,
-                       const Band& band)
-{
-    // The edge from node (c1, r1) to (c2, r2) between two triangles, each with its third corner.
-    struct Side {
-        std::int8_t seen;
-        int column, row; // the third corner
-    };
-    const auto edge = [&](int c1, int r1, int c2, int r2, Side first, Side second) {
-        if (first.seen == second.seen)
-            return;
-        const Side& shown = first.seen != NodeGrid::none ? first : second;
-        const ScreenNode& p = grid.at(c1, r1);
-        const ScreenNode& q = grid.at(c2, r2);
-        if (std::max(p.y, q.y) + 1 < band.firstRow || std::min(p.y, q.y) - 1 > band.endRow)
-            return;
-        smoothEdge(p, q, grid.at(shown.column, shown.row), shown.seen == NodeGrid::upperSide, shading, depths, target,
-                   band);
-    };
-    for (int r = -1; r < grid.rows; ++r)
-        for (int c = -1; c < grid.columns; ++c) {
-            if (c >= 0 && r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the diagonal
-                edge(c, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c + 1, r}, {grid.sideOf(c, r, 1), c, r + 1});
-            if (r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the column from (c + 1, r) down
-                edge(c + 1, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c, r}, {grid.sideOf(c + 1, r, 1), c + 2, r + 1});
-            if (c >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the row from (c, r + 1) along
-                edge(c, r + 1, c + 1, r + 1, {grid.sideOf(c, r, 1), c, r}, {grid.sideOf(c, r + 1, 0), c + 1, r + 2});
-        }
-}
-
 // A mesh line from a to b, smoothed: at each step along its longer extent the two pixels
 // across it that it passes between share its colour by how near it passes to each.
 void drawSegment(const ScreenNode& a, const ScreenNode& b, const Shading& shading, DepthBuffer& depths,
@@ -295,49 +320,10 @@ void drawSegment(const ScreenNode& a, const ScreenNode& b, const Shading& shadin
 
 std::uint32_t ShadePixel(const Shading& shading, bool upper, float height, float nx, float ny, float nz)
 {
-    std::uint32_t base = upper ? shading.top : shading.under;
-    if (shading.heightTable) {
-        const double bin = (static_cast<double>(height) - shading.low) * shading.scale;
-        const int index = !(bin > 0) ? 0 : bin >= 255 ? 255 : static_cast<int>(bin);
-        base = shading.heightTable[index];
-    }
-    if (!shading.lit)
-        return base;
-    // The normal of the side seen, towards the viewer.
-    if (!upper) {
-        nx = -nx;
-        ny = -ny;
-        nz = -nz;
-    }
-    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    float diffuse = 0, highlight = 0;
-    if (length > 0 && nz > 0) {
-        // The light from the upper left over the viewer's shoulder, and the half-way direction
-        // between it and the viewer, both of unit length.
-        constexpr float lx = -0.3651484f, ly = 0.4564355f, lz = 0.8111071f;
-        constexpr float hx = -0.1889822f, hy = 0.2362278f, hz = 0.9531483f;
-        const float inverse = 1 / length;
-        diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) * inverse);
-        float h = std::max(0.0f, (nx * hx + ny * hy + nz * hz) * inverse);
-        h *= h; // the highlight falls off as the 32nd power
-        h *= h;
-        h *= h;
-        h *= h;
-        h *= h;
-        highlight = 0.25f * h;
-    }
-    // Each channel is scaled by the same factor and then moved towards white by the same
-    // share: the ratios of the channels' differences, which make the hue, are kept.
-    const float lightness = 0.3f + 0.7f * diffuse;
-    const auto channel = [&](int shift) {
-        const float scaled = static_cast<float>(base >> shift & 0xFF) * lightness;
-        const float lit = scaled + (255 - scaled) * highlight;
-        return static_cast<std::uint32_t>(lit + 0.5f) << shift;
-    };
-    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+    return shade(shading, upper, height, nx, ny, nz);
 }
 
-void PrepareGrid(NodeGrid& grid)
+void PrepareNodes(NodeGrid& grid, int firstRow, int endRow)
 {
     const auto usable = [&](int c, int r) {
         return c >= 0 && r >= 0 && c < grid.columns && r < grid.rows && grid.at(c, r).valid;
@@ -355,11 +341,15 @@ void PrepareGrid(NodeGrid& grid)
         return Difference{double(f.x) - b.x, -(double(f.y) - b.y), double(f.depth) - b.depth};
     };
     std::vector<ScreenNode>& nodes = grid.nodes;
-    for (int r = 0; r < grid.rows; ++r)
+    for (int r = std::max(firstRow, 0); r < std::min(endRow, grid.rows); ++r)
         for (int c = 0; c < grid.columns; ++c) {
             ScreenNode& node = nodes[static_cast<std::size_t>(r) * grid.columns + c];
             if (!node.valid)
                 continue;
+            if (placeable(node)) {
+                node.fixedX = static_cast<int>(std::lrint(node.x * subpixels));
+                node.fixedY = static_cast<int>(std::lrint(node.y * subpixels));
+            }
             // The upper side's normal: across the rows (growing z) × along the columns (growing x).
             const Difference along = across(c, r, 1, 0), over = across(c, r, 0, 1);
             const double nx = over.y * along.depth - over.depth * along.y;
@@ -372,9 +362,11 @@ void PrepareGrid(NodeGrid& grid)
                 node.nz = static_cast<float>(nz / length);
             }
         }
-    grid.sides.assign(static_cast<std::size_t>(std::max(grid.columns - 1, 0)) * std::max(grid.rows - 1, 0) * 2,
-                      NodeGrid::none);
-    for (int r = 0; r + 1 < grid.rows; ++r)
+}
+
+void FindSides(NodeGrid& grid, int firstRow, int endRow)
+{
+    for (int r = std::max(firstRow, 0); r + 1 < grid.rows && r < endRow; ++r)
         for (int c = 0; c + 1 < grid.columns; ++c) {
             const ScreenNode& n00 = grid.at(c, r);
             const ScreenNode& n10 = grid.at(c + 1, r);
@@ -383,6 +375,7 @@ void PrepareGrid(NodeGrid& grid)
             const bool diagonal = placeable(n00) && placeable(n11);
             const auto side = [](bool upper) { return upper ? NodeGrid::upperSide : NodeGrid::underSide; };
             std::int8_t* cell = &grid.sides[(static_cast<std::size_t>(r) * (grid.columns - 1) + c) * 2];
+            cell[0] = cell[1] = NodeGrid::none;
             if (diagonal && placeable(n10))
                 cell[0] = side(upperSideSeen(n00, n10, n10, n11));
             if (diagonal && placeable(n01))
@@ -390,37 +383,98 @@ void PrepareGrid(NodeGrid& grid)
         }
 }
 
-void FillRows(const NodeGrid& grid, const Shading& shading, const MeshLines& lines, DepthBuffer& depths,
-              PixelTarget target, int firstRow, int endRow)
+namespace {
+// The items whose rows from `top` to `bottom` reach each band, band after band.
+template <class RowsOf>
+void bin(int count, int rowsPerBand, int bands, RowsOf rowsOf, std::vector<int>& starts, std::vector<int>& items)
 {
-    const Band band{std::max(firstRow, 0), std::min(endRow, depths.height()), depths.width()};
-    if (band.firstRow >= band.endRow)
-        return;
-    for (int r = 0; r + 1 < grid.rows; ++r) {
-        for (int c = 0; c + 1 < grid.columns; ++c) {
-            const ScreenNode& n00 = grid.at(c, r);
-            const ScreenNode& n10 = grid.at(c + 1, r);
-            const ScreenNode& n01 = grid.at(c, r + 1);
-            const ScreenNode& n11 = grid.at(c + 1, r + 1);
-            const float top = std::min({n00.y, n10.y, n01.y, n11.y});
-            const float bottom = std::max({n00.y, n10.y, n01.y, n11.y});
-            if (!(bottom >= band.firstRow - 1 && top <= band.endRow + 1)) // outside the band
-                continue;
-            if (const std::int8_t side = grid.sideOf(c, r, 0))
-                fillTriangle(n00, n10, n11, side == NodeGrid::upperSide, shading, depths, target, band);
-            if (const std::int8_t side = grid.sideOf(c, r, 1))
-                fillTriangle(n00, n11, n01, side == NodeGrid::upperSide, shading, depths, target, band);
+    starts.assign(static_cast<std::size_t>(bands) + 1, 0);
+    const auto bandsOf = [&](int i, int& first, int& last) {
+        const auto [top, bottom] = rowsOf(i);
+        if (!(bottom >= 0 && top < static_cast<float>(rowsPerBand) * bands))
+            return false;
+        first = std::max(0, static_cast<int>(std::floor(std::max(top, 0.0f))) / rowsPerBand);
+        last = std::min(bands - 1, static_cast<int>(std::floor(std::min(bottom, static_cast<float>(rowsPerBand) * bands))) / rowsPerBand);
+        return true;
+    };
+    int first, last;
+    for (int i = 0; i < count; ++i)
+        if (bandsOf(i, first, last))
+            for (int b = first; b <= last; ++b)
+                ++starts[b + 1];
+    for (int b = 0; b < bands; ++b)
+        starts[b + 1] += starts[b];
+    items.resize(starts[bands]);
+    std::vector<int> next(starts.begin(), starts.end() - 1);
+    for (int i = 0; i < count; ++i)
+        if (bandsOf(i, first, last))
+            for (int b = first; b <= last; ++b)
+                items[next[b]++] = i;
+}
+
+// A pixel's reach beyond a node: a smoothed edge or line touches the pixels a pixel around it.
+constexpr float reach = 1.5f;
+} // namespace
+
+BandedSurface::BandedSurface(const NodeGrid& grid, const MeshLines& lines, int rowsPerBand, int bands)
+    : grid_(grid)
+    , rowsPerBand_(std::max(rowsPerBand, 1))
+    , bands_(std::max(bands, 1))
+{
+    const int cellColumns = std::max(grid.columns - 1, 0), cellRows = std::max(grid.rows - 1, 0);
+    const auto node = [&](int c, int r) -> const ScreenNode& { return grid.at(c, r); };
+    bin(
+        cellColumns * cellRows, rowsPerBand_, bands_,
+        [&](int i) {
+            const int c = i % cellColumns, r = i / cellColumns;
+            if (grid.sideOf(c, r, 0) == NodeGrid::none && grid.sideOf(c, r, 1) == NodeGrid::none)
+                return std::pair{1.0f, -1.0f};
+            const ScreenNode& a = node(c, r);
+            const ScreenNode& b = node(c + 1, r);
+            const ScreenNode& d = node(c, r + 1);
+            const ScreenNode& e = node(c + 1, r + 1);
+            return std::pair{std::min({a.y, b.y, d.y, e.y}) - 1, std::max({a.y, b.y, d.y, e.y}) + 1};
+        },
+        cellStarts_, cells_);
+
+    // The edges where a triangle meets a neighbour that shows the other side or is missing,
+    // each with the third corner of the triangle that shows it.
+    const auto index = [&](int c, int r) { return r * grid.columns + c; };
+    struct Side {
+        std::int8_t seen;
+        int column, row;
+    };
+    const auto edge = [&](int c1, int r1, int c2, int r2, Side first, Side second) {
+        if (first.seen == second.seen)
+            return;
+        const Side& shown = first.seen != NodeGrid::none ? first : second;
+        edges_.push_back({index(c1, r1), index(c2, r2), index(shown.column, shown.row), shown.seen == NodeGrid::upperSide});
+    };
+    for (int r = -1; r < grid.rows; ++r)
+        for (int c = -1; c < grid.columns; ++c) {
+            if (c >= 0 && r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the diagonal
+                edge(c, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c + 1, r}, {grid.sideOf(c, r, 1), c, r + 1});
+            if (r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the column from (c + 1, r) down
+                edge(c + 1, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c, r}, {grid.sideOf(c + 1, r, 1), c + 2, r + 1});
+            if (c >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the row from (c, r + 1) along
+                edge(c, r + 1, c + 1, r + 1, {grid.sideOf(c, r, 1), c, r}, {grid.sideOf(c, r + 1, 0), c + 1, r + 2});
         }
-    }
-    smoothSilhouettes(grid, shading, depths, target, band);
+    const auto rowsBetween = [&](int p, int q) {
+        const float a = grid.nodes[p].y, b = grid.nodes[q].y;
+        return std::pair{std::min(a, b) - reach, std::max(a, b) + reach};
+    };
+    bin(static_cast<int>(edges_.size()), rowsPerBand_, bands_, [&](int i) { return rowsBetween(edges_[i].p, edges_[i].q); },
+        edgeStarts_, edgeItems_);
+
     const auto lineThrough = [&](int step, int count, int length, bool alongRows) {
         if (step <= 0)
             return;
         for (int line = 0;; line = std::min(line + step, count - 1)) {
             for (int i = 0; i + 1 < length; ++i) {
-                const ScreenNode& a = alongRows ? grid.at(i, line) : grid.at(line, i);
-                const ScreenNode& b = alongRows ? grid.at(i + 1, line) : grid.at(line, i + 1);
-                drawSegment(a, b, shading, depths, target, band);
+                const int a = alongRows ? index(i, line) : index(line, i);
+                const int b = alongRows ? index(i + 1, line) : index(line, i + 1);
+                if (placeable(grid.nodes[a]) && placeable(grid.nodes[b]))
+                    segments_.push_back({a, b});
             }
             if (line == count - 1)
                 break;
@@ -428,6 +482,37 @@ void FillRows(const NodeGrid& grid, const Shading& shading, const MeshLines& lin
     };
     lineThrough(lines.rowStep, grid.rows, grid.columns, true);
     lineThrough(lines.columnStep, grid.columns, grid.rows, false);
+    bin(static_cast<int>(segments_.size()), rowsPerBand_, bands_,
+        [&](int i) { return rowsBetween(segments_[i].a, segments_[i].b); }, segmentStarts_, segmentItems_);
+}
+
+void BandedSurface::Fill(int band, const Shading& shading, DepthBuffer& depths, PixelTarget target) const
+{
+    const Band rows{std::max(band * rowsPerBand_, 0), std::min((band + 1) * rowsPerBand_, depths.height()),
+                    depths.width()};
+    if (band < 0 || band >= bands_ || rows.firstRow >= rows.endRow)
+        return;
+    const NodeGrid& grid = grid_;
+    const int cellColumns = grid.columns - 1;
+    for (int k = cellStarts_[band]; k < cellStarts_[band + 1]; ++k) {
+        const int c = cells_[k] % cellColumns, r = cells_[k] / cellColumns;
+        const ScreenNode& n00 = grid.at(c, r);
+        const ScreenNode& n10 = grid.at(c + 1, r);
+        const ScreenNode& n01 = grid.at(c, r + 1);
+        const ScreenNode& n11 = grid.at(c + 1, r + 1);
+        if (const std::int8_t side = grid.sideOf(c, r, 0))
+            fillTriangle(n00, n10, n11, side == NodeGrid::upperSide, shading, depths, target, rows);
+        if (const std::int8_t side = grid.sideOf(c, r, 1))
+            fillTriangle(n00, n11, n01, side == NodeGrid::upperSide, shading, depths, target, rows);
+    }
+    for (int k = edgeStarts_[band]; k < edgeStarts_[band + 1]; ++k) {
+        const SilhouetteEdge& e = edges_[edgeItems_[k]];
+        smoothEdge(grid.nodes[e.p], grid.nodes[e.q], grid.nodes[e.inside], e.upper, shading, depths, target, rows);
+    }
+    for (int k = segmentStarts_[band]; k < segmentStarts_[band + 1]; ++k) {
+        const Segment& segment = segments_[segmentItems_[k]];
+        drawSegment(grid.nodes[segment.a], grid.nodes[segment.b], shading, depths, target, rows);
+    }
 }
 
 } // namespace surflix::raster

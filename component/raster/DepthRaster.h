@@ -20,6 +20,7 @@ struct ScreenNode {
     float height = 0;
     float nx = 0, ny = 0, nz = 1;
     bool valid = false;
+    int fixedX = 0, fixedY = 0; // the position in 1/256 device pixels, taken once for its triangles
 };
 
 // The nodes of a surface, row after row; column c of row r is nodes[r * columns + c]. Cell
@@ -90,15 +91,39 @@ struct PixelTarget {
     std::ptrdiff_t stride; // pixels from one row to the next
 };
 
-// Sets each node's normal from the positions of its neighbours along the grid's rows and
-// columns, and finds the side each triangle shows.
-void PrepareGrid(NodeGrid& grid);
+// Sets the normal of each node of rows `firstRow` to before `endRow` from the positions of its
+// neighbours along the grid's rows and columns, once every node is placed.
+void PrepareNodes(NodeGrid& grid, int firstRow, int endRow);
+// Finds the side that each triangle of the cells of those rows shows, once their nodes are
+// prepared, into `sides` sized for every cell.
+void FindSides(NodeGrid& grid, int firstRow, int endRow);
 
-// Fills the triangles of `grid` (prepared), smooths the silhouettes' edges over what lies behind
-// them, then draws `lines` over them, smoothed too, into the rows from `firstRow` to before
-// `endRow`: bands of rows apart can be drawn at once on different threads.
-void FillRows(const NodeGrid& grid, const Shading& shading, const MeshLines& lines, DepthBuffer& depths,
-              PixelTarget target, int firstRow, int endRow);
+// The drawing of a prepared grid in bands of `rowsPerBand` rows: each band fills the triangles
+// that reach its rows, smooths the silhouettes' edges over the background, then draws the mesh
+// lines over the fill, smoothed too. Bands apart can be drawn at once on different threads.
+class BandedSurface {
+public:
+    // Sorts the grid's triangles, edges and lines into the bands they reach; `grid` must outlive it.
+    BandedSurface(const NodeGrid& grid, const MeshLines& lines, int rowsPerBand, int bands);
+
+    void Fill(int band, const Shading& shading, DepthBuffer& depths, PixelTarget target) const;
+
+private:
+    struct SilhouetteEdge {
+        int p, q, inside; // node indices: the edge's ends and the third corner of its triangle
+        bool upper;       // the side the triangle shows
+    };
+    struct Segment {
+        int a, b;
+    };
+
+    const NodeGrid& grid_;
+    int rowsPerBand_, bands_;
+    std::vector<SilhouetteEdge> edges_;
+    std::vector<Segment> segments_;
+    // Each band's items: those from starts[band] to before starts[band + 1].
+    std::vector<int> cellStarts_, cells_, edgeStarts_, edgeItems_, segmentStarts_, segmentItems_;
+};
 
 // The colour of a pixel of the surface: the side's colour (or the height's) lit through the
 // pixel's normal (upper side's; `upper` says which side is seen).

@@ -37,20 +37,35 @@ constexpr float seenWithin = 1.5f;
 // How far the largest marker reaches from its centre, in pixels.
 constexpr int markerReach = 3;
 
+// The nodes placed and prepared in bands of their rows, by the workers that fill the picture.
 NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, int devicePixels)
 {
     NodeGrid grid;
     grid.columns = static_cast<int>(nodes.xs.size());
     grid.rows = static_cast<int>(nodes.zs.size());
     grid.nodes.resize(nodes.heights.size());
-    for (int r = 0; r < grid.rows; ++r)
-        for (int c = 0; c < grid.columns; ++c) {
-            const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
-            const float height = nodes.heights[i];
-            if (!std::isnan(height))
-                grid.nodes[i] = placement.place(nodes.xs[c], height, nodes.zs[r], devicePixels);
-        }
-    surflix::raster::PrepareGrid(grid);
+    const surflix::raster::RowBands bands = surflix::raster::BandsFor(grid.rows, static_cast<long long>(nodes.heights.size()));
+    const auto rowsOf = [&](int band, const auto& work) {
+        work(band * bands.rowsPerBand, std::min(grid.rows, (band + 1) * bands.rowsPerBand));
+    };
+    surflix::raster::FillInBands(bands, [&](int band) {
+        rowsOf(band, [&](int firstRow, int endRow) {
+            for (int r = firstRow; r < endRow; ++r)
+                for (int c = 0; c < grid.columns; ++c) {
+                    const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
+                    const float height = nodes.heights[i];
+                    if (!std::isnan(height))
+                        grid.nodes[i] = placement.place(nodes.xs[c], height, nodes.zs[r], devicePixels);
+                }
+        });
+    });
+    surflix::raster::FillInBands(bands, [&](int band) {
+        rowsOf(band, [&](int firstRow, int endRow) { surflix::raster::PrepareNodes(grid, firstRow, endRow); });
+    });
+    grid.sides.resize(static_cast<std::size_t>(grid.columns - 1) * (grid.rows - 1) * 2);
+    surflix::raster::FillInBands(bands, [&](int band) {
+        rowsOf(band, [&](int firstRow, int endRow) { surflix::raster::FindSides(grid, firstRow, endRow); });
+    });
     return grid;
 }
 
@@ -82,10 +97,10 @@ void fillLayer(const NodeGrid& grid, const surflix::raster::Shading& shading, co
     const surflix::raster::PixelTarget target{reinterpret_cast<std::uint32_t*>(pixels.bits()),
                                               pixels.bytesPerLine() / 4};
     DepthBuffer& depths = layer.depths;
-    surflix::raster::FillInBands(depths.height(), static_cast<long long>(depths.width()) * depths.height(),
-                                 [&](int firstRow, int endRow) {
-                                     surflix::raster::FillRows(grid, shading, lines, depths, target, firstRow, endRow);
-                                 });
+    const surflix::raster::RowBands bands =
+        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
+    const surflix::raster::BandedSurface surface(grid, lines, bands.rowsPerBand, bands.bands);
+    surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, shading, depths, target); });
 }
 
 std::array<std::uint32_t, ColorMaps::colorCount> rgbTable(TColorMap map)

@@ -13,22 +13,22 @@ constexpr long long pixelsWorthWorkers = 1 << 16;
 constexpr int bandsPerThread = 3;
 } // namespace
 
-void FillInBands(int rows, long long pixels, const std::function<void(int, int)>& fill)
+RowBands BandsFor(int rows, long long pixels)
 {
-    if (rows <= 0)
-        return;
     const EvaluationThreading& threading = evaluationThreading();
     int workers = threading.workers == EvaluationThreading::perCore ? usableCores() - 1 : threading.workers;
     if (pixels < pixelsWorthWorkers)
         workers = 0;
     workers = std::max(workers, 0);
-    const int bands = std::min(rows, (workers + 1) * bandsPerThread);
-    const int rowsPerBand = (rows + bands - 1) / bands;
-    const auto band = [&](int b, int, std::stop_token) {
-        fill(b * rowsPerBand, std::min(rows, (b + 1) * rowsPerBand));
-    };
-    BandsAhead ahead(bands, bands, workers, band, workers);
-    for (int b = 0; b < bands; ++b)
+    const int bands = std::max(1, std::min(rows, (workers + 1) * bandsPerThread));
+    return {std::max(1, (rows + bands - 1) / bands), bands, workers};
+}
+
+void FillInBands(const RowBands& bands, const std::function<void(int band)>& fill)
+{
+    BandsAhead ahead(bands.bands, bands.bands, bands.workers, [&](int band, int, std::stop_token) { fill(band); },
+                     bands.workers);
+    for (int b = 0; b < bands.bands; ++b)
         ahead.take(b);
 }
 

@@ -5,9 +5,16 @@
 
 namespace surflix::raster {
 
-// Calls fill(firstRow, endRow) for bands that together cover rows 0 to `rows` - 1 once each,
-// and returns when all are done; rethrows what a band threw. `pixels` (the picture's size)
-// decides whether the work is worth handing out.
-void FillInBands(int rows, long long pixels, const std::function<void(int firstRow, int endRow)>& fill);
+struct RowBands {
+    int rowsPerBand, bands;
+    int workers; // beside the calling thread
+};
+
+// The bands for a picture of `rows` rows and `pixels` pixels: one thread alone where handing
+// the work out costs more than it saves.
+RowBands BandsFor(int rows, long long pixels);
+
+// Calls fill(band) for each band once, and returns when all are done; rethrows what a band threw.
+void FillInBands(const RowBands& bands, const std::function<void(int band)>& fill);
 
 } // namespace surflix::raster

@@ -9,8 +9,12 @@
 
 #include <QMetaEnum>
 
+#include <QPolygonF>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -129,4 +133,217 @@ TEST(BoxAxes, LabelsStandApartFromTheSurfaceEachOtherAndTheEdgesInEveryView)
                 EXPECT_EQ(check.atEdge, 0) << where;
             }
     }
+}
+
+namespace {
+// The corners of the box of the ranges projected onto the plot plane as the control's own
+// conversion puts them, corner i with x high for bit 0, the height for bit 1, the depth for bit 2.
+std::array<QPointF, 8> PlaneCorners(TSurflix& plot)
+{
+    float viewtan, viewangle, slant;
+    plot.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    std::array<QPointF, 8> corners;
+    for (int c = 0; c < 8; ++c) {
+        float planex, planey;
+        plot.slx_convertcoordinateto2D(c & 1 ? plot.Fslx_drawxmax : plot.Fslx_drawxmin,
+                                       c & 2 ? plot.Fslx_drawymax : plot.Fslx_drawymin,
+                                       c & 4 ? plot.Fslx_drawzmax : plot.Fslx_drawzmin, viewtan, slant, planex, planey);
+        corners[c] = QPointF(planex, planey);
+    }
+    return corners;
+}
+
+QRect PixelsOfColour(const QImage& image, TColor colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsColour(image, x, y, colour))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+double DistanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 == 0 ? 0 : std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0);
+    const QPointF d = p - (a + ab * t);
+    return std::hypot(d.x(), d.y());
+}
+
+constexpr TColor pane = clNavy, grid = clTeal;
+
+// The box alone: no mesh, no labels.
+void PrepareEmptyBox(TSurflix& plot, float azimuth, float tilt)
+{
+    Prepare(plot, {400, 300});
+    plot.Fslx_fun_drawhorizlines = false;
+    plot.Fslx_fun_drawvertlines = false;
+    plot.Fslx_ticks = false;
+    plot.Fslx_drawnumbers = false;
+    plot.Fslx_xtitle = plot.Fslx_ytitle = plot.Fslx_ztitle = QString();
+    plot.Fslx_cl_panecolor = pane;
+    plot.Fslx_cl_gridcolor = grid;
+    plot.Fslx_azimuth = azimuth;
+    plot.Fslx_tilt = tilt;
+}
+} // namespace
+
+// The edges' pixels lie along the twelve segments between the projected corners, placed on the
+// screen by the one axis-wise scale and shift that takes the corners' plane extent to the edges'
+// pixel extent; every segment is drawn; inside the outline the panes, grid and edges cover every
+// pixel, outside it only the canvas shows.
+TEST(BoxAxes, EdgesJoinTheProjectedCornersAndThePanesFillTheOutline)
+{
+    for (int azimuth = 0; azimuth < 360; azimuth += 30)
+        for (const float tilt : {-45.0f, -20.0f, 0.0f, 25.0f, 45.0f}) {
+            if (azimuth == 0 && tilt == 0)
+                continue; // the fixed projection: below
+            TSurflix plot;
+            PrepareEmptyBox(plot, float(azimuth), tilt);
+            plot.slx_cleargraph();
+            ASSERT_EQ(plot.slx_drawfromfunction("x*y"), 0);
+            const QImage image = plot.slx_image();
+            const auto where = ::testing::Message() << "azimuth " << azimuth << " tilt " << tilt;
+            const std::array<QPointF, 8> plane = PlaneCorners(plot);
+            double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+            for (const QPointF& p : plane) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                bottom = std::min(bottom, p.y());
+                top = std::max(top, p.y());
+            }
+            const QRect drawn = PixelsOfColour(image, edges);
+            ASSERT_FALSE(drawn.isEmpty()) << where;
+            EXPECT_TRUE(QRect(plot.Fleft, plot.Ftop, plot.Fright - plot.Fleft, plot.Fbottom - plot.Ftop).contains(drawn)) << where;
+            std::array<QPointF, 8> screen;
+            for (int c = 0; c < 8; ++c)
+                screen[c] = QPointF(drawn.left() + 0.5 + (plane[c].x() - left) / (right - left) * (drawn.width() - 1),
+                                    drawn.bottom() + 0.5 - (plane[c].y() - bottom) / (top - bottom) * (drawn.height() - 1));
+            std::vector<std::pair<QPointF, QPointF>> segments;
+            for (int a = 0; a < 8; ++a)
+                for (const int bit : {1, 2, 4})
+                    if (!(a & bit))
+                        segments.push_back({screen[a], screen[a | bit]});
+            ASSERT_EQ(segments.size(), 12u);
+            for (const auto& [from, to] : segments)
+                for (const double share : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                    const QPointF p = from + (to - from) * share;
+                    EXPECT_TRUE(ColourNear(image, int(std::floor(p.x())), int(std::floor(p.y())), edges, 1))
+                        << where << " at " << p.x() << "," << p.y();
+                }
+            int astray = 0, uncovered = 0, leaked = 0;
+            // The six faces together cover the outline.
+            std::vector<QPolygonF> faces;
+            for (const int fixedBit : {1, 2, 4})
+                for (const int side : {0, fixedBit}) {
+                    QPolygonF face;
+                    const int u = fixedBit == 1 ? 2 : 1, v = fixedBit == 4 ? 2 : 4;
+                    for (const int c : {0, u, u | v, v})
+                        face << screen[c | side];
+                    faces.push_back(face);
+                }
+            const auto inOutline = [&](QPointF p) {
+                return std::any_of(faces.begin(), faces.end(), [&](const QPolygonF& face) {
+                    return face.containsPoint(p, Qt::OddEvenFill);
+                });
+            };
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QPointF centre(x + 0.5, y + 0.5);
+                    if (IsColour(image, x, y, edges)) {
+                        double nearest = INFINITY;
+                        for (const auto& [from, to] : segments)
+                            nearest = std::min(nearest, DistanceToSegment(centre, from, to));
+                        astray += nearest > 1.5;
+                    }
+                    bool allIn = true, allOut = true;
+                    // The pixel's centre and eight points around it, 1.5 pixels away.
+                    for (const QPointF step : {QPointF(), QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5),
+                                               QPointF(-1.1, -1.1), QPointF(1.1, -1.1), QPointF(-1.1, 1.1), QPointF(1.1, 1.1)}) {
+                        const bool in = inOutline(centre + step);
+                        allIn &= in;
+                        allOut &= !in;
+                    }
+                    const bool boxColour = IsColour(image, x, y, pane) || IsColour(image, x, y, grid) || IsColour(image, x, y, edges);
+                    uncovered += allIn && !boxColour;
+                    leaked += allOut && !IsColour(image, x, y, plot.Fslx_cl_canvascolor);
+                }
+            EXPECT_EQ(astray, 0) << where;
+            EXPECT_EQ(uncovered, 0) << where;
+            EXPECT_EQ(leaked, 0) << where;
+        }
+}
+
+namespace {
+// The colours of the picture, the most frequent first.
+std::vector<std::pair<QRgb, int>> ColoursByFrequency(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) & 0xFFFFFF];
+    std::vector<std::pair<QRgb, int>> sorted(counts.begin(), counts.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return sorted;
+}
+} // namespace
+
+// Panes and grid lines left at 0 take quiet shades of the canvas, the grid's a step farther from
+// it than the panes': lighter on a dark canvas, darker on a light one.
+TEST(BoxAxes, PaneAndGridColoursOfZeroAreShadesOfTheCanvas)
+{
+    const struct {
+        TColor canvas;
+        int paneLow, paneHigh; // the panes' lightness
+    } cases[] = {{clBlack, 12, 60}, {clWhite, 195, 243}, {clNavy, 0, 255}};
+    for (const auto& c : cases) {
+        TSurflix plot;
+        PrepareEmptyBox(plot, 30, 20);
+        plot.Fslx_cl_panecolor = plot.Fslx_cl_gridcolor = Vcl::clBlack;
+        plot.Fslx_cl_canvascolor = c.canvas;
+        plot.Fslx_cl_axisescolor = clGray;
+        plot.slx_cleargraph();
+        ASSERT_EQ(plot.slx_drawfromfunction("x*y"), 0);
+        const std::vector<std::pair<QRgb, int>> colours = ColoursByFrequency(plot.slx_image());
+        ASSERT_GE(colours.size(), 4u);
+        // The canvas and the panes take most of the picture, then the grid lines, then the edges.
+        const QColor canvas = QColor::fromRgb(ToRgb(c.canvas));
+        QRgb paneRgb = colours[0].first == (canvas.rgb() & 0xFFFFFF) ? colours[1].first : colours[0].first;
+        const QColor pane = QColor::fromRgb(paneRgb), gridColour = QColor::fromRgb(colours[2].first);
+        EXPECT_NE(pane, canvas) << c.canvas;
+        EXPECT_GE(pane.lightness(), c.paneLow) << c.canvas;
+        EXPECT_LE(pane.lightness(), c.paneHigh) << c.canvas;
+        const int paneStep = std::abs(pane.lightness() - canvas.lightness());
+        const int gridStep = std::abs(gridColour.lightness() - canvas.lightness());
+        EXPECT_GT(paneStep, 0) << c.canvas;
+        EXPECT_GT(gridStep, paneStep) << c.canvas;
+        EXPECT_LE(gridStep, 100) << c.canvas;
+    }
+}
+
+// The cross at its default draws what a control that never heard of the box draws, whatever the
+// box's colours.
+TEST(BoxAxes, CrossIgnoresTheBoxSettings)
+{
+    TSurflix plain, crossed;
+    for (TSurflix* plot : {&plain, &crossed}) {
+        plot->resize(300, 200);
+        ApplyDemonstrationValues(*plot);
+        plot->Fslx_ticks = true;
+        plot->Fslx_xtitle = QStringLiteral("x");
+    }
+    crossed.setProperty("slx_axesstyle", "asCross");
+    crossed.Fslx_cl_panecolor = clAqua;
+    crossed.Fslx_cl_gridcolor = clFuchsia;
+    for (TSurflix* plot : {&plain, &crossed}) {
+        plot->slx_cleargraph();
+        ASSERT_EQ(plot->slx_drawfromfunction("sin(x)*cos(y)"), 0);
+    }
+    EXPECT_EQ(crossed.slx_image(), plain.slx_image());
+    crossed.Fslx_axesstyle = AxesStyles::asBox;
+    crossed.slx_cleargraph();
+    ASSERT_EQ(crossed.slx_drawfromfunction("sin(x)*cos(y)"), 0);
+    EXPECT_NE(crossed.slx_image(), plain.slx_image());
 }

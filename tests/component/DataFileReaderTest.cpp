@@ -74,6 +74,8 @@ const LayoutCase layoutCases[] = {
      "0 0 1\n0 1 2\n1 0 3\n1 1 4\n",
      {},
      {{2, 2, {{0, 0, 1}, {1, 0, 3}, {0, 1, 2}, {1, 1, 4}}}}},
+    {"scans whose nodes do not lie in rows and columns are points", "0 0 1\n1 0 2\n\n1 1 3\n0 1 4\n", {},
+     {{0, 0, {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}, {0, 1, 4}}}}},
     {"scattered rows are points", "0 0 1\n5 2 2\n1 7 3\n", {}, {{0, 0, {{0, 0, 1}, {5, 2, 2}, {1, 7, 3}}}}},
     {"scans of different lengths are points", "0 0 1\n1 0 2\n\n0 1 3\n", {}, {{0, 0, {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}}}}},
     {"two blank lines part blocks", "0 0 1\n1 1 2\n\n\n5 5 5\n\n\n\n6 6 6\n", {},
@@ -189,10 +191,11 @@ TEST_F(DataFileReading, UnreadableRowsAreCountedFromTheFirst)
     EXPECT_EQ(data.blocks[0].Size(), 100u);
 }
 
-TEST_F(DataFileReading, ShortRowsAndInfinitiesAreSkipped)
+TEST_F(DataFileReading, ShortRowsInfinitiesAndStrayCharactersAreSkipped)
 {
-    const DataFile data = Read("1 2 3\n1 2\n1 inf 3\n1 2 1e39\n4 5 6\n");
-    EXPECT_EQ(data.skipped.count, 3u);
+    // A carriage return inside a row is no blank: "3\r4" is no number.
+    const DataFile data = Read("1 2 3\n1 2\n1 inf 3\n1 2 1e39\n1 2 3\r4\n4 5 6\n");
+    EXPECT_EQ(data.skipped.count, 4u);
     EXPECT_EQ(data.skipped.firstLine, 2u);
     EXPECT_EQ(data.skipped.firstReason, "it has 2 fields, not the 3 that the columns need");
     ASSERT_EQ(data.blocks.size(), 1u);

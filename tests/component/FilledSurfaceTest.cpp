@@ -3,10 +3,14 @@
 #include "RayCastReference.h"
 #include "SurflixFixture.h"
 
+#include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,5 +199,111 @@ TEST_F(FilledSurfaceTest, TwoIntersectingSurfacesComeOutAlikeInEitherOrder)
     EXPECT_LT(differing, 20);
     EXPECT_EQ(WrongPixelsAwayFromEdges(reference, inOrder, pictureWidth, pictureHeight), 0);
     EXPECT_EQ(WrongPixelsAwayFromEdges(reference, reversed, pictureWidth, pictureHeight), 0);
+}
+
+// Unlit, every pixel inside the surface is a colour of the map; lit, the light changes each
+// colour's lightness and keeps its hue, in hundreds of shades.
+TEST_F(FilledSurfaceTest, UnlitPixelsAreMapColoursAndLightKeepsTheHue)
+{
+    View(30, 20);
+    surflix.Fslx_colorbyheight = true;
+    surflix.Fslx_colorbar = ColorMaps::cbHidden;
+    surflix.slx_cleargraph();
+    const Surface surface{41, sinsin};
+    Plot(surface, 0);
+    const std::vector<bool> nearEdges = NearEdges(Reference({"", 30, 20, {surface}}), pictureWidth, pictureHeight);
+    const ColorMaps::ColorTable& map = ColorMaps::TableOf(surflix.Fslx_colormap);
+    const std::set<TColor> mapColours(map.begin(), map.end());
+    const QImage unlit = surflix.Picture()->Bitmap()->Image().copy();
+    int inside = 0, notOfTheMap = 0;
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x) {
+            const TColor colour = FromRgb(unlit.pixel(x, y));
+            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || colour == surflix.Fslx_cl_canvascolor)
+                continue;
+            ++inside;
+            notOfTheMap += !mapColours.contains(colour);
+        }
+    EXPECT_GT(inside, 5000);
+    EXPECT_EQ(notOfTheMap, 0);
+
+    surflix.Fslx_colorbyheight = false;
+    surflix.Fslx_lighting = SurfaceStyles::lgLit;
+    surflix.slx_cleargraph();
+    Plot(surface, 0);
+    surflix.Fslx_cl_topcolor = FromRgb(qRgb(200, 120, 40));
+    surflix.Fslx_cl_bottomcolor = FromRgb(qRgb(40, 90, 200));
+    surflix.slx_cleargraph();
+    const std::vector<float> heights = Heights(surface).first;
+    ASSERT_EQ(surflix.slx_drawfromgrid(heights, surface.nodes, surface.nodes), 0);
+    const QImage lit = surflix.Picture()->Bitmap()->Image();
+    std::set<QRgb> shades;
+    int otherHue = 0;
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x) {
+            const QRgb pixel = lit.pixel(x, y);
+            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || FromRgb(pixel) == surflix.Fslx_cl_canvascolor)
+                continue;
+            shades.insert(pixel);
+            // Scaled and moved towards white alike, the channels keep the ratio of their differences:
+            // 80 : 80 for the top colour, 50 : 110 for the bottom one, to the rounding of each channel.
+            const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+            const bool top = r >= b;
+            otherHue += top ? std::abs((r - g) - (g - b)) > 2 : std::abs(11 * (g - r) - 5 * (b - g)) > 16;
+        }
+    EXPECT_GT(shades.size(), 200u);
+    EXPECT_EQ(otherHue, 0);
+}
+
+// A point behind the surface is hidden, one before it is seen, whichever is plotted first.
+TEST_F(FilledSurfaceTest, PointsBehindTheSurfaceAreHiddenInEitherOrder)
+{
+    const Surface flat{11, [](double, double) { return 0.0; }};
+    struct PointCase {
+        float height;
+        bool seen;
+    };
+    for (const PointCase point : {PointCase{-1, false}, PointCase{1, true}})
+        for (const bool pointsFirst : {false, true}) {
+            View(0, 0);
+            surflix.Fslx_pointfun_autosize = false;
+            // A triple is depth z, x, height; the point over the middle of the ground.
+            const std::vector<float> triple{0, 0, point.height};
+            const auto points = [&] {
+                surflix.Fslx_cl_topcolor = clBlue;
+                ASSERT_EQ(surflix.slx_drawfrompoints(triple), 0);
+            };
+            if (pointsFirst)
+                points();
+            Plot(flat, 0);
+            if (!pointsFirst)
+                points();
+            EXPECT_EQ(!PixelsOf(clBlue).empty(), point.seen) << point.height << (pointsFirst ? " first" : " last");
+        }
+}
+
+// A picture drawn again at twice the resolution keeps the fill as one image in its record; a
+// vector file embeds it and keeps the labels as text.
+TEST_F(FilledSurfaceTest, VectorFilesEmbedTheFillAsAnImageAndKeepTheLabelsAsText)
+{
+    surflix.Fslx_drawnumbers = true;
+    surflix.Canvas()->StartRecording(2);
+    View(30, 20);
+    Plot({41, sinsin}, 0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(surflix.slx_savetofile(folder.filePath("filled.svg"))) << surflix.slx_errortext().toStdString();
+    QFile svg(folder.filePath("filled.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    EXPECT_EQ(text.count("<image"), 1);
+    EXPECT_TRUE(text.contains("-3.14"));
+
+    surflix.Fslx_surfacestyle = SurfaceStyles::ssWire;
+    View(30, 20);
+    Plot({41, sinsin}, 0);
+    ASSERT_TRUE(surflix.slx_savetofile(folder.filePath("wire.svg")));
+    QFile wire(folder.filePath("wire.svg"));
+    ASSERT_TRUE(wire.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(wire.readAll().contains("<image"));
 }
 } // namespace
