@@ -1,11 +1,11 @@
 // Plots from memory, grids of heights and clouds of points, with arbitrary shapes and numbers
-// (NaN and infinite heights, the float's extremes) under arbitrary views, colour maps, colour
-// bars, ticks and titles of any characters. Every plot emits exactly one outcome signal: a grid
-// of the wrong shape or points that are not finite are refused and leave the picture and the
-// record of the last plot alone; a plot that ends in an error keeps the record; a completed one
-// is drawn again by slx_redrawlast pixel for pixel from the control's own copy of the data. A
-// grid of NaN heights alone draws what the smallest such grid draws: no line at all. Points from
-// memory draw what the same numbers draw from a point file.
+// (NaN and infinite heights, the float's extremes) under arbitrary views, surface styles,
+// colour maps, colour bars, ticks and titles of any characters. Every plot emits exactly one
+// outcome signal: a grid of the wrong shape or points that are not finite are refused and leave
+// the picture and the record of the last plot alone; a plot that ends in an error keeps the
+// record; a completed one is drawn again by slx_redrawlast pixel for pixel from the control's own
+// copy of the data. A grid of NaN heights alone draws what the smallest such grid draws: no
+// surface at all. Points from memory draw what the same numbers draw from a point file.
 #include "Exceptions.h"
 #include "OffscreenApplication.h"
 #include "PointReader.h"
@@ -77,6 +77,8 @@ struct Settings {
     bool flags[10] = {};
     TColorMap map = ColorMaps::viridis;
     TColorBar bar = ColorMaps::cbBeside;
+    TSurfaceStyle style = SurfaceStyles::ssWire;
+    TLighting lighting = SurfaceStyles::lgLit;
     float azimuth = 0, tilt = 0, ymin = 0, ymax = 0;
     bool ranges = false;
     QString titles[3];
@@ -102,6 +104,8 @@ struct Settings {
         for (QString& t : titles)
             if (data.ConsumeBool())
                 t = title(data);
+        style = data.PickValueInArray({SurfaceStyles::ssWire, SurfaceStyles::ssFilled, SurfaceStyles::ssFilledWire});
+        lighting = data.PickValueInArray({SurfaceStyles::lgLit, SurfaceStyles::lgNone});
     }
 
     void apply(TSurflix& s) const
@@ -121,6 +125,8 @@ struct Settings {
         s.Fslx_fun_linedraw = flags[9];
         s.Fslx_colormap = map;
         s.Fslx_colorbar = bar;
+        s.Fslx_surfacestyle = style;
+        s.Fslx_lighting = lighting;
         s.Fslx_azimuth = azimuth;
         s.Fslx_tilt = tilt;
         if (ranges) {
@@ -209,7 +215,7 @@ void fuzzGrid(FuzzedDataProvider& data, const Settings& settings)
         require(reference.run([&] { return reference.control.slx_drawfromgrid(smallest, 2, 2); }, TSurflix::drawnGrid)
                         == Plot::drawn
                     && picture(reference.control) == picture(plot.control),
-                "a grid of NaN heights alone must draw no line");
+                "a grid of NaN heights alone must draw no surface");
     }
     std::fill(heights.begin(), heights.end(), 0.0f); // the control keeps a copy of its own
     plot.redrawsTheSame();

@@ -8,18 +8,23 @@
 
 class TAutoRedrawImage : public TImage {
     Q_OBJECT
-    Q_PROPERTY(bool slx_autoredraw MEMBER Fslx_autoredraw WRITE set_slx_autoredraw NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_autoredraw READ slx_autoredraw WRITE set_slx_autoredraw NOTIFY settingsChanged)
 
 public:
     explicit TAutoRedrawImage(QWidget* parent = nullptr);
 
     // Off by default: the host redraws, as the demonstration window does with its own timer.
     bool Fslx_autoredraw = false;
+    bool slx_autoredraw() const { return Fslx_autoredraw; }
     void set_slx_autoredraw(bool on);
 
     // How long the control waits after the last resize before it redraws: the demonstration
     // window's delay.
     static constexpr int resizeDelay = 500; // milliseconds
+
+    // Whether a redraw by itself is waiting for its turn: after the last resize or a change of
+    // settings, until the control has drawn again.
+    bool redrawPending() const { return redrawTimer_.isActive(); }
 
 signals:
     // A published setting has changed its value through its setter or setProperty.

@@ -65,52 +65,95 @@ struct TDataFileOptions {
 // its changes with settingsChanged (declared by the base class, with slx_autoredraw).
 class TSurflix : public TAutoRedrawImage {
     Q_OBJECT
-    Q_PROPERTY(Vcl::TColor slx_cl_topcolor MEMBER Fslx_cl_topcolor WRITE set_slx_cl_topcolor NOTIFY settingsChanged)
-    Q_PROPERTY(Vcl::TColor slx_cl_bottomcolor MEMBER Fslx_cl_bottomcolor WRITE set_slx_cl_bottomcolor NOTIFY settingsChanged)
-    Q_PROPERTY(Vcl::TColor slx_cl_axisescolor MEMBER Fslx_cl_axisescolor WRITE set_slx_cl_axisescolor NOTIFY settingsChanged)
-    Q_PROPERTY(Vcl::TColor slx_cl_grtextcolor MEMBER Fslx_cl_grtextcolor WRITE set_slx_cl_grtextcolor NOTIFY settingsChanged)
-    Q_PROPERTY(Vcl::TColor slx_cl_canvascolor MEMBER Fslx_cl_canvascolor WRITE set_slx_cl_canvascolor NOTIFY settingsChanged)
-    Q_PROPERTY(int slx_graphmargin MEMBER Fslx_graphmargin WRITE set_slx_graphmargin NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_pointfun_autosize MEMBER Fslx_pointfun_autosize WRITE set_slx_pointfun_autosize NOTIFY settingsChanged)
-    Q_PROPERTY(int slx_pointtype MEMBER Fslx_pointtype WRITE set_slx_pointtype NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_drawaxises MEMBER Fslx_drawaxises WRITE set_slx_drawaxises NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_drawnumbers MEMBER Fslx_drawnumbers WRITE set_slx_drawnumbers NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_axisesoverdraw MEMBER Fslx_axisesoverdraw WRITE set_slx_axisesoverdraw NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_fun_linedraw MEMBER Fslx_fun_linedraw WRITE set_slx_fun_linedraw NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_fun_transparentgraph MEMBER Fslx_fun_transparentgraph WRITE set_slx_fun_transparentgraph NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_fun_drawhorizlines MEMBER Fslx_fun_drawhorizlines WRITE set_slx_fun_drawhorizlines NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_fun_drawvertlines MEMBER Fslx_fun_drawvertlines WRITE set_slx_fun_drawvertlines NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_fun_xlinestep MEMBER Fslx_fun_xlinestep WRITE set_slx_fun_xlinestep NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_fun_zlinestep MEMBER Fslx_fun_zlinestep WRITE set_slx_fun_zlinestep NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_fun_step MEMBER Fslx_fun_step WRITE set_slx_fun_step NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_drawxmin MEMBER Fslx_drawxmin WRITE set_slx_drawxmin NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_drawxmax MEMBER Fslx_drawxmax WRITE set_slx_drawxmax NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_drawymin MEMBER Fslx_drawymin WRITE set_slx_drawymin NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_drawymax MEMBER Fslx_drawymax WRITE set_slx_drawymax NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_drawzmin MEMBER Fslx_drawzmin WRITE set_slx_drawzmin NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_drawzmax MEMBER Fslx_drawzmax WRITE set_slx_drawzmax NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_realxmin MEMBER Fslx_realxmin WRITE set_slx_realxmin NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_realxmax MEMBER Fslx_realxmax WRITE set_slx_realxmax NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_colorbyheight MEMBER Fslx_colorbyheight WRITE set_slx_colorbyheight NOTIFY settingsChanged)
-    Q_PROPERTY(ColorMaps::TColorMap slx_colormap MEMBER Fslx_colormap WRITE set_slx_colormap NOTIFY settingsChanged)
-    Q_PROPERTY(ColorMaps::TColorBar slx_colorbar MEMBER Fslx_colorbar WRITE set_slx_colorbar NOTIFY settingsChanged)
-    Q_PROPERTY(bool slx_ticks MEMBER Fslx_ticks WRITE set_slx_ticks NOTIFY settingsChanged)
-    Q_PROPERTY(QString slx_xtitle MEMBER Fslx_xtitle WRITE set_slx_xtitle NOTIFY settingsChanged)
-    Q_PROPERTY(QString slx_ytitle MEMBER Fslx_ytitle WRITE set_slx_ytitle NOTIFY settingsChanged)
-    Q_PROPERTY(QString slx_ztitle MEMBER Fslx_ztitle WRITE set_slx_ztitle NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_azimuth MEMBER Fslx_azimuth WRITE set_slx_azimuth NOTIFY settingsChanged)
-    Q_PROPERTY(double slx_tilt MEMBER Fslx_tilt WRITE set_slx_tilt NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_topcolor READ slx_cl_topcolor WRITE set_slx_cl_topcolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_bottomcolor READ slx_cl_bottomcolor WRITE set_slx_cl_bottomcolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_axisescolor READ slx_cl_axisescolor WRITE set_slx_cl_axisescolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_grtextcolor READ slx_cl_grtextcolor WRITE set_slx_cl_grtextcolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_canvascolor READ slx_cl_canvascolor WRITE set_slx_cl_canvascolor NOTIFY settingsChanged)
+    Q_PROPERTY(int slx_graphmargin READ slx_graphmargin WRITE set_slx_graphmargin NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_pointfun_autosize READ slx_pointfun_autosize WRITE set_slx_pointfun_autosize NOTIFY settingsChanged)
+    Q_PROPERTY(int slx_pointtype READ slx_pointtype WRITE set_slx_pointtype NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_drawaxises READ slx_drawaxises WRITE set_slx_drawaxises NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_drawnumbers READ slx_drawnumbers WRITE set_slx_drawnumbers NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_axisesoverdraw READ slx_axisesoverdraw WRITE set_slx_axisesoverdraw NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_linedraw READ slx_fun_linedraw WRITE set_slx_fun_linedraw NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_transparentgraph READ slx_fun_transparentgraph WRITE set_slx_fun_transparentgraph NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_drawhorizlines READ slx_fun_drawhorizlines WRITE set_slx_fun_drawhorizlines NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_fun_drawvertlines READ slx_fun_drawvertlines WRITE set_slx_fun_drawvertlines NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_fun_xlinestep READ slx_fun_xlinestep WRITE set_slx_fun_xlinestep NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_fun_zlinestep READ slx_fun_zlinestep WRITE set_slx_fun_zlinestep NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_fun_step READ slx_fun_step WRITE set_slx_fun_step NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawxmin READ slx_drawxmin WRITE set_slx_drawxmin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawxmax READ slx_drawxmax WRITE set_slx_drawxmax NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawymin READ slx_drawymin WRITE set_slx_drawymin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawymax READ slx_drawymax WRITE set_slx_drawymax NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawzmin READ slx_drawzmin WRITE set_slx_drawzmin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_drawzmax READ slx_drawzmax WRITE set_slx_drawzmax NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_realxmin READ slx_realxmin WRITE set_slx_realxmin NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_realxmax READ slx_realxmax WRITE set_slx_realxmax NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_colorbyheight READ slx_colorbyheight WRITE set_slx_colorbyheight NOTIFY settingsChanged)
+    Q_PROPERTY(ColorMaps::TColorMap slx_colormap READ slx_colormap WRITE set_slx_colormap NOTIFY settingsChanged)
+    Q_PROPERTY(ColorMaps::TColorBar slx_colorbar READ slx_colorbar WRITE set_slx_colorbar NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_ticks READ slx_ticks WRITE set_slx_ticks NOTIFY settingsChanged)
+    Q_PROPERTY(QString slx_xtitle READ slx_xtitle WRITE set_slx_xtitle NOTIFY settingsChanged)
+    Q_PROPERTY(QString slx_ytitle READ slx_ytitle WRITE set_slx_ytitle NOTIFY settingsChanged)
+    Q_PROPERTY(QString slx_ztitle READ slx_ztitle WRITE set_slx_ztitle NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_azimuth READ slx_azimuth WRITE set_slx_azimuth NOTIFY settingsChanged)
+    Q_PROPERTY(double slx_tilt READ slx_tilt WRITE set_slx_tilt NOTIFY settingsChanged)
     Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
-    Q_PROPERTY(SurfaceStyles::TSurfaceStyle slx_surfacestyle MEMBER Fslx_surfacestyle WRITE set_slx_surfacestyle NOTIFY settingsChanged)
-    Q_PROPERTY(SurfaceStyles::TLighting slx_lighting MEMBER Fslx_lighting WRITE set_slx_lighting NOTIFY settingsChanged)
-    Q_PROPERTY(AxesStyles::TAxesStyle slx_axesstyle MEMBER Fslx_axesstyle WRITE set_slx_axesstyle NOTIFY settingsChanged)
-    Q_PROPERTY(Vcl::TColor slx_cl_panecolor MEMBER Fslx_cl_panecolor WRITE set_slx_cl_panecolor NOTIFY settingsChanged)
-    Q_PROPERTY(Vcl::TColor slx_cl_gridcolor MEMBER Fslx_cl_gridcolor WRITE set_slx_cl_gridcolor NOTIFY settingsChanged)
+    Q_PROPERTY(SurfaceStyles::TSurfaceStyle slx_surfacestyle READ slx_surfacestyle WRITE set_slx_surfacestyle NOTIFY settingsChanged)
+    Q_PROPERTY(SurfaceStyles::TLighting slx_lighting READ slx_lighting WRITE set_slx_lighting NOTIFY settingsChanged)
+    Q_PROPERTY(AxesStyles::TAxesStyle slx_axesstyle READ slx_axesstyle WRITE set_slx_axesstyle NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_panecolor READ slx_cl_panecolor WRITE set_slx_cl_panecolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_gridcolor READ slx_cl_gridcolor WRITE set_slx_cl_gridcolor NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
     explicit TSurflix(QWidget* owner = nullptr);
     ~TSurflix() override;
+
+    // Every published setting as a program reads it, by its name (the float ones as double);
+    // the properties read them too.
+    Vcl::TColor slx_cl_topcolor() const { return Fslx_cl_topcolor; }
+    Vcl::TColor slx_cl_bottomcolor() const { return Fslx_cl_bottomcolor; }
+    Vcl::TColor slx_cl_axisescolor() const { return Fslx_cl_axisescolor; }
+    Vcl::TColor slx_cl_grtextcolor() const { return Fslx_cl_grtextcolor; }
+    Vcl::TColor slx_cl_canvascolor() const { return Fslx_cl_canvascolor; }
+    int slx_graphmargin() const { return Fslx_graphmargin; }
+    bool slx_pointfun_autosize() const { return Fslx_pointfun_autosize; }
+    int slx_pointtype() const { return Fslx_pointtype; }
+    bool slx_drawaxises() const { return Fslx_drawaxises; }
+    bool slx_drawnumbers() const { return Fslx_drawnumbers; }
+    bool slx_axisesoverdraw() const { return Fslx_axisesoverdraw; }
+    bool slx_fun_linedraw() const { return Fslx_fun_linedraw; }
+    bool slx_fun_transparentgraph() const { return Fslx_fun_transparentgraph; }
+    bool slx_fun_drawhorizlines() const { return Fslx_fun_drawhorizlines; }
+    bool slx_fun_drawvertlines() const { return Fslx_fun_drawvertlines; }
+    double slx_fun_xlinestep() const { return Fslx_fun_xlinestep; }
+    double slx_fun_zlinestep() const { return Fslx_fun_zlinestep; }
+    double slx_fun_step() const { return Fslx_fun_step; }
+    double slx_drawxmin() const { return Fslx_drawxmin; }
+    double slx_drawxmax() const { return Fslx_drawxmax; }
+    double slx_drawymin() const { return Fslx_drawymin; }
+    double slx_drawymax() const { return Fslx_drawymax; }
+    double slx_drawzmin() const { return Fslx_drawzmin; }
+    double slx_drawzmax() const { return Fslx_drawzmax; }
+    double slx_realxmin() const { return Fslx_realxmin; }
+    double slx_realxmax() const { return Fslx_realxmax; }
+    bool slx_colorbyheight() const { return Fslx_colorbyheight; }
+    ColorMaps::TColorMap slx_colormap() const { return Fslx_colormap; }
+    ColorMaps::TColorBar slx_colorbar() const { return Fslx_colorbar; }
+    bool slx_ticks() const { return Fslx_ticks; }
+    QString slx_xtitle() const { return Fslx_xtitle; }
+    QString slx_ytitle() const { return Fslx_ytitle; }
+    QString slx_ztitle() const { return Fslx_ztitle; }
+    double slx_azimuth() const { return Fslx_azimuth; }
+    double slx_tilt() const { return Fslx_tilt; }
+    SurfaceStyles::TSurfaceStyle slx_surfacestyle() const { return Fslx_surfacestyle; }
+    SurfaceStyles::TLighting slx_lighting() const { return Fslx_lighting; }
+    AxesStyles::TAxesStyle slx_axesstyle() const { return Fslx_axesstyle; }
+    Vcl::TColor slx_cl_panecolor() const { return Fslx_cl_panecolor; }
+    Vcl::TColor slx_cl_gridcolor() const { return Fslx_cl_gridcolor; }
 
     // Internal state. Public like the rest of the control's record: the hosting window
     // reads Ferrortext and Ferrorpos after a rejected formula, and tests inspect the rest.

@@ -270,9 +270,12 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
             const ScreenNode& node = grid.at(c, r);
-            const int column = static_cast<int>(std::floor(node.x)), row = static_cast<int>(std::floor(node.y));
-            if (!node.valid || column < 0 || row < 0 || column >= depths.width() || row >= depths.height()
-                || node.depth + seenWithin < depths.at(column, row))
+            // Compared before the conversion: a node far off the picture lies beyond the int range.
+            const float x = std::floor(node.x), y = std::floor(node.y);
+            if (!node.valid || !(x >= 0) || !(y >= 0) || x >= depths.width() || y >= depths.height())
+                continue;
+            const int column = static_cast<int>(x), row = static_cast<int>(y);
+            if (node.depth + seenWithin < depths.at(column, row))
                 continue;
             Fpicks.Add({pkSample, column, row, {nodes.zs[r], nodes.xs[c], node.height}});
         }

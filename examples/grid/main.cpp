@@ -25,9 +25,9 @@ std::vector<float> Heights(const TSurflix& plot, double scale)
 {
     std::vector<float> heights(columns * rows);
     for (int row = 0; row < rows; ++row) {
-        const double z = plot.Fslx_drawzmin + (plot.Fslx_drawzmax - plot.Fslx_drawzmin) * row / (rows - 1);
+        const double z = plot.slx_drawzmin() + (plot.slx_drawzmax() - plot.slx_drawzmin()) * row / (rows - 1);
         for (int column = 0; column < columns; ++column) {
-            const double x = plot.Fslx_drawxmin + (plot.Fslx_drawxmax - plot.Fslx_drawxmin) * column / (columns - 1);
+            const double x = plot.slx_drawxmin() + (plot.slx_drawxmax() - plot.slx_drawxmin()) * column / (columns - 1);
             const double peak = 3 * std::exp(-((x - 1) * (x - 1) + z * z));
             const double hollow = -2 * std::exp(-((x + 1.5) * (x + 1.5) + (z - 1) * (z - 1)) / 2);
             heights[row * columns + column] = static_cast<float>((peak + hollow) * scale);

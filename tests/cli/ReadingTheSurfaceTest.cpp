@@ -77,15 +77,16 @@ void ExpectRoundEvenTicks(const std::vector<SvgText>& labels, double low, double
         EXPECT_TRUE(ok) << axis << ": " << label.text.toStdString();
     }
     ASSERT_GE(values.size(), least) << axis;
-    if (values.size() < 2)
-        return;
     std::sort(values.begin(), values.end());
-    const double step = values[1] - values[0];
-    EXPECT_TRUE(IsOneTwoOrFiveTimesAPowerOfTen(step)) << axis << ": step " << step;
-    for (std::size_t i = 1; i < values.size(); ++i)
-        EXPECT_NEAR(values[i] - values[i - 1], step, step * 1e-6) << axis;
     EXPECT_GE(values.front(), low) << axis;
     EXPECT_LE(values.back(), high) << axis;
+    // A single label shows no step.
+    if (values.size() > 1) {
+        const double step = values[1] - values[0];
+        EXPECT_TRUE(IsOneTwoOrFiveTimesAPowerOfTen(step)) << axis << ": step " << step;
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_NEAR(values[i] - values[i - 1], step, step * 1e-6) << axis;
+    }
 }
 } // namespace
 

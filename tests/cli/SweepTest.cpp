@@ -62,6 +62,8 @@ TEST_F(Sweep, AFailedFrameStopsTheSweepAndKeepsTheFramesBefore)
                                    "4", "-o", Path("tilt-%d.bmp")});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.errors.contains("frame 2 of 4")) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains("tilt-2.bmp")) << "the failing frame's file: " << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains("tilt-0.bmp")) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains("slx_tilt")) << r.errors.toStdString();
     EXPECT_EQ(Files(), QStringList({"tilt-0.bmp", "tilt-1.bmp"}));
 }

@@ -24,15 +24,15 @@ void Prepare(TSurflix& plot, QSize size)
 {
     plot.resize(size);
     ApplyDemonstrationValues(plot);
-    plot.Fslx_cl_topcolor = surfaceTop;
-    plot.Fslx_cl_bottomcolor = surfaceUnder;
-    plot.Fslx_cl_grtextcolor = text;
-    plot.Fslx_cl_axisescolor = edges;
-    plot.Fslx_axesstyle = AxesStyles::asBox;
-    plot.Fslx_ticks = true;
-    plot.Fslx_xtitle = QStringLiteral("x");
-    plot.Fslx_ytitle = QStringLiteral("wysokość");
-    plot.Fslx_ztitle = QStringLiteral("depth");
+    plot.set_slx_cl_topcolor(surfaceTop);
+    plot.set_slx_cl_bottomcolor(surfaceUnder);
+    plot.set_slx_cl_grtextcolor(text);
+    plot.set_slx_cl_axisescolor(edges);
+    plot.set_slx_axesstyle(AxesStyles::asBox);
+    plot.set_slx_ticks(true);
+    plot.set_slx_xtitle(QStringLiteral("x"));
+    plot.set_slx_ytitle(QStringLiteral("wysokość"));
+    plot.set_slx_ztitle(QStringLiteral("depth"));
 }
 
 bool IsColour(const QImage& image, int x, int y, TColor colour)
@@ -103,7 +103,7 @@ TEST(BoxAxes, StyleIsPublishedByNameWithTheCrossAsItsZero)
     EXPECT_EQ(AxesStyles::asCross, 0);
     TSurflix plot;
     EXPECT_TRUE(plot.setProperty("slx_axesstyle", "asBox"));
-    EXPECT_EQ(plot.Fslx_axesstyle, AxesStyles::asBox);
+    EXPECT_EQ(plot.slx_axesstyle(), AxesStyles::asBox);
 }
 
 // In every view at two sizes: labels are drawn, none within a pixel of the surface, none meeting
@@ -117,8 +117,8 @@ TEST(BoxAxes, LabelsStandApartFromTheSurfaceEachOtherAndTheEdgesInEveryView)
         Prepare(plot, size);
         for (int azimuth = 0; azimuth < 360; azimuth += 10)
             for (const float tilt : tilts) {
-                plot.Fslx_azimuth = static_cast<float>(azimuth);
-                plot.Fslx_tilt = tilt;
+                plot.set_slx_azimuth(static_cast<float>(azimuth));
+                plot.set_slx_tilt(tilt);
                 // The record starts with the fill of the whole picture.
                 plot.Canvas()->StartRecording();
                 plot.slx_cleargraph();
@@ -145,9 +145,9 @@ std::array<QPointF, 8> PlaneCorners(TSurflix& plot)
     std::array<QPointF, 8> corners;
     for (int c = 0; c < 8; ++c) {
         float planex, planey;
-        plot.slx_convertcoordinateto2D(c & 1 ? plot.Fslx_drawxmax : plot.Fslx_drawxmin,
-                                       c & 2 ? plot.Fslx_drawymax : plot.Fslx_drawymin,
-                                       c & 4 ? plot.Fslx_drawzmax : plot.Fslx_drawzmin, viewtan, slant, planex, planey);
+        plot.slx_convertcoordinateto2D(c & 1 ? plot.slx_drawxmax() : plot.slx_drawxmin(),
+                                       c & 2 ? plot.slx_drawymax() : plot.slx_drawymin(),
+                                       c & 4 ? plot.slx_drawzmax() : plot.slx_drawzmin(), viewtan, slant, planex, planey);
         corners[c] = QPointF(planex, planey);
     }
     return corners;
@@ -178,15 +178,17 @@ constexpr TColor pane = clNavy, grid = clTeal;
 void PrepareEmptyBox(TSurflix& plot, float azimuth, float tilt)
 {
     Prepare(plot, {400, 300});
-    plot.Fslx_fun_drawhorizlines = false;
-    plot.Fslx_fun_drawvertlines = false;
-    plot.Fslx_ticks = false;
-    plot.Fslx_drawnumbers = false;
-    plot.Fslx_xtitle = plot.Fslx_ytitle = plot.Fslx_ztitle = QString();
-    plot.Fslx_cl_panecolor = pane;
-    plot.Fslx_cl_gridcolor = grid;
-    plot.Fslx_azimuth = azimuth;
-    plot.Fslx_tilt = tilt;
+    plot.set_slx_fun_drawhorizlines(false);
+    plot.set_slx_fun_drawvertlines(false);
+    plot.set_slx_ticks(false);
+    plot.set_slx_drawnumbers(false);
+    plot.set_slx_xtitle(QString());
+    plot.set_slx_ytitle(QString());
+    plot.set_slx_ztitle(QString());
+    plot.set_slx_cl_panecolor(pane);
+    plot.set_slx_cl_gridcolor(grid);
+    plot.set_slx_azimuth(azimuth);
+    plot.set_slx_tilt(tilt);
 }
 } // namespace
 
@@ -268,7 +270,7 @@ TEST(BoxAxes, EdgesJoinTheProjectedCornersAndThePanesFillTheOutline)
                     }
                     const bool boxColour = IsColour(image, x, y, pane) || IsColour(image, x, y, grid) || IsColour(image, x, y, edges);
                     uncovered += allIn && !boxColour;
-                    leaked += allOut && !IsColour(image, x, y, plot.Fslx_cl_canvascolor);
+                    leaked += allOut && !IsColour(image, x, y, plot.slx_cl_canvascolor());
                 }
             EXPECT_EQ(astray, 0) << where;
             EXPECT_EQ(uncovered, 0) << where;
@@ -301,9 +303,10 @@ TEST(BoxAxes, PaneAndGridColoursOfZeroAreShadesOfTheCanvas)
     for (const auto& c : cases) {
         TSurflix plot;
         PrepareEmptyBox(plot, 30, 20);
-        plot.Fslx_cl_panecolor = plot.Fslx_cl_gridcolor = Vcl::clBlack;
-        plot.Fslx_cl_canvascolor = c.canvas;
-        plot.Fslx_cl_axisescolor = clGray;
+        plot.set_slx_cl_panecolor(Vcl::clBlack);
+        plot.set_slx_cl_gridcolor(Vcl::clBlack);
+        plot.set_slx_cl_canvascolor(c.canvas);
+        plot.set_slx_cl_axisescolor(clGray);
         plot.slx_cleargraph();
         ASSERT_EQ(plot.slx_drawfromfunction("x*y"), 0);
         const std::vector<std::pair<QRgb, int>> colours = ColoursByFrequency(plot.slx_image());
@@ -331,18 +334,18 @@ TEST(BoxAxes, CrossIgnoresTheBoxSettings)
     for (TSurflix* plot : {&plain, &crossed}) {
         plot->resize(300, 200);
         ApplyDemonstrationValues(*plot);
-        plot->Fslx_ticks = true;
-        plot->Fslx_xtitle = QStringLiteral("x");
+        plot->set_slx_ticks(true);
+        plot->set_slx_xtitle(QStringLiteral("x"));
     }
     crossed.setProperty("slx_axesstyle", "asCross");
-    crossed.Fslx_cl_panecolor = clAqua;
-    crossed.Fslx_cl_gridcolor = clFuchsia;
+    crossed.set_slx_cl_panecolor(clAqua);
+    crossed.set_slx_cl_gridcolor(clFuchsia);
     for (TSurflix* plot : {&plain, &crossed}) {
         plot->slx_cleargraph();
         ASSERT_EQ(plot->slx_drawfromfunction("sin(x)*cos(y)"), 0);
     }
     EXPECT_EQ(crossed.slx_image(), plain.slx_image());
-    crossed.Fslx_axesstyle = AxesStyles::asBox;
+    crossed.set_slx_axesstyle(AxesStyles::asBox);
     crossed.slx_cleargraph();
     ASSERT_EQ(crossed.slx_drawfromfunction("sin(x)*cos(y)"), 0);
     EXPECT_NE(crossed.slx_image(), plain.slx_image());

@@ -163,12 +163,12 @@ TEST(Explorer, MenuTurnsTheBoxOnAndOff)
     ASSERT_EQ(box->text(), QStringLiteral("B&ox"));
     QSignalSpy plotted(&plot, &TSurflix::plotted);
     box->setChecked(true);
-    EXPECT_EQ(plot.Fslx_axesstyle, AxesStyles::asBox);
+    EXPECT_EQ(plot.slx_axesstyle(), AxesStyles::asBox);
     ASSERT_EQ(plotted.count(), 1);
     EXPECT_NE(plot.slx_image(), crossed);
     EXPECT_EQ(plot.slx_image(), DrawnAfresh(plot, "x-y"));
     box->setChecked(false);
-    EXPECT_EQ(plot.Fslx_axesstyle, AxesStyles::asCross);
+    EXPECT_EQ(plot.slx_axesstyle(), AxesStyles::asCross);
     ASSERT_EQ(plotted.count(), 2);
     EXPECT_EQ(plot.slx_image(), crossed);
 }

@@ -1,5 +1,6 @@
 // Surfaces over a grid of heights in memory: drawn as the formula surface at the same
 // positions is, with gaps for NaN heights, errors for infinite ones, and bad grids refused.
+#include "ScreenPixel.h"
 #include "SurflixFixture.h"
 
 #include "MathErrors.h"
@@ -74,13 +75,11 @@ protected:
     {
         const std::vector<float> positions = FormulaSamplePositions(top, bottom, step);
         const float below = std::nextafter(positions.front(), -std::numeric_limits<float>::infinity());
-        for (TSurflix* s : {&surflix, &formulaControl}) {
-            s->resize(400, 300);
-            ApplyDemonstrationValues(*s);
-            s->Fslx_fun_xlinestep = s->Fslx_fun_zlinestep = s->Fslx_fun_step = step;
-            s->Fslx_drawxmax = s->Fslx_drawzmax = top;
-            s->slx_cleargraph();
-        }
+        for (TSurflix* s : {&surflix, &formulaControl})
+            PrepareControl(*s, 400, 300, [&](TSurflix& t) {
+                t.Fslx_fun_xlinestep = t.Fslx_fun_zlinestep = t.Fslx_fun_step = step;
+                t.Fslx_drawxmax = t.Fslx_drawzmax = top;
+            });
         formulaControl.Fslx_drawxmin = formulaControl.Fslx_drawzmin = below;
         surflix.Fslx_drawxmin = surflix.Fslx_drawzmin = positions.front();
         EXPECT_EQ(formulaControl.slx_drawfromfunction(asymmetricFormula), 0);
@@ -107,10 +106,8 @@ protected:
 
     Pixel PixelOf(float x, float y, float z)
     {
-        float viewtan, viewangle, slant, planex, planey;
-        surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-        surflix.slx_convertcoordinateto2D(x, y, z, viewtan, slant, planex, planey);
-        return {surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey)};
+        const QPoint at = ScreenPixelOf(surflix, x, y, z);
+        return {at.x(), at.y()};
     }
 
     TSurflix formulaControl;
@@ -129,13 +126,13 @@ TEST_F(GridSurface, GridAtTheFormulaSamplesDrawsTheFormulaPicture)
 }
 
 // Steps of 0.1: the formula's repeated subtractions and the grid's spread nodes differ in the
-// last bits, which may move a node across a pixel's edge.
+// last bits, which could move a node across a pixel's edge; on this control none does.
 TEST_F(GridSurface, GridAtInexactFormulaSamplesMatchesWithinTheRoundingOfTheNodes)
 {
     const Pictures pictures = DrawBoth(3.14f, -3.14f, 0.1f);
     const double share = MatchingShare(pictures.grid, pictures.formula, qRgb(0, 0, 0));
     RecordProperty("matching_share", std::to_string(share));
-    EXPECT_GE(share, 0.99);
+    EXPECT_EQ(share, 1.0);
 }
 
 // A grid with its axes swapped would draw another picture: rows run along depth.
@@ -281,9 +278,7 @@ TEST_F(GridSurface, RedrawRepeatsTheGridAtTheNewSizeFromTheControlsOwnCopy)
     surflix.slx_redrawlast();
     EXPECT_EQ(plotted.count(), 1);
 
-    formulaControl.resize(400, 300);
-    ApplyDemonstrationValues(formulaControl);
-    formulaControl.slx_cleargraph();
+    PrepareControl(formulaControl, 400, 300);
     ASSERT_EQ(formulaControl.slx_drawfromgrid(GridOf(asymmetricFormula, positions, positions), n, n), 0);
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), formulaControl.Picture()->Bitmap()->Image());
     EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnGrid);

@@ -4,6 +4,7 @@
 #include "SurflixFixture.h"
 
 #include <QTemporaryDir>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -72,6 +73,30 @@ TEST(ColorMaps, EndsAreThoseOfThePublishedMaps)
         EXPECT_EQ(rgbAt(ColorMaps::TableOf(c.map).front()), c.low) << c.map;
         EXPECT_EQ(rgbAt(ColorMaps::TableOf(c.map).back()), c.high) << c.map;
     }
+}
+
+// Every 32nd entry as matplotlib 3.6 gives the map resampled to 256 entries, rounded to bytes:
+// viridis and cividis from its listed tables, coolwarm interpolated from Moreland's published
+// control points, which a table computed in another way may miss by a unit or two.
+TEST(ColorMaps, EntriesAreThoseOfThePublishedMaps)
+{
+    const struct {
+        TColorMap map;
+        int tolerance; // in each channel
+        std::array<QRgb, 9> entries; // at 0, 32, ..., 224 and 255
+    } cases[] = {
+        {ColorMaps::viridis, 0, {0x440154, 0x472d7b, 0x3b528b, 0x2c728e, 0x21918c, 0x28ae80, 0x5ec962, 0xaddc30, 0xfde725}},
+        {ColorMaps::cividis, 0, {0x00224e, 0x1a386f, 0x434e6c, 0x61656f, 0x7d7c78, 0x9b9476, 0xbcae6c, 0xdec958, 0xfee838}},
+        {ColorMaps::coolwarm, 2, {0x3b4cc0, 0x6282ea, 0x8db0fe, 0xb9d0f9, 0xdddcdc, 0xf5c4ac, 0xf4987a, 0xdd5f4b, 0xb40426}},
+    };
+    for (const auto& c : cases)
+        for (std::size_t k = 0; k < c.entries.size(); ++k) {
+            const std::size_t index = std::min<std::size_t>(32 * k, 255);
+            const QRgb shown = rgbAt(ColorMaps::TableOf(c.map)[index]), published = c.entries[k];
+            EXPECT_LE(std::abs(qRed(shown) - qRed(published)), c.tolerance) << c.map << " at " << index;
+            EXPECT_LE(std::abs(qGreen(shown) - qGreen(published)), c.tolerance) << c.map << " at " << index;
+            EXPECT_LE(std::abs(qBlue(shown) - qBlue(published)), c.tolerance) << c.map << " at " << index;
+        }
 }
 
 TEST(ColorMaps, TheDivergingMapIsPaleInTheMiddle)
@@ -239,11 +264,13 @@ TEST_F(ColourByHeight, TheColourBarStandsBesideThePlotArea)
     }
     EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Ftop)), table.size() - 1);
     EXPECT_EQ(binOf(table, bitmap.Pixel(column, surflix.Fbottom)), 0u);
-    for (const std::optional<TPick> pick : {surflix.slx_pick(stripLeft, surflix.Ftop), surflix.slx_pick(column, surflix.Fbottom)}) {
-        if (pick) {
-            EXPECT_LE(pick->X, surflix.Fright) << "the nearest sample lies in the plot area";
-        }
-    }
+    // The bar is no part of the pick record: nothing is picked on it, where the mesh is.
+    ASSERT_TRUE(surflix.slx_pick((surflix.Fleft + surflix.Fright) / 2, (surflix.Ftop + surflix.Fbottom) / 2));
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = stripLeft; x < bitmap.Width(); ++x)
+            if (const std::optional<TPick> pick = surflix.slx_pick(x, y)) {
+                ADD_FAILURE() << "picked at " << x << "," << y << " a sample at " << pick->X << "," << pick->Y;
+            }
 }
 
 // Where the bar would take more than a quarter of the picture it is left out, and the plot
@@ -253,11 +280,10 @@ TEST_F(ColourByHeight, TheColourBarGivesWayOnASmallPictureOrWhenHidden)
     Prepare(559, 340);
     const auto plot = [](int width, int height, TColorBar bar) {
         TSurflix control;
-        control.resize(width, height);
-        ApplyDemonstrationValues(control);
-        control.Fslx_colorbyheight = true;
-        control.Fslx_colorbar = bar;
-        control.slx_cleargraph();
+        PrepareControl(control, width, height, [bar](TSurflix& s) {
+            s.Fslx_colorbyheight = true;
+            s.Fslx_colorbar = bar;
+        });
         EXPECT_EQ(control.slx_drawfromfunction("sin(x)*sin(y)"), 0);
         return std::pair(control.Fright, control.Picture()->Bitmap()->Image().copy());
     };

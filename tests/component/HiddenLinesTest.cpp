@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@ namespace {
 // Lines far enough apart that a line drawn where it should be hidden lies more than a pixel
 // from every line that is seen.
 constexpr double groundHalf = 3, lineStep = 0.2, sampleStep = 0.05;
+// Nearer than a line and a half in front: the surface itself, between its samples, is not in
+// front of its own mesh.
+constexpr double hiddenBy = 0.15;
 
 struct TestSurface {
     const char* name;
@@ -39,18 +43,20 @@ std::string substituted(std::string formula, const std::string& x, const std::st
 class TurnedMesh : public SurflixFixture {
 protected:
     // The mesh alone, on square ground symmetric about its centre, turned as asked.
-    PixelSet Plot(const std::string& formula, float azimuth, float tilt)
+    // With `hiding` false, hidden lines are drawn too.
+    PixelSet Plot(const std::string& formula, float azimuth, float tilt, bool hiding = true)
     {
-        SetView(azimuth, tilt);
+        SetView(azimuth, tilt, hiding);
         EXPECT_EQ(surflix.slx_drawfromfunction(formula.c_str()), 0) << formula;
         return MeshPixels();
     }
 
     // The same from a grid of heights (at depth z and x) with a node every line step: its rows
     // and columns are the mesh lines.
-    PixelSet PlotGrid(const std::function<double(double z, double x)>& height, float azimuth, float tilt)
+    PixelSet PlotGrid(const std::function<double(double z, double x)>& height, float azimuth, float tilt,
+                      bool hiding = true)
     {
-        SetView(azimuth, tilt);
+        SetView(azimuth, tilt, hiding);
         const int nodes = static_cast<int>(std::lround(2 * groundHalf / lineStep)) + 1;
         // Exactly symmetric about 0, so that a turned grid takes the heights of the same nodes.
         const auto coordinate = [nodes](int i) { return groundHalf * (2 * i - (nodes - 1)) / (nodes - 1); };
@@ -62,7 +68,7 @@ protected:
         return MeshPixels();
     }
 
-    void SetView(float azimuth, float tilt)
+    void SetView(float azimuth, float tilt, bool hiding)
     {
         Prepare(400, 300);
         surflix.Fslx_drawaxises = false;
@@ -75,6 +81,7 @@ protected:
         surflix.Fslx_fun_xlinestep = surflix.Fslx_fun_zlinestep = sampleStep;
         surflix.Fslx_azimuth = azimuth;
         surflix.Fslx_tilt = tilt;
+        surflix.Fslx_fun_transparentgraph = !hiding;
     }
 
     PixelSet MeshPixels()
@@ -93,6 +100,26 @@ protected:
             if (p.second >= surflix.Ftop && p.second <= surflix.Fbottom)
                 inside.insert(p);
         return inside;
+    }
+
+    // Of the pixels that the reference surely hides, the plot with hidden lines drawn draws
+    // many, the plot itself hardly any: a line may run on towards its next sample before the
+    // horizon hides it. Where the surface hides little from the view, fewer than `decisive`.
+    static void ExpectSurelyHiddenLeftOut(const PixelSet& drawn, const PixelSet& all, const PixelSet& surelyHidden,
+                                          std::size_t decisive = 0)
+    {
+        std::size_t drawnHidden = 0, allHidden = 0;
+        for (const Pixel& p : surelyHidden) {
+            drawnHidden += drawn.count(p);
+            allHidden += all.count(p);
+        }
+        RecordProperty("surely_hidden", std::to_string(surelyHidden.size()));
+        RecordProperty("drawn_hidden", std::to_string(drawnHidden));
+        RecordProperty("all_hidden", std::to_string(allHidden));
+        EXPECT_GE(allHidden, decisive) << "too few pixels surely hidden for the case to decide";
+        // Two pixels to spare, where a case has hardly any to decide by.
+        EXPECT_LE(4 * drawnHidden, allHidden + 8) << drawnHidden << " of the " << allHidden
+                                              << " pixels surely hidden that the lines cover are drawn";
     }
 
     ReferenceView View(double azimuth, double tilt) const
@@ -116,15 +143,14 @@ TEST_P(DepthBufferAgreement, DrawnMeshIsTheMeshTheViewerSees)
     // The formula's "x" is the depth z, its "y" the ground's x.
     const DepthBufferReference reference(View(azimuth, tilt), [&](double z, double x) { return surface.height(z, x); },
                                          sampleStep);
-    // Nearer than a line and a half in front: the surface itself, between its samples, is not
-    // in front of its own mesh.
-    constexpr double tolerance = 0.15;
     // The plot leaves out the line and the sample at the far end of each walk, which end that
     // is depending on the view; the reference asks only for the lines within the rim.
     // Where the mesh meets a gap, the plot draws the segment into the gap from one side only.
     const PixelSet skirts = reference.GapSkirts(lineStep);
-    const double drawnSeen = ShareNear(AwayFrom(drawn, skirts), reference.VisibleMesh(lineStep, tolerance, true));
-    const double seenDrawn = ShareNear(AwayFrom(reference.VisibleMesh(lineStep, tolerance, false), skirts), drawn);
+    const double drawnSeen = ShareNear(AwayFrom(drawn, skirts), reference.VisibleMesh(lineStep, hiddenBy, true));
+    const double seenDrawn = ShareNear(AwayFrom(reference.VisibleMesh(lineStep, hiddenBy, false), skirts), drawn);
+    const PixelSet all = InPlotRows(Plot(substituted(surface.formula, "x", "y"), azimuth, tilt, false));
+    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, skirts));
     RecordProperty("drawn_seen", std::to_string(drawnSeen));
     RecordProperty("seen_drawn", std::to_string(seenDrawn));
     EXPECT_GE(drawnSeen, 0.99) << surface.name;
@@ -164,14 +190,25 @@ protected:
         EXPECT_GE(turnedNearFixed, 0.98);
         EXPECT_GE(fixedNearTurned, 0.98);
     }
+
+    // The turned plot leaves out the pixels that a depth buffer of the surface, sampled as the
+    // plot samples it, surely hides.
+    void ExpectHiding(const PixelSet& turned, const PixelSet& all, float azimuth, int tilt, const SurfaceHeight& height)
+    {
+        const DepthBufferReference reference(View(azimuth, tilt), height, sampleStep);
+        ExpectSurelyHiddenLeftOut(InPlotRows(turned), InPlotRows(all),
+                                  reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)));
+    }
 };
 
 TEST_P(TurnedFormula, LooksLikeTheTurnedView)
 {
     const auto [turnIndex, tilt, index] = GetParam();
     const Turn& turn = turns[turnIndex];
-    const std::string formula = surfaces[index].formula;
+    const TestSurface& surface = surfaces[index];
+    const std::string formula = surface.formula;
     const PixelSet turned = Plot(substituted(formula, "x", "y"), turn.azimuth, tilt);
+    ExpectHiding(turned, Plot(substituted(formula, "x", "y"), turn.azimuth, tilt, false), turn.azimuth, tilt, surface.height);
     const PixelSet fixed = Plot(substituted(formula, turn.x, turn.y), 0, tilt);
     ExpectSameMesh(turned, fixed);
 }
@@ -194,4 +231,115 @@ TEST_P(TurnedFormula, AsAGridLooksLikeTheTurnedView)
 
 INSTANTIATE_TEST_SUITE_P(TurnsTiltsAndSurfaces, TurnedFormula,
                          ::testing::Combine(::testing::Range(0, 3), ::testing::Values(-20, 0, 25), ::testing::Range(0, 4)));
+// Views where the surface hides much: at the tilts' ends, coloured by height and over ranges
+// that do not centre on the origin. Each case decides: with hidden lines drawn it fails.
+struct HidingCase {
+    const char* name;
+    float azimuth, tilt;
+    bool colourByHeight;
+    double xmin, xmax, zmin, zmax;
+};
+
+void PrintTo(const HidingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HidingDecides : public TurnedMesh, public ::testing::WithParamInterface<HidingCase> {
+protected:
+    // Every pixel the mesh sets: with axes and labels off and no colour bar, all that differs
+    // from the background.
+    PixelSet PlotPeak(bool hiding)
+    {
+        const HidingCase& c = GetParam();
+        SetView(c.azimuth, c.tilt, hiding);
+        surflix.Fslx_drawxmin = static_cast<float>(c.xmin);
+        surflix.Fslx_drawxmax = static_cast<float>(c.xmax);
+        surflix.Fslx_drawzmin = static_cast<float>(c.zmin);
+        surflix.Fslx_drawzmax = static_cast<float>(c.zmax);
+        surflix.Fslx_colorbyheight = c.colourByHeight;
+        surflix.Fslx_colorbar = ColorMaps::cbHidden;
+        EXPECT_EQ(surflix.slx_drawfromfunction(substituted(surfaces[3].formula, "x", "y").c_str()), 0);
+        return InPlotRows(DrawnPixels());
+    }
+};
+
+TEST_P(HidingDecides, HiddenLinesStayHidden)
+{
+    const HidingCase& c = GetParam();
+    const PixelSet all = PlotPeak(false);
+    const PixelSet drawn = PlotPeak(true);
+    const ReferenceView view{c.azimuth, c.tilt, c.xmin, c.xmax, c.zmin, c.zmax,
+                             surflix.Fslx_drawymin, surflix.Fslx_drawymax, surflix.Fslx_realxmin, surflix.Fslx_realxmax,
+                             surflix.Fleft, surflix.Fright, surflix.Ftop, surflix.Fbottom, 400, 300};
+    const DepthBufferReference reference(view, surfaces[3].height, sampleStep);
+    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, HidingDecides,
+    ::testing::Values(HidingCase{"EdgeOn", 35, -45, false, -3, 3, -3, 3}, HidingCase{"FromAbove", 0, 45, false, -3, 3, -3, 3},
+                      HidingCase{"TurnedEdgeOn", 150, -45, false, -3, 3, -3, 3},
+                      HidingCase{"TurnedFromAbove", 235, 45, false, -3, 3, -3, 3},
+                      HidingCase{"ColouredByHeight", 150, 15, true, -3, 3, -3, 3},
+                      HidingCase{"OffCentre", 90, 20, false, -2, 4, -3.4, 2.6},
+                      HidingCase{"OffCentreColoured", 320, -20, true, -1.6, 4.4, -2.2, 3.8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Coarse meshes, where a line runs far between two samples: a formula sampled only at its
+// mesh lines' crossings and a grid of as many nodes, turned, each drawn line straight from
+// node to node, as the depth buffer takes them.
+struct CoarseCase {
+    const char* name;
+    int nodes; // along each ground axis
+    float azimuth, tilt;
+    int surface;
+    bool grid;
+};
+
+void PrintTo(const CoarseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CoarseMesh : public TurnedMesh, public ::testing::WithParamInterface<CoarseCase> {
+protected:
+    PixelSet PlotCoarse(bool hiding)
+    {
+        const CoarseCase& c = GetParam();
+        const double step = 2 * groundHalf / (c.nodes - 1);
+        const TestSurface& surface = surfaces[c.surface];
+        if (c.grid) {
+            SetView(c.azimuth, c.tilt, hiding);
+            std::vector<float> heights;
+            for (int row = 0; row < c.nodes; ++row)
+                for (int column = 0; column < c.nodes; ++column)
+                    heights.push_back(static_cast<float>(surface.height(-groundHalf + row * step, -groundHalf + column * step)));
+            EXPECT_EQ(surflix.slx_drawfromgrid(heights, c.nodes, c.nodes), 0);
+        } else {
+            SetView(c.azimuth, c.tilt, hiding);
+            surflix.Fslx_fun_step = surflix.Fslx_fun_xlinestep = surflix.Fslx_fun_zlinestep = static_cast<float>(step);
+            EXPECT_EQ(surflix.slx_drawfromfunction(substituted(surface.formula, "x", "y").c_str()), 0);
+        }
+        return InPlotRows(MeshPixels());
+    }
+};
+
+TEST_P(CoarseMesh, HiddenLinesStayHidden)
+{
+    const CoarseCase& c = GetParam();
+    const double step = 2 * groundHalf / (c.nodes - 1);
+    const PixelSet all = PlotCoarse(false);
+    const PixelSet drawn = PlotCoarse(true);
+    const DepthBufferReference reference(View(c.azimuth, c.tilt), surfaces[c.surface].height, step);
+    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step)), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, CoarseMesh,
+    ::testing::Values(CoarseCase{"Formula41Peak150", 41, 150, 15, 3, false},
+                      CoarseCase{"Formula41SharpRidge90", 41, 90, -20, 1, false},
+                      CoarseCase{"Grid41Peak320", 41, 320, -20, 3, true},
+                      CoarseCase{"Grid41SharpRidge235", 41, 235, 25, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 } // namespace

@@ -43,10 +43,7 @@ TEST_F(HighDensity, ThePlotIsDrawnAtDeviceResolutionAndTheBitmapStaysLogical)
     const TBitmap* bitmap = surflix.Picture()->Bitmap();
     EXPECT_EQ(QSize(bitmap->Width(), bitmap->Height()), QSize(280, 200));
     TSurflix plain;
-    plain.resize(280, 200);
-    ApplyDemonstrationValues(plain);
-    plain.Canvas()->StopRecording();
-    plain.slx_cleargraph();
+    PrepareControl(plain, 280, 200, [](TSurflix& s) { s.Canvas()->StopRecording(); });
     ASSERT_EQ(plain.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     EXPECT_EQ(bitmap->Image(), plain.Picture()->Bitmap()->Image());
 }

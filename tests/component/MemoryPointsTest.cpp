@@ -1,5 +1,6 @@
 // Clouds of points from memory: the same picture, sizing, errors and picking as the same
 // numbers in a point data file; bad data refused before drawing.
+#include "ScreenPixel.h"
 #include "SurflixFixture.h"
 
 #include "MathErrors.h"
@@ -34,9 +35,7 @@ protected:
     void PrepareBoth(TSurflix& other)
     {
         Prepare(300, 220);
-        other.resize(300, 220);
-        ApplyDemonstrationValues(other);
-        other.slx_cleargraph();
+        PrepareControl(other, 300, 220);
     }
 
     void DrawPreviousPlot()
@@ -74,11 +73,8 @@ TEST_F(MemoryPoints, EachPointCanBePickedWithItsNumbers)
     Prepare(300, 220);
     surflix.Fslx_pointtype = 0;
     ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(cloud).first(6)), 0);
-    float viewtan, viewangle, slant, planex, planey;
-    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-    surflix.slx_convertcoordinateto2D(1, 2, 4, viewtan, slant, planex, planey);
-    const std::optional<TPick> pick =
-        surflix.slx_pick(surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey));
+    const QPoint at = ScreenPixelOf(surflix, 1, 2, 4);
+    const std::optional<TPick> pick = surflix.slx_pick(at.x(), at.y());
     ASSERT_TRUE(pick.has_value());
     EXPECT_EQ(pick->Kind, pkPoint);
     EXPECT_EQ(pick->Values[0], 4);
@@ -172,9 +168,7 @@ TEST_F(MemoryPoints, RedrawRepeatsThePointsWithTheRangesOfTheFirstPlot)
     EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
 
     TSurflix fresh;
-    fresh.resize(300, 220);
-    ApplyDemonstrationValues(fresh);
-    fresh.slx_cleargraph();
+    PrepareControl(fresh, 300, 220);
     ASSERT_EQ(fresh.slx_drawfrompoints(cloud), 0);
     fresh.Fslx_drawxmax = 9;
     fresh.Fslx_pointfun_autosize = false;

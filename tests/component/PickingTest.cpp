@@ -1,5 +1,6 @@
 // Picking: the control remembers the samples and points it drew, and a pixel finds the
 // nearest of them again.
+#include "ScreenPixel.h"
 #include "SurflixFixture.h"
 
 #include "MathErrors.h"
@@ -30,10 +31,8 @@ protected:
 
     Pixel PixelOf(float x, float y, float z)
     {
-        float viewtan, viewangle, slant, planex, planey;
-        surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-        surflix.slx_convertcoordinateto2D(x, y, z, viewtan, slant, planex, planey);
-        return {surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey)};
+        const QPoint at = ScreenPixelOf(surflix, x, y, z);
+        return {at.x(), at.y()};
     }
 
     // Every pick found on a grid over the picture.

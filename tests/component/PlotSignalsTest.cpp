@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <limits>
 
 class PlotSignals : public SurflixFixture {
@@ -66,37 +67,46 @@ TEST_F(PlotSignals, RefusedFormulaReachesASlotWithCodePositionAndMessage)
     }
 }
 
-TEST_F(PlotSignals, OverflowingPlotReachesPlotFailedOnceAndStillPassesOn)
-{
-    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-    Outcomes outcomes(surflix);
-    // Far beyond the float range at every sample.
-    EXPECT_THROW(surflix.slx_drawfromfunction("exp(100)^2"), EOverflow);
-    ASSERT_EQ(outcomes.failed.count(), 1);
-    EXPECT_EQ(outcomes.failed.at(0).at(0).toString(), "Floating point overflow");
-    EXPECT_EQ(outcomes.plotted.count() + outcomes.rejected.count(), 0);
-    EXPECT_EQ(surflix.slx_errortext(), "Floating point overflow");
-    EXPECT_EQ(surflix.Flastsource, "x");
-}
-
-TEST_F(PlotSignals, RefusedSettingReachesPlotFailed)
-{
-    surflix.Fslx_fun_step = 0;
-    Outcomes outcomes(surflix);
-    EXPECT_THROW(surflix.slx_drawfromfunction("x"), Exception);
-    ASSERT_EQ(outcomes.failed.count(), 1);
-    EXPECT_TRUE(outcomes.failed.at(0).at(0).toString().startsWith("The step property slx_fun_step"));
-}
-
-TEST_F(PlotSignals, MissingPointFileReachesPlotFailed)
+// A plot that fails reaches plotFailed once, with its message, and no other outcome.
+TEST_F(PlotSignals, AFailingPlotReachesPlotFailedOnce)
 {
     QTemporaryDir dir;
-    const QString name = dir.filePath("none.txt");
-    Outcomes outcomes(surflix);
-    EXPECT_EQ(surflix.slx_drawfrompoints(name), 1);
-    ASSERT_EQ(outcomes.failed.count(), 1);
-    EXPECT_EQ(outcomes.failed.at(0).at(0).toString(), QString("The point file %1 cannot be opened").arg(name));
-    EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnNothing);
+    const QString missing = dir.filePath("none.txt");
+    const struct {
+        const char* name;
+        std::function<void(TSurflix&)> prepare, fail;
+        std::function<bool(const QString&)> isTheMessage;
+        std::function<void(TSurflix&)> afterwards;
+    } cases[] = {
+        {"an overflow, after which the last plot stays",
+         [](TSurflix& s) { ASSERT_EQ(s.slx_drawfromfunction("x"), 0); },
+         // Far beyond the float range at every sample.
+         [](TSurflix& s) { EXPECT_THROW(s.slx_drawfromfunction("exp(100)^2"), EOverflow); },
+         [](const QString& m) { return m == "Floating point overflow"; },
+         [](TSurflix& s) {
+             EXPECT_EQ(s.slx_errortext(), "Floating point overflow");
+             EXPECT_EQ(s.Flastsource, "x");
+         }},
+        {"a refused setting", [](TSurflix& s) { s.Fslx_fun_step = 0; },
+         [](TSurflix& s) { EXPECT_THROW(s.slx_drawfromfunction("x"), Exception); },
+         [](const QString& m) { return m.startsWith("The step property slx_fun_step"); }, [](TSurflix&) {}},
+        {"a missing point file", [](TSurflix&) {}, [&](TSurflix& s) { EXPECT_EQ(s.slx_drawfrompoints(missing), 1); },
+         [&](const QString& m) { return m == QString("The point file %1 cannot be opened").arg(missing); },
+         [](TSurflix& s) { EXPECT_EQ(s.Flastdrawn, TSurflix::drawnNothing); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSurflix s;
+        PrepareControl(s, 200, 150);
+        c.prepare(s);
+        Outcomes outcomes(s);
+        c.fail(s);
+        ASSERT_EQ(outcomes.failed.count(), 1);
+        const QString message = outcomes.failed.at(0).at(0).toString();
+        EXPECT_TRUE(c.isTheMessage(message)) << message.toStdString();
+        EXPECT_EQ(outcomes.plotted.count() + outcomes.rejected.count(), 0);
+        c.afterwards(s);
+    }
 }
 
 TEST_F(PlotSignals, RedrawSignalsItsOnePlot)

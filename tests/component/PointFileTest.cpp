@@ -1,4 +1,5 @@
 // Point data files: reading, automatic sizing and plotting.
+#include "ScreenPixel.h"
 #include "SurflixFixture.h"
 
 #include "Cursor.h"
@@ -122,11 +123,8 @@ TEST_F(PointFiles, DrawpointNegatesTheDepth)
     Prepare(105, 105);
     surflix.Fslx_pointtype = 0;
     surflix.slx_drawpoint(1, 2, 3);
-    float viewtan, viewangle, slant, planex, planey;
-    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-    surflix.slx_convertcoordinateto2D(1, 2, -3, viewtan, slant, planex, planey);
-    EXPECT_EQ(DrawnPixels(), (PixelSet{{surflix.slx_convertxvaluetoscreen(planex),
-                                        surflix.slx_convertyvaluetoscreen(planey)}}));
+    const QPoint at = ScreenPixelOf(surflix, 1, 2, -3);
+    EXPECT_EQ(DrawnPixels(), (PixelSet{{at.x(), at.y()}}));
     EXPECT_EQ(PixelsOf(clRed).size(), 1u);
 }
 
@@ -142,10 +140,8 @@ TEST_F(PointFiles, PlotMarksCompleteTriplesAndRecordsTheFile)
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     EXPECT_EQ(log.changes, (std::vector<TCursor>{crHourGlass, crDefault}));
     // (t1 t2 t3) = (1 2 3) is the world point x 2, y 3, depth 1.
-    float viewtan, viewangle, slant, planex, planey;
-    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-    surflix.slx_convertcoordinateto2D(2, 3, 1, viewtan, slant, planex, planey);
-    const PixelSet expected{{52, 52}, {surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey)}};
+    const QPoint at = ScreenPixelOf(surflix, 2, 3, 1);
+    const PixelSet expected{{52, 52}, {at.x(), at.y()}};
     EXPECT_EQ(DrawnPixels(), expected);
     EXPECT_EQ(surflix.Flastdrawn, 2);
     EXPECT_EQ(surflix.Flastsource, path);

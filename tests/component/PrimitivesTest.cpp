@@ -126,6 +126,51 @@ TEST_P(Markers, AreRecordedCentredOnTheirRealPosition)
     }
 }
 
+// A point cloud's markers, from slx_drawpoint and from memory, are recorded as slx_putpixel
+// records a marker at the point's place on the plane: where the point really lies.
+TEST_P(Markers, OfPointCloudsAreRecordedWhereTheirPointsReallyLie)
+{
+    Prepare(105, 105);
+    surflix.Fslx_pointtype = GetParam().pointtype;
+    surflix.Fslx_pointfun_autosize = false;
+    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
+    // The world point (1.2, 0.7, 2.1), drawn by slx_drawpoint with its depth negated.
+    const float x = 1.2f, y = 0.7f, z = -2.1f;
+    float viewtan, viewangle, slant, planex, planey;
+    surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
+    surflix.slx_convertcoordinateto2D(x, y, -z, viewtan, slant, planex, planey);
+    const QPointF real = RealPosition(planex, planey);
+    ASSERT_GT(std::fabs(real.x() - std::floor(real.x()) - 0.5), 0.1) << "off its pixel's centre";
+    ASSERT_GT(std::fabs(real.y() - std::floor(real.y()) - 0.5), 0.1) << "off its pixel's centre";
+    const std::vector<CanvasRecord::Shape> reference =
+        RecordedShapes(surflix, [&] { surflix.slx_putpixel(planex, planey, surflix.Fslx_cl_topcolor); });
+    ASSERT_FALSE(reference.empty());
+    const std::vector<float> triple{-z, x, y}; // depth, x, height
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } clouds[] = {
+        {"slx_drawpoint", [&] { surflix.slx_drawpoint(x, y, z); }},
+        {"from memory", [&] { ASSERT_EQ(surflix.slx_drawfrompoints(triple), 0); }},
+    };
+    for (const auto& cloud : clouds) {
+        SCOPED_TRACE(cloud.name);
+        const std::vector<CanvasRecord::Shape> drawn = RecordedShapes(surflix, cloud.draw);
+        // A plot from memory may draw the frame first; the marker comes last.
+        ASSERT_GE(drawn.size(), reference.size());
+        const std::size_t first = drawn.size() - reference.size();
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            const CanvasRecord::Shape &d = drawn[first + i], &r = reference[i];
+            EXPECT_EQ(d.kind, r.kind) << i;
+            EXPECT_EQ(d.color, r.color) << i;
+            EXPECT_NEAR(d.rx1, r.rx1, 1e-4) << i;
+            EXPECT_NEAR(d.ry1, r.ry1, 1e-4) << i;
+            EXPECT_NEAR(d.rx2, r.rx2, 1e-4) << i;
+            EXPECT_NEAR(d.ry2, r.ry2, 1e-4) << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTypes, Markers, ::testing::ValuesIn(markerCases));
 
 TEST_F(SurflixFixture, MarkerNearTheEdgeIsDrawnPartly)

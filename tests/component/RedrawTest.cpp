@@ -37,9 +37,7 @@ TEST_F(Redraw, FormulaIsDrawnAgainAtTheNewSize)
     surflix.slx_redrawlast();
 
     TSurflix fresh;
-    fresh.resize(400, 300);
-    ApplyDemonstrationValues(fresh);
-    fresh.slx_cleargraph();
+    PrepareControl(fresh, 400, 300);
     ASSERT_EQ(fresh.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     EXPECT_EQ(Image(), fresh.Picture()->Bitmap()->Image());
     EXPECT_EQ(surflix.Flastdrawn, 1);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cfenv>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -96,6 +95,21 @@ void prepare(TSurflix& s, const PlotCase& c)
     return ::testing::AssertionSuccess();
 }
 
+// Prepares and draws `plot` again, up to a bound, until a worker has filled a band of it: a
+// worker may not get a core at once on a busy machine, and the pass fills every band that no
+// worker has begun. Whether one has.
+bool plotUntilAWorkerFills(const std::function<void()>& plot)
+{
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const long long before = surflix::BandsAhead::filledByWorkers();
+        plot();
+        if (surflix::BandsAhead::filledByWorkers() > before)
+            return true;
+    }
+    return false;
+}
+
 class ThreadedEvaluation : public ::testing::TestWithParam<PlotCase> {
 protected:
     TSurflix threadedPlot;
@@ -109,12 +123,20 @@ TEST_P(ThreadedEvaluation, DrawsWhatThePassEvaluatingItsOwnSamplesDraws)
     prepare(ownPlot, GetParam());
     std::string threadedError, ownError;
     {
-        const Threading threading = threaded();
-        threadedError = ErrorOf([&] { threadedPlot.slx_drawfromfunction(formula); });
-    }
-    {
         const Threading threading = singleThread();
         ownError = ErrorOf([&] { ownPlot.slx_drawfromfunction(formula); });
+    }
+    bool workerFilled;
+    {
+        const Threading threading = threaded();
+        workerFilled = plotUntilAWorkerFills([&] {
+            prepare(threadedPlot, GetParam());
+            threadedError = ErrorOf([&] { threadedPlot.slx_drawfromfunction(formula); });
+        });
+    }
+    // A plot that an error ends at its first sample may stop before any worker has begun.
+    if (ownError.empty()) {
+        EXPECT_TRUE(workerFilled) << "no worker filled a band: the comparison saw only the pass";
     }
 
     EXPECT_EQ(threadedError, ownError);
@@ -164,21 +186,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PlotCase{"exp(-x*50)", recorded},
                       PlotCase{"sin(x)", [](TSurflix& s) { s.Fslx_drawymax = s.Fslx_drawymin; }}));
 
-// The comparisons above hold also where the passes happen to evaluate every band themselves:
-// here the workers are seen to fill bands. A worker may not get a core at once on a busy
-// machine, so the plot is repeated until one has.
-TEST(ThreadedEvaluationWorkers, FillBandsAheadOfThePass)
+// By default a pass of 65,536 samples or more has a worker a core beside its own thread; a
+// smaller one has none.
+TEST(ThreadedEvaluationWorkers, TheDefaultUsesWorkersForLargePassesOnly)
 {
-    const Threading threading = threaded();
+    if (surflix::usableCores() < 2)
+        GTEST_SKIP() << "one core";
     TSurflix s;
-    prepare(s, PlotCase{"sin(x)*sin(y)"});
-    const long long before = surflix::BandsAhead::filledByWorkers();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (surflix::BandsAhead::filledByWorkers() == before && std::chrono::steady_clock::now() < deadline) {
-        s.slx_cleargraph();
+    // 252 lines of 504 samples a pass.
+    EXPECT_TRUE(plotUntilAWorkerFills([&] {
+        prepare(s, PlotCase{"sin(x)*sin(y)"});
         s.slx_drawfromfunction("sin(x)*sin(y)");
-    }
-    EXPECT_GT(surflix::BandsAhead::filledByWorkers(), before);
+    }));
+    // Half as fine again: 126 lines of 252 samples.
+    const long long before = surflix::BandsAhead::filledByWorkers();
+    prepare(s, PlotCase{"sin(x)*sin(y)", [](TSurflix& t) {
+                            t.Fslx_fun_xlinestep *= 2;
+                            t.Fslx_fun_zlinestep *= 2;
+                            t.Fslx_fun_step *= 2;
+                        }});
+    s.slx_drawfromfunction("sin(x)*sin(y)");
+    EXPECT_EQ(surflix::BandsAhead::filledByWorkers(), before);
 }
 
 // The workers evaluate in the rounding mode of the thread that plots, as the pass would.
@@ -191,15 +219,20 @@ TEST(ThreadedEvaluationWorkers, RoundAsThePass)
         prepare(threadedPlot, c);
         prepare(ownPlot, c);
         ASSERT_EQ(std::fesetround(rounding), 0);
+        bool workerFilled;
         {
             const Threading threading = threaded();
-            threadedPlot.slx_drawfromfunction(c.formula.c_str());
+            workerFilled = plotUntilAWorkerFills([&] {
+                prepare(threadedPlot, c);
+                threadedPlot.slx_drawfromfunction(c.formula.c_str());
+            });
         }
         {
             const Threading threading = singleThread();
             ownPlot.slx_drawfromfunction(c.formula.c_str());
         }
         std::fesetround(FE_TONEAREST);
+        EXPECT_TRUE(workerFilled) << rounding;
         EXPECT_TRUE(threadedPlot.Picture()->Bitmap()->Image() == ownPlot.Picture()->Bitmap()->Image()) << rounding;
         EXPECT_EQ(threadedPlot.Fvarvalues[0], ownPlot.Fvarvalues[0]) << rounding;
         EXPECT_EQ(threadedPlot.Fvarvalues[1], ownPlot.Fvarvalues[1]) << rounding;

@@ -1,37 +1,26 @@
 // The turned view of slx_azimuth and slx_tilt: the projection, and the frame, axes, point
 // clouds (from files and from memory) and picks following it.
+#include "ScreenPixel.h"
 #include "SurflixFixture.h"
 
+#include "CanvasRecord.h"
 #include "PropertyRefused.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
-// Whether a pixel of `pixels` lies within one pixel of `at`.
-bool NearAny(const PixelSet& pixels, QPoint at)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (pixels.count({at.x() + dx, at.y() + dy}))
-                return true;
-    return false;
-}
-
 class TurnedView : public SurflixFixture {
 protected:
     void SetUp() override { Prepare(400, 300); }
 
-    QPoint PixelOf(float x, float y, float z)
-    {
-        float viewtan, viewangle, slant, planex, planey;
-        surflix.slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
-        surflix.slx_convertcoordinateto2D(x, y, z, viewtan, slant, planex, planey);
-        return {surflix.slx_convertxvaluetoscreen(planex), surflix.slx_convertyvaluetoscreen(planey)};
-    }
+    QPoint PixelOf(float x, float y, float z) { return ScreenPixelOf(surflix, x, y, z); }
 
     void Turn(float azimuth, float tilt)
     {
@@ -113,48 +102,75 @@ TEST_F(TurnedView, TheFrameAndAxesFollowTheTurn)
     EXPECT_TRUE(NearAny(axes, PixelOf(0, surflix.Fslx_drawymax, 0)));
 }
 
+// Half a turn about the ground's centre swaps the ends of x and of z: each range-end label of
+// the turned picture stands where its opposite end's stood in the untouched one.
 TEST_F(TurnedView, LabelsFollowTheTurn)
 {
     surflix.Fslx_drawaxises = false;
     surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
-    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-    const PixelSet fixed = PixelsOf(surflix.Fslx_cl_grtextcolor);
+    // The text and top-left corner of every label drawn.
+    const auto labels = [&] {
+        surflix.Canvas()->StartRecording();
+        surflix.slx_cleargraph();
+        EXPECT_EQ(surflix.slx_drawfromfunction("x"), 0);
+        std::multiset<std::tuple<std::string, int, int>> drawn;
+        const CanvasRecord* record = surflix.Canvas()->Record();
+        for (const CanvasRecord::Shape& shape : record->Shapes())
+            if (shape.kind == CanvasRecord::Shape::Text)
+                drawn.insert({record->Texts()[shape.text].toStdString(), qRound(shape.x1), qRound(shape.y1)});
+        return drawn;
+    };
+    const auto fixed = labels();
     Turn(180, 0);
-    surflix.slx_cleargraph();
-    ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-    // Half a turn swaps the ends of x and of z, and their labels with them.
-    EXPECT_NE(PixelsOf(surflix.Fslx_cl_grtextcolor), fixed);
+    const auto turned = labels();
+    ASSERT_EQ(turned.size(), fixed.size());
+    ASSERT_GE(fixed.size(), 7u) << "two ends of each axis and the origin";
+    for (const auto& [text, x, y] : turned) {
+        // The flat axes' ends are opposite numbers; the height's and the origin's stay.
+        const bool flat = text != "4" && text != "-4" && text != "0";
+        const std::string opposite = !flat ? text : text[0] == '-' ? text.substr(1) : "-" + text;
+        bool found = false;
+        for (const auto& [otherText, otherX, otherY] : fixed)
+            found |= otherText == opposite && std::abs(otherX - x) <= 1 && std::abs(otherY - y) <= 1;
+        EXPECT_TRUE(found) << text << " at " << x << "," << y;
+    }
 }
 
-// The flat axes' titles stand at their turned ends: the x title above and left of the x axis's
-// end, the height title left of the upright axis's top.
+// The axes' titles stand at their ends, untouched and turned: the x title above and left of the
+// x axis's end, the height title left of the upright axis's top, the depth title left of the
+// depth axis's near end, centred on it.
 TEST_F(TurnedView, TitlesFollowTheTurn)
 {
     surflix.Fslx_drawnumbers = false;
     surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
-    Turn(90, 10);
     const struct {
         QString TSurflix::* title;
-        QPoint end;
+        std::function<QPoint()> end;
         QPoint (*corner)(QPoint end, QSize size);
     } cases[] = {
-        {&TSurflix::Fslx_xtitle, PixelOf(surflix.Fslx_realxmax, 0, 0),
+        {&TSurflix::Fslx_xtitle, [this] { return PixelOf(surflix.Fslx_realxmax, 0, 0); },
          [](QPoint end, QSize size) { return end - QPoint(size.width(), size.height() + 3); }},
-        {&TSurflix::Fslx_ytitle, PixelOf(0, surflix.Fslx_drawymax, 0),
+        {&TSurflix::Fslx_ytitle, [this] { return PixelOf(0, surflix.Fslx_drawymax, 0); },
          [](QPoint end, QSize size) { return end - QPoint(size.width() + 3, 0); }},
+        {&TSurflix::Fslx_ztitle, [this] { return PixelOf(0, 0, surflix.Fslx_drawzmax); },
+         [](QPoint end, QSize size) { return end - QPoint(size.width() + 3, size.height() / 2); }},
     };
-    for (const auto& c : cases) {
-        surflix.Fslx_xtitle = surflix.Fslx_ytitle = QString();
-        surflix.*c.title = QStringLiteral("Wy");
-        surflix.slx_cleargraph();
-        ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-        const QRect box(c.corner(c.end, surflix.Canvas()->TextExtent("Wy")), surflix.Canvas()->TextExtent("Wy"));
-        ASSERT_TRUE(QRect(0, 0, 400, 300).contains(box)) << "unclamped";
-        const PixelSet text = PixelsOf(surflix.Fslx_cl_grtextcolor);
-        ASSERT_FALSE(text.empty());
-        for (const auto& [x, y] : text)
-            EXPECT_TRUE(box.contains(x, y)) << x << "," << y << " outside the title's box at " << c.end.x() << "," << c.end.y();
-    }
+    for (const Angles angles : {Angles{90, 10}, Angles{0, 0}, Angles{200, -20}})
+        for (const auto& c : cases) {
+            Turn(angles.azimuth, angles.tilt);
+            surflix.Fslx_xtitle = surflix.Fslx_ytitle = surflix.Fslx_ztitle = QString();
+            surflix.*c.title = QStringLiteral("Wy");
+            surflix.slx_cleargraph();
+            ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
+            const QPoint end = c.end();
+            const QRect box(c.corner(end, surflix.Canvas()->TextExtent("Wy")), surflix.Canvas()->TextExtent("Wy"));
+            ASSERT_TRUE(QRect(0, 0, 400, 300).contains(box)) << "unclamped";
+            const PixelSet text = PixelsOf(surflix.Fslx_cl_grtextcolor);
+            ASSERT_FALSE(text.empty());
+            for (const auto& [x, y] : text)
+                EXPECT_TRUE(box.contains(x, y)) << x << "," << y << " outside the title's box at " << end.x() << ","
+                                                << end.y() << " turned " << angles.azimuth << "/" << angles.tilt;
+        }
 }
 
 TEST_F(TurnedView, PointsFollowTheTurn)

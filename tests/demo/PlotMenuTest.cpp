@@ -11,6 +11,21 @@ class PlotMenuTest : public Form1Fixture {
 protected:
     QImage Picture() { return form.Surflix1->Picture()->Bitmap()->Image().copy(); }
 
+    // What a fresh control of the plot's size draws of the formula, given every published
+    // setting of the plot directly.
+    QImage PlotWithTheSameSettings(const char* formula)
+    {
+        TSurflix twin;
+        twin.resize(form.Surflix1->size());
+        const QMetaObject& meta = TSurflix::staticMetaObject;
+        for (int i = QWidget::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i)
+            meta.property(i).write(&twin, meta.property(i).read(form.Surflix1));
+        twin.set_slx_autoredraw(false);
+        twin.slx_cleargraph();
+        EXPECT_EQ(twin.slx_drawfromfunction(formula), 0);
+        return twin.Picture()->Bitmap()->Image().copy();
+    }
+
     // Opens the menu as a right click on the plot does and takes the entry `index`.
     void Take(int index)
     {
@@ -90,6 +105,7 @@ TEST_F(PlotMenuTest, EntriesTurnTheirSettingOnAndOffAndRedraw)
         Take(c.entry);
         EXPECT_TRUE(form.Surflix1->*c.setting) << c.entry;
         EXPECT_NE(Picture(), plain) << c.entry;
+        EXPECT_EQ(Picture(), PlotWithTheSameSettings("sin(x)*sin(y)")) << c.entry;
         Take(c.entry);
         EXPECT_FALSE(form.Surflix1->*c.setting) << c.entry;
         EXPECT_EQ(Picture(), plain) << c.entry;
@@ -105,28 +121,29 @@ TEST_F(PlotMenuTest, TheColourBarEntryHidesAndShowsTheBarOfAColouredPlot)
     Take(1);
     EXPECT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbHidden);
     EXPECT_NE(Picture(), withBar);
+    EXPECT_EQ(Picture(), PlotWithTheSameSettings("sin(x)*sin(y)"));
     Take(1);
     EXPECT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbBeside);
     EXPECT_EQ(Picture(), withBar);
 }
 
-// After the three toggles and a separator: the surface's three styles, one of them checked.
+// After the four toggles and a separator: the surface's three styles, one of them checked.
 TEST_F(PlotMenuTest, TheStyleEntriesDrawTheLastPlotInTheirStyle)
 {
     EnterFormula("sin(x)*sin(y)");
     const QImage wire = Picture();
     const QList<QAction*> actions = form.PlotMenu1->Menu()->actions();
-    ASSERT_EQ(actions.size(), 7);
-    Take(5);
+    ASSERT_EQ(actions.size(), 8);
+    Take(6);
     EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssFilled);
     const QImage filled = Picture();
     EXPECT_NE(filled, wire);
-    EXPECT_TRUE(actions[5]->isChecked());
-    Take(6);
+    EXPECT_TRUE(actions[6]->isChecked());
+    Take(7);
     EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssFilledWire);
     EXPECT_NE(Picture(), filled);
-    EXPECT_FALSE(actions[5]->isChecked());
-    Take(4);
+    EXPECT_FALSE(actions[6]->isChecked());
+    Take(5);
     EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssWire);
     EXPECT_EQ(Picture(), wire);
 }

@@ -92,3 +92,22 @@ TEST_P(FarLabels, TicksDrawNothingThereAndTheRestOfThePlotIsDrawn)
     EXPECT_FALSE(PixelsOf(clOlive).empty());
     EXPECT_FALSE(PixelsOf(surflix.Fslx_cl_axisescolor).empty());
 }
+
+// A filled grid with a node some 1e38 units above the picture: the fill draws what lies inside,
+// and the node, which no pixel shows, is no pick (the sanitizer build sees the conversion of its
+// position, beyond the int range).
+TEST_F(SurflixFixture, FarNodeOfAFilledGridIsNoPick)
+{
+    Prepare(105, 105);
+    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    const std::vector<float> heights{0, 1, 3e38f, -1};
+    ASSERT_EQ(surflix.slx_drawfromgrid(heights, 2, 2), 0);
+    int picked = 0;
+    for (int y = 0; y < surflix.Height(); ++y)
+        for (int x = 0; x < surflix.Width(); ++x)
+            if (const std::optional<TPick> pick = surflix.Fpicks.Nearest(x, y)) {
+                ++picked;
+                ASSERT_NE(pick->Values[2], 3e38f) << "the far node picked at " << pick->X << ", " << pick->Y;
+            }
+    EXPECT_GT(picked, 0);
+}

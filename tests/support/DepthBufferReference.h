@@ -49,34 +49,46 @@ public:
     // ends are left out when `withRim` is false.
     PixelSet VisibleMesh(double lineStep, double tolerance, bool withRim) const
     {
-        PixelSet seen;
-        const auto lines = [&](double low, double high, bool constantDepth) {
-            const int count = static_cast<int>(std::lround((high - low) / lineStep));
-            for (int i = withRim ? 0 : 1; i <= (withRim ? count : count - 1); ++i)
-                traceLine(low + i * lineStep, constantDepth, tolerance, seen);
-        };
-        lines(view_.zmin, view_.zmax, true);
-        lines(view_.xmin, view_.xmax, false);
-        return seen;
+        return meshPixels(lineStep, tolerance, withRim, Kept::seen);
+    }
+
+    // The pixels of the same lines where a surface lies more than `tolerance` in front of them.
+    PixelSet HiddenMesh(double lineStep, double tolerance, bool withRim) const
+    {
+        return meshPixels(lineStep, tolerance, withRim, Kept::hidden);
+    }
+
+    // The pixels a correct picture must leave out, whatever its rounding: those of the hidden
+    // parts of the lines within the rim that lie farther than a pixel from every part seen, the
+    // rim included, and from `away`.
+    PixelSet SurelyHidden(double lineStep, double tolerance, const PixelSet& away) const
+    {
+        PixelSet near = meshPixels(lineStep, tolerance, true, Kept::seen);
+        near.insert(away.begin(), away.end());
+        return AwayFrom(HiddenMesh(lineStep, tolerance, false), near);
     }
 
     // The pixels of the mesh's segments that join a sample without a value to one with a
     // value. The plot draws such a segment, from height 0, only when its walk comes from the
     // gap, which the view decides: a matter of sampling, not of hidden lines.
-    PixelSet GapSkirts(double lineStep) const
+    PixelSet GapSkirts(double lineStep) const { return meshPixels(lineStep, 0, true, Kept::skirts); }
+
+private:
+    enum class Kept { seen, hidden, skirts };
+
+    PixelSet meshPixels(double lineStep, double tolerance, bool withRim, Kept kept) const
     {
-        PixelSet skirts;
+        PixelSet pixels;
         const auto lines = [&](double low, double high, bool constantDepth) {
             const int count = static_cast<int>(std::lround((high - low) / lineStep));
-            for (int i = 0; i <= count; ++i)
-                traceLine(low + i * lineStep, constantDepth, 0, skirts, true);
+            for (int i = withRim ? 0 : 1; i <= (withRim ? count : count - 1); ++i)
+                traceLine(low + i * lineStep, constantDepth, tolerance, pixels, kept);
         };
         lines(view_.zmin, view_.zmax, true);
         lines(view_.xmin, view_.xmax, false);
-        return skirts;
+        return pixels;
     }
 
-private:
     struct ScreenPoint {
         double column, row, depth;
         bool valid;
@@ -152,11 +164,11 @@ private:
 
     // Walks a mesh line from sample to sample, `sampleStep` apart, as straight segments
     // between samples that have values (the same flat pieces as the triangles), in steps far
-    // below a pixel, and keeps the pixels where it is seen. Only rows of the plot area count:
-    // the horizons start at its edges.
-    // With `skirts`, instead, every pixel of the segments that join a sample without a value,
+    // below a pixel, and keeps the pixels where it is seen (or hidden, as `kept` asks). Only rows
+    // of the plot area count: the horizons start at its edges.
+    // For skirts, instead, every pixel of the segments that join a sample without a value,
     // taken at height 0, to one with a value.
-    void traceLine(double line, bool constantDepth, double tolerance, PixelSet& seen, bool skirts = false) const
+    void traceLine(double line, bool constantDepth, double tolerance, PixelSet& seen, Kept kept) const
     {
         const double low = constantDepth ? view_.xmin : view_.zmin, high = constantDepth ? view_.xmax : view_.zmax;
         const int samples = static_cast<int>(std::lround((high - low) / sampleStep_));
@@ -165,6 +177,8 @@ private:
             return constantDepth ? project(line, along) : project(along, line);
         };
         constexpr int stepsPerSegment = 64;
+        const bool skirts = kept == Kept::skirts;
+        Pixel lastKept{std::numeric_limits<int>::min(), 0};
         for (int k = 0; k < samples; ++k) {
             ScreenPoint a = sample(k), b = sample(k + 1);
             if (skirts) {
@@ -183,8 +197,13 @@ private:
                 if (column < 1 || column >= view_.right + 1 || row < view_.top || row >= view_.bottom + 1)
                     continue;
                 const int pixelColumn = static_cast<int>(std::floor(column)), pixelRow = static_cast<int>(std::floor(row));
-                if (skirts || depth >= depthAt(pixelColumn, pixelRow) - tolerance)
-                    seen.insert({pixelColumn, pixelRow});
+                const bool front = depth >= depthAt(pixelColumn, pixelRow) - tolerance;
+                // Most steps land in the pixel of the one before; the set holds it already.
+                const Pixel pixel{pixelColumn, pixelRow};
+                if ((skirts || front == (kept == Kept::seen)) && pixel != lastKept) {
+                    seen.insert(pixel);
+                    lastKept = pixel;
+                }
             }
         }
     }
@@ -195,29 +214,3 @@ private:
     std::vector<double> depths_;
     double cos_, sin_, depthx_, depthy_;
 };
-
-// The share of `pixels` that have a pixel of `other` within one pixel, 1 for none.
-inline double ShareNear(const PixelSet& pixels, const PixelSet& other)
-{
-    if (pixels.empty())
-        return 1;
-    std::size_t near = 0;
-    for (auto [x, y] : pixels) {
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx)
-                found = other.count({x + dx, y + dy}) > 0;
-        near += found;
-    }
-    return static_cast<double>(near) / pixels.size();
-}
-
-// `pixels` without those within one pixel of `away`.
-inline PixelSet AwayFrom(const PixelSet& pixels, const PixelSet& away)
-{
-    PixelSet kept;
-    for (const Pixel& p : pixels)
-        if (ShareNear({p}, away) == 0)
-            kept.insert(p);
-    return kept;
-}

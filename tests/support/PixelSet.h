@@ -4,6 +4,7 @@
 #include "Bitmap.h"
 
 #include <QImage>
+#include <QPoint>
 
 #include <ostream>
 #include <set>
@@ -38,6 +39,38 @@ inline PixelSet Translated(const PixelSet& pixels, int dx, int dy)
     for (auto [x, y] : pixels)
         moved.insert({x + dx, y + dy});
     return moved;
+}
+
+// The share of `pixels` that have a pixel of `other` within one pixel, 1 for none.
+inline double ShareNear(const PixelSet& pixels, const PixelSet& other)
+{
+    if (pixels.empty())
+        return 1;
+    std::size_t near = 0;
+    for (auto [x, y] : pixels) {
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                found = other.count({x + dx, y + dy}) > 0;
+        near += found;
+    }
+    return static_cast<double>(near) / pixels.size();
+}
+
+// `pixels` without those within one pixel of `away`.
+inline PixelSet AwayFrom(const PixelSet& pixels, const PixelSet& away)
+{
+    PixelSet kept;
+    for (const Pixel& p : pixels)
+        if (ShareNear({p}, away) == 0)
+            kept.insert(p);
+    return kept;
+}
+
+// Whether a pixel of `pixels` lies within one pixel of `at`.
+inline bool NearAny(const PixelSet& pixels, QPoint at)
+{
+    return ShareNear({{at.x(), at.y()}}, pixels) == 1;
 }
 
 // A bitmap filled with one colour, ready to draw on.

@@ -26,15 +26,21 @@ public:
     std::vector<TCursor> changes;
 };
 
+// Makes `control` a cleared control of the given size with the demonstration's values, and
+// the settings `settings` makes before it is cleared.
+inline void PrepareControl(TSurflix& control, int width, int height,
+                           const std::function<void(TSurflix&)>& settings = [](TSurflix&) {})
+{
+    control.resize(width, height);
+    ApplyDemonstrationValues(control);
+    settings(control);
+    control.slx_cleargraph();
+}
+
 class SurflixFixture : public ::testing::Test {
 protected:
     // A cleared control of the given size with the demonstration's values.
-    void Prepare(int width, int height)
-    {
-        surflix.resize(width, height);
-        ApplyDemonstrationValues(surflix);
-        surflix.slx_cleargraph();
-    }
+    void Prepare(int width, int height) { PrepareControl(surflix, width, height); }
 
     TColor PixelAt(int x, int y) { return surflix.Picture()->Bitmap()->Pixel(x, y); }
 
