@@ -37,8 +37,9 @@ void BM_Plot(benchmark::State& state)
 BENCHMARK(BM_Plot)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})->Unit(benchmark::kMillisecond);
 
 // A surface from an n x n grid of heights in memory (a ripple) over the demonstration's ranges:
-// 63 is the demonstration's count of lines per pass, 126 its samples per line. The time
-// includes the copy the control keeps for a redraw.
+// 63 is the demonstration's count of lines per pass, 126 its samples per line; 500 is the grid
+// that examples/python/bench_grid.py plots from Python, to compare with. The time includes the
+// copy the control keeps for a redraw.
 void BM_GridPlot(benchmark::State& state)
 {
     TSurflix surflix;
@@ -56,7 +57,7 @@ void BM_GridPlot(benchmark::State& state)
     }
     state.counters["samples"] = 2.0 * n * n;
 }
-BENCHMARK(BM_GridPlot)->Arg(63)->Arg(126)->Arg(252)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPlot)->Arg(63)->Arg(126)->Arg(252)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // The same plots in a turned view: the projection turns every point, and the passes walk the
 // ground from the ends the view needs (here both from their minimum up).

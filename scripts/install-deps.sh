@@ -16,6 +16,7 @@ packages=(
   xvfb xauth
   poppler-utils
   locales
+  python3-dev sip-tools python3-sipbuild pyqt6-dev python3-pyqt6 python3-numpy python3-pytest
 )
 
 if [[ "${1:-}" == --list ]]; then

@@ -397,19 +397,24 @@ void bin(int count, int rowsPerBand, int bands, RowsOf rowsOf, std::vector<int>&
         last = std::min(bands - 1, static_cast<int>(std::floor(std::min(bottom, static_cast<float>(rowsPerBand) * bands))) / rowsPerBand);
         return true;
     };
-    int first, last;
-    for (int i = 0; i < count; ++i)
-        if (bandsOf(i, first, last))
-            for (int b = first; b <= last; ++b)
-                ++starts[b + 1];
+    // Each item's bands, taken once for both passes; last < first for an item that reaches none.
+    std::vector<std::pair<int, int>> reached(static_cast<std::size_t>(count), {0, -1});
+    for (int i = 0; i < count; ++i) {
+        auto& [first, last] = reached[static_cast<std::size_t>(i)];
+        if (!bandsOf(i, first, last))
+            continue;
+        for (int b = first; b <= last; ++b)
+            ++starts[b + 1];
+    }
     for (int b = 0; b < bands; ++b)
         starts[b + 1] += starts[b];
     items.resize(starts[bands]);
     std::vector<int> next(starts.begin(), starts.end() - 1);
-    for (int i = 0; i < count; ++i)
-        if (bandsOf(i, first, last))
-            for (int b = first; b <= last; ++b)
-                items[next[b]++] = i;
+    for (int i = 0; i < count; ++i) {
+        const auto [first, last] = reached[static_cast<std::size_t>(i)];
+        for (int b = first; b <= last; ++b)
+            items[next[b]++] = i;
+    }
 }
 
 // A pixel's reach beyond a node: a smoothed edge or line touches the pixels a pixel around it.
