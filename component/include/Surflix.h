@@ -103,6 +103,7 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
     Q_PROPERTY(SurfaceStyles::TSurfaceStyle slx_surfacestyle READ slx_surfacestyle WRITE set_slx_surfacestyle NOTIFY settingsChanged)
     Q_PROPERTY(SurfaceStyles::TLighting slx_lighting READ slx_lighting WRITE set_slx_lighting NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_gridfun_autosize READ slx_gridfun_autosize WRITE set_slx_gridfun_autosize NOTIFY settingsChanged)
     Q_PROPERTY(AxesStyles::TAxesStyle slx_axesstyle READ slx_axesstyle WRITE set_slx_axesstyle NOTIFY settingsChanged)
     Q_PROPERTY(Vcl::TColor slx_cl_panecolor READ slx_cl_panecolor WRITE set_slx_cl_panecolor NOTIFY settingsChanged)
     Q_PROPERTY(Vcl::TColor slx_cl_gridcolor READ slx_cl_gridcolor WRITE set_slx_cl_gridcolor NOTIFY settingsChanged)
@@ -151,6 +152,7 @@ public:
     double slx_tilt() const { return Fslx_tilt; }
     SurfaceStyles::TSurfaceStyle slx_surfacestyle() const { return Fslx_surfacestyle; }
     SurfaceStyles::TLighting slx_lighting() const { return Fslx_lighting; }
+    bool slx_gridfun_autosize() const { return Fslx_gridfun_autosize; }
     AxesStyles::TAxesStyle slx_axesstyle() const { return Fslx_axesstyle; }
     Vcl::TColor slx_cl_panecolor() const { return Fslx_cl_panecolor; }
     Vcl::TColor slx_cl_gridcolor() const { return Fslx_cl_gridcolor; }
@@ -212,6 +214,9 @@ public:
     QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
     TSurfaceStyle Fslx_surfacestyle = SurfaceStyles::ssWire;
     TLighting Fslx_lighting = SurfaceStyles::lgLit;
+    // slx_drawfromgrid takes its height range from the grid's heights and fits the picture to
+    // it, as data files are plotted.
+    bool Fslx_gridfun_autosize = false;
     // With asBox, the box takes the axes' place whatever slx_drawaxises says, its ticks are
     // labelled while slx_ticks or slx_drawnumbers is on, and the titles stand along its edges.
     TAxesStyle Fslx_axesstyle = AxesStyles::asCross;
@@ -264,6 +269,7 @@ public:
     static constexpr int plotFaulted = -1;
     void set_slx_surfacestyle(TSurfaceStyle value);
     void set_slx_lighting(TLighting value);
+    void set_slx_gridfun_autosize(bool value);
     void set_slx_axesstyle(TAxesStyle value);
     void set_slx_cl_panecolor(TColor value);
     void set_slx_cl_gridcolor(TColor value);
@@ -405,6 +411,8 @@ private:
     // Sets the ranges to the extent and fits the picture to it at the current view, with room
     // for the labels; gives the frame the drawing then uses.
     void fittodata(const DataExtent& extent);
+    // With slx_gridfun_autosize on: fits to the grid's heights over the ranges of x and depth.
+    void fittogrid(std::span<const float> heights);
     // The box of slx_axesstyle asBox around what `content` draws, with its labels and the colour
     // bar: the plot plane fitted to the box for the drawing (boxwindow_), the panes before the
     // content, the front edges and labels after it.
@@ -544,6 +552,11 @@ private:
         float originx, originy, originz;
     };
     std::optional<DataFrame> dataframe_;
+    // The frame serves one drawing only: the settings alone map every other.
+    struct FrameEnds {
+        std::optional<DataFrame>& frame;
+        ~FrameEnds() { frame.reset(); }
+    };
     // While a boxed plot draws: the stretch of the plot plane that the plot area shows.
     struct PlotWindow {
         float planexmin, planexmax, planeymin, planeymax;
