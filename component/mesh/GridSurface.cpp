@@ -99,13 +99,16 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
             kept.assign(heights.begin(), heights.end());
         startplot();
         drawsurface([&] {
-            if (Fslx_surfacestyle != SurfaceStyles::ssWire) {
-                FilledNodes nodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
-                                  nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
-                return drawfilled(nodes);
-            }
-            drawgridpass(true, heights, columns, rows);
-            drawgridpass(false, heights, columns, rows);
+            const auto nodes = [&] {
+                return FilledNodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+                                   nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
+            };
+            if (Fslx_surfacestyle != SurfaceStyles::ssWire)
+                return drawfilled(nodes());
+            hidingturnedwire(nodes, [&] {
+                drawgridpass(true, heights, columns, rows);
+                drawgridpass(false, heights, columns, rows);
+            });
         });
     });
     if (!drawn)
