@@ -52,7 +52,7 @@ void TSurflix::slx_redrawlast()
 
 void TSurflix::clearkeepingrecord()
 {
-    const int lastdrawn = Flastdrawn;
+    const TLastDrawn lastdrawn = Flastdrawn;
     slx_cleargraph();
     Flastdrawn = lastdrawn;
 }

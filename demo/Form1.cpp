@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -137,6 +138,10 @@ TForm1::TForm1(QWidget* parent)
     // Made once the form has loaded the control's values, which Escape brings back.
     Explorer = new SurfaceExplorer(Surflix1);
     PlotMenu1 = Explorer;
+    Explorer->ExecuteDialog = [this](QFileDialog& dialog) { return ExecuteDialog(dialog); };
+    NoteBox1 = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
+    NoteBox1->setModal(false);
+    connect(Surflix1, &TSurflix::plotNoted, this, &TForm1::Surflix1PlotNoted);
 
     setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
     useNarrowFallbackFont(*this);
@@ -241,6 +246,13 @@ void TForm1::Timer1Timer()
         Timer1->stop();
         Explorer->RedrawOrForget();
     });
+}
+
+void TForm1::Surflix1PlotNoted(const QString& note)
+{
+    NoteBox1->setWindowTitle(Application->Title());
+    NoteBox1->setText(note.endsWith('.') ? note : note + '.');
+    NoteBox1->show();
 }
 
 void TForm1::Button4Click()

@@ -12,6 +12,7 @@ class QComboBox;
 class QFileDialog;
 class QFrame;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QTimer;
 class SurfaceExplorer;
@@ -47,6 +48,9 @@ public:
     QTimer* Timer1;
     QFileDialog* SaveDialog1;
     QFileDialog* OpenDialog1;
+    // Notes on a plot that went ahead, such as the rows of a data file that were skipped: shown
+    // beside the window without stopping it, one box that each new note replaces.
+    QMessageBox* NoteBox1;
     QPushButton* Button4;
     TSurflix* Surflix1;
 
@@ -55,7 +59,8 @@ public:
     // The same explorer, by the name of the plot's menu: PlotMenu1->Menu().
     SurfaceExplorer* PlotMenu1;
 
-    // How SaveDialog1 and OpenDialog1 are shown; tests answer in place of a user.
+    // How SaveDialog1, OpenDialog1 and the explorer's data file dialog are shown; tests answer
+    // in place of a user.
     FileDialogFunction ExecuteDialog = ExecuteFileDialog;
 
 public slots:
@@ -65,6 +70,7 @@ public slots:
     void FormResize();
     void Timer1Timer();
     void Button4Click();
+    void Surflix1PlotNoted(const QString& note);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -39,7 +39,7 @@ constexpr Style styles[] = {
 };
 } // namespace
 
-PlotMenu::PlotMenu(TSurflix* surflix)
+PlotMenu::PlotMenu(TSurflix* surflix, std::function<void()> openDataFile)
     : QObject(surflix)
     , surflix_(surflix)
     , menu_(new QMenu(surflix))
@@ -68,6 +68,9 @@ PlotMenu::PlotMenu(TSurflix* surflix)
                 Application->CallHandler([this] { RedrawOrForget(*surflix_); });
         });
     }
+    menu_->addSeparator();
+    connect(menu_->addAction(tr("Open data file…")), &QAction::triggered, this,
+            [openDataFile = std::move(openDataFile)] { Application->CallHandler(openDataFile); });
     connect(menu_, &QMenu::aboutToShow, this, [this, styleActions] {
         const QList<QAction*> actions = menu_->actions();
         for (std::size_t i = 0; i < std::size(toggles); ++i) {

@@ -1,11 +1,12 @@
 #pragma once
 // The plot's context menu (a right click, or the menu key): turns colour by height, the colour
 // bar and the ticks on and off, chooses the surface's style (wire, filled, filled with its mesh
-// lines), and draws the last plot again with the new setting. Part of the
-// explorer (SurfaceExplorer.h).
+// lines), and draws the last plot again with the new setting; "Open data file…" plots a file.
+// Part of the explorer (SurfaceExplorer.h).
 #include <QObject>
 #include <QPointF>
 
+#include <functional>
 #include <optional>
 
 class QMenu;
@@ -15,7 +16,8 @@ class PlotMenu : public QObject {
     Q_OBJECT
 
 public:
-    explicit PlotMenu(TSurflix* surflix);
+    // `openDataFile` runs when "Open data file…" is taken.
+    PlotMenu(TSurflix* surflix, std::function<void()> openDataFile);
 
     // The menu with its entries checked as the control's settings stand.
     QMenu* Menu();

@@ -1,6 +1,7 @@
 #include "SurfaceExplorer.h"
 
 #include "Application.h"
+#include "DataFileCommand.h"
 #include "LabelText.h"
 #include "PlotMenu.h"
 #include "RedrawLast.h"
@@ -89,6 +90,8 @@ public:
 SurfaceExplorer::SurfaceExplorer(TSurflix* surflix)
     : QObject(surflix)
     , RedrawTimer(new QTimer(this))
+    , DataFileDialog(CreateDataFileDialog(surflix))
+    , ExecuteDialog(ExecuteDataFileDialog)
     , state_(std::make_unique<State>(*this, surflix))
 {
     RedrawTimer->setSingleShot(true);
@@ -107,7 +110,7 @@ SurfaceExplorer::SurfaceExplorer(TSurflix* surflix)
     surflix->setFocusPolicy(Qt::ClickFocus);
     surflix->installEventFilter(this);
     // After the explorer's filter, so that the menu's sees the plot's events first.
-    state_->menu = new PlotMenu(surflix);
+    state_->menu = new PlotMenu(surflix, [this] { OpenDataFile(*state_->surflix, *DataFileDialog, ExecuteDialog); });
 }
 
 SurfaceExplorer::~SurfaceExplorer() = default;

@@ -8,7 +8,9 @@
 // (sideways the azimuth, up and down the tilt), and a double-click or Escape (anywhere in the
 // plot's window) goes back to the values the control had when the explorer was attached. With
 // the plot focused the arrow keys turn it in steps and + and - zoom about its centre. A right
-// click opens the plot's menu: colour by height, the colour bar and the ticks.
+// click opens the plot's menu: colour by height, the colour bar, the ticks, the surface's style,
+// and "Open data file…", which plots a chosen data file in its own units (slx_drawfromdatafile
+// with its defaults); a file that cannot be plotted shows its message in an error box.
 //
 // The view changes through the control's setters, so settingsChanged reports each change.
 // However fast the events come, the plot is drawn again at most once a frame; with
@@ -18,9 +20,13 @@
 // with the view it read.
 #include <QObject>
 #include <QPointF>
+#include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QFileDialog;
 class QMenu;
 class QTimer;
 class TSurflix;
@@ -53,6 +59,11 @@ public:
 
     // Runs once a frame at most while changes wait to be drawn.
     QTimer* RedrawTimer;
+
+    // The dialog of "Open data file…", and how it is shown: modally, giving the chosen file or
+    // nothing when cancelled. A hosting window or a test may show it its own way.
+    QFileDialog* DataFileDialog;
+    std::function<std::optional<QString>(QFileDialog& dialog)> ExecuteDialog;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

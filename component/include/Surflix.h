@@ -159,10 +159,16 @@ public:
     int Fvarcount = 0;
     double Fvarvalues[2] = {0, 0};
     const char* const* Fvarnames = nullptr;
-    // What Flastdrawn records.
-    static constexpr int drawnNothing = 0, drawnFormula = 1, drawnPointFile = 2, drawnGrid = 3, drawnPoints = 4,
-                         drawnDataFile = 5;
-    int Flastdrawn = drawnNothing;
+    // What the last plot drew, which slx_redrawlast repeats; the values are the record's numbers.
+    enum TLastDrawn : int {
+        drawnNothing = 0,
+        drawnFormula = 1,
+        drawnPointFile = 2,
+        drawnGrid = 3,
+        drawnPoints = 4,
+        drawnDataFile = 5,
+    };
+    TLastDrawn Flastdrawn = drawnNothing;
     std::string Flastsource;          // grows as needed: any file name fits; empty after a plot from memory
     TPickRecord Fpicks;               // what the plots since the last clearing drew where
 

@@ -283,13 +283,25 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
     canvas->PixelsChanged();
 }
 
+namespace {
+// The pixel column or row of a screen coordinate. Far off the picture it lies beyond the int
+// range, or is not a number: those become a bound still far outside any picture (a widget is at
+// most 16777215 pixels wide), so that the reach around them cannot overflow either.
+int pixelIndex(float coordinate)
+{
+    constexpr int farOutside = 1 << 25;
+    const float index = std::floor(coordinate);
+    return !(index > -farOutside) ? -farOutside : index < farOutside ? static_cast<int>(index) : farOutside;
+}
+} // namespace
+
 bool TSurflix::markerseen(const ScreenPlacement& placement, float x, float y, float z)
 {
     surflix::raster::PictureDepth& depth = picturedepth();
     const auto layers = {depth.picture.get(), depth.record.get()};
     // Hidden where the picture's surfaces lie nearer at its centre.
     const ScreenNode centre = placement.place(x, y, z, 1);
-    const int column = static_cast<int>(std::floor(centre.x)), row = static_cast<int>(std::floor(centre.y));
+    const int column = pixelIndex(centre.x), row = pixelIndex(centre.y);
     DepthBuffer& pictureDepths = depth.picture->depths;
     if (!centre.valid)
         return true;
@@ -302,7 +314,7 @@ bool TSurflix::markerseen(const ScreenPlacement& placement, float x, float y, fl
             continue;
         const ScreenNode at = placement.place(x, y, z, layer->devicePixels);
         const int reach = markerReach * layer->devicePixels;
-        const int cx = static_cast<int>(std::floor(at.x)), cy = static_cast<int>(std::floor(at.y));
+        const int cx = pixelIndex(at.x), cy = pixelIndex(at.y);
         DepthBuffer& depths = layer->depths;
         for (int r = std::max(cy - reach, 0); r <= std::min(cy + reach, depths.height() - 1); ++r)
             for (int c = std::max(cx - reach, 0); c <= std::min(cx + reach, depths.width() - 1); ++c)

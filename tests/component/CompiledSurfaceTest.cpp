@@ -91,7 +91,7 @@ void referencePlot(TSurflix& s, const char* formula)
         s.axises();
     if (s.Fslx_drawnumbers)
         s.numbers();
-    s.Flastdrawn = 1;
+    s.Flastdrawn = TSurflix::drawnFormula;
     s.Flastsource = formula;
 }
 

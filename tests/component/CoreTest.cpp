@@ -155,7 +155,7 @@ TEST_F(SurflixFixture, ClearFillsWithTheCanvasColourOfTheMomentAndKeepsTheRecord
 {
     Prepare(30, 20);
     surflix.Fslx_cl_canvascolor = clNavy;
-    surflix.Flastdrawn = 1;
+    surflix.Flastdrawn = TSurflix::drawnFormula;
     surflix.Flastsource = "x+y";
     surflix.slx_cleargraph();
     EXPECT_EQ(PixelsOf(clNavy).size(), 30u * 20u);

@@ -141,7 +141,7 @@ TEST(Explorer, MenuTurnsSettingsThroughTheSettersAndRedraws)
     ASSERT_EQ(plot.slx_drawfromfunction("x-y"), 0);
     auto* explorer = new SurfaceExplorer(&plot);
     QMenu* menu = explorer->Menu();
-    ASSERT_EQ(menu->actions().size(), 7); // three toggles, a separator and the three surface styles
+    ASSERT_EQ(menu->actions().size(), 9); // three toggles, a separator, the three surface styles, a separator and "Open data file…"
     QSignalSpy changes(&plot, &TSurflix::settingsChanged), plotted(&plot, &TSurflix::plotted);
     QAction* colourByHeight = menu->actions().at(0);
     ASSERT_TRUE(colourByHeight->isCheckable());

@@ -99,7 +99,7 @@ TEST_F(Picking, ClearingForgetsAndARedrawRemembersAgain)
     surflix.slx_cleargraph();
     EXPECT_FALSE(surflix.slx_pick(52, 52));
     EXPECT_EQ(surflix.Fpicks.Size(), 0u);
-    surflix.Flastdrawn = 2;
+    surflix.Flastdrawn = TSurflix::drawnPointFile;
     surflix.slx_redrawlast();
     EXPECT_TRUE(surflix.slx_pick(52, 52));
 }

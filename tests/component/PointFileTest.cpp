@@ -66,7 +66,7 @@ TEST_F(PointFiles, MissingFileChangesNothing)
 {
     Prepare(105, 105);
     const QImage before = surflix.Picture()->Bitmap()->Image();
-    surflix.Flastdrawn = 1;
+    surflix.Flastdrawn = TSurflix::drawnFormula;
     surflix.Flastsource = "x";
     CursorLog log;
     EXPECT_EQ(surflix.slx_drawfrompoints(dir.filePath("missing.txt").toUtf8().constData()), 1);

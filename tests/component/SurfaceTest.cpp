@@ -225,7 +225,7 @@ class Rejected : public SurflixFixture, public ::testing::WithParamInterface<Rej
 TEST_P(Rejected, ReturnsTheCodeAndDrawsNothing)
 {
     Prepare(105, 105);
-    surflix.Flastdrawn = 2;
+    surflix.Flastdrawn = TSurflix::drawnPointFile;
     surflix.Flastsource = "points.txt";
     const RejectedCase& c = GetParam();
     EXPECT_EQ(surflix.slx_drawfromfunction(c.formula.c_str()), c.code);

@@ -133,7 +133,7 @@ TEST_F(PlotMenuTest, TheStyleEntriesDrawTheLastPlotInTheirStyle)
     EnterFormula("sin(x)*sin(y)");
     const QImage wire = Picture();
     const QList<QAction*> actions = form.PlotMenu1->Menu()->actions();
-    ASSERT_EQ(actions.size(), 7);
+    ASSERT_EQ(actions.size(), 9);
     Take(5);
     EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssFilled);
     const QImage filled = Picture();

@@ -22,7 +22,7 @@ protected:
         // A formula plotted before: the record that a refused file must leave alone.
         ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
         surflix.slx_cleargraph();
-        surflix.Flastdrawn = 1;
+        surflix.Flastdrawn = TSurflix::drawnFormula;
     }
 
     std::string Write(const char* name, const QByteArray& content)

@@ -111,3 +111,20 @@ TEST_F(SurflixFixture, FarNodeOfAFilledGridIsNoPick)
             }
     EXPECT_GT(picked, 0);
 }
+
+// Markers over a filled surface: a point some 1e17 units away, whose screen position lies beyond
+// the int range, draws nothing, and the near one is drawn (the sanitizer build sees the
+// conversion).
+TEST_F(SurflixFixture, FarPointOverAFilledSurfaceDrawsNothing)
+{
+    Prepare(105, 105);
+    DotsOnly(surflix);
+    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    const std::vector<float> far{0, 1e17f, 0, 0, 1, 1}, near{0, 1, 1};
+    ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(far)), 0);
+    const PixelSet drawn = DrawnPixels();
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(near)), 0);
+    ASSERT_FALSE(DrawnPixels().empty());
+    EXPECT_EQ(drawn, DrawnPixels());
+}

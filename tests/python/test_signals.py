@@ -145,6 +145,7 @@ def test_every_published_setting_has_its_setter_and_reads_back_what_set_property
         assert callable(getattr(control, "set_" + name, None)), name
         value = control.property(name)
         assert value is not None, name
+        assert getattr(control, name)() == value, name
         fresh = surflix.TSurflix()
         assert fresh.setProperty(name, value), name
         assert fresh.property(name) == value, name
