@@ -18,6 +18,11 @@ int usableCores()
     return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
+int EvaluationThreading::passWorkers() const
+{
+    return std::max(workers == perCore ? usableCores() - 1 : workers, 0);
+}
+
 EvaluationThreading& evaluationThreading()
 {
     static EvaluationThreading threading;

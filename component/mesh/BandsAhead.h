@@ -26,6 +26,9 @@ struct EvaluationThreading {
     int workers = perCore;
     // Fewer samples in a pass gain less from the workers than handing them over costs.
     long long minimumSamples = 65536;
+
+    // The workers a pass may have as `workers` asks, 0 or more.
+    int passWorkers() const;
 };
 EvaluationThreading& evaluationThreading();
 

@@ -20,7 +20,7 @@ std::unique_ptr<FormulaBands> FormulaBands::forPass(const MeshPass& pass, evalua
                                                     FormulaCopies copies, const SamplePlacement& placement)
 {
     const EvaluationThreading& threading = evaluationThreading();
-    const int workers = threading.workers == EvaluationThreading::perCore ? usableCores() - 1 : threading.workers;
+    const int workers = threading.passWorkers();
     if (workers <= 0)
         return nullptr;
     std::vector<float> along;

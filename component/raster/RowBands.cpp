@@ -15,11 +15,7 @@ constexpr int bandsPerThread = 3;
 
 RowBands BandsFor(int rows, long long pixels)
 {
-    const EvaluationThreading& threading = evaluationThreading();
-    int workers = threading.workers == EvaluationThreading::perCore ? usableCores() - 1 : threading.workers;
-    if (pixels < pixelsWorthWorkers)
-        workers = 0;
-    workers = std::max(workers, 0);
+    const int workers = pixels < pixelsWorthWorkers ? 0 : evaluationThreading().passWorkers();
     const int bands = std::max(1, std::min(rows, (workers + 1) * bandsPerThread));
     return {std::max(1, (rows + bands - 1) / bands), bands, workers};
 }

@@ -138,29 +138,49 @@ TEST_P(ReadingTheSurface, ColourBarLabelsAreRoundNumbersInsideTheHeightRange)
     ExpectRoundEvenTicks(bar, -4, 4, 3, "colour bar");
 }
 
-TEST_P(ReadingTheSurface, TitlesAreTextInTheSvg)
-{
-    const QByteArray svg = Svg({"slx_xtitle=across", "slx_ytitle=height (m)", "slx_ztitle=depth"});
-    for (const char* title : {">across</text>", ">height (m)</text>", ">depth</text>"})
-        EXPECT_TRUE(svg.contains(title)) << title;
-}
-
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadingTheSurface, ::testing::Values(QSize(559, 340), QSize(200, 150)),
                          [](const auto& info) { return QString("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
 
-TEST(ReadingTheSurfacePdf, TitlesAreTextInThePdf)
+// Titles stay text a reader can search: SVG text elements, and text in a PDF.
+struct TitlesCase {
+    const char* name;
+    const char* file;
+    QSize size; // invalid: the renderer's own
+};
+
+class TitlesAsText : public ::testing::TestWithParam<TitlesCase> {};
+
+TEST_P(TitlesAsText, EachTitleIsTextInTheFile)
 {
+    const TitlesCase& c = GetParam();
     QTemporaryDir dir;
-    const RenderResult r = Render({"-f", "sin(x)*sin(y)", "-o", dir.filePath("plot.pdf"), "--set", "slx_xtitle=across",
-                                   "--set", "slx_ytitle=height", "--set", "slx_ztitle=depth"});
+    const QString path = dir.filePath(c.file);
+    QStringList arguments{"-f", "sin(x)*sin(y)", "-o", path};
+    if (c.size.isValid())
+        arguments << "--size" << QString("%1x%2").arg(c.size.width()).arg(c.size.height());
+    arguments << "--set" << "slx_xtitle=across" << "--set" << "slx_ytitle=height (m)" << "--set" << "slx_ztitle=depth";
+    const RenderResult r = Render(arguments);
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-    QProcess pdftotext;
-    pdftotext.start(PDFTOTEXT, {dir.filePath("plot.pdf"), "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const char* title : {"across", "height", "depth"})
-        EXPECT_TRUE(text.contains(title)) << title << " in: " << text.toStdString();
+    const bool svg = path.endsWith(".svg");
+    QString text;
+    if (svg) {
+        text = QString::fromUtf8(ReadFile(path));
+    } else {
+        QProcess pdftotext;
+        pdftotext.start(PDFTOTEXT, {path, "-"});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+    for (const QString title : {"across", "height (m)", "depth"})
+        EXPECT_TRUE(text.contains(svg ? ">" + title + "</text>" : title))
+            << title.toStdString() << " in: " << text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, TitlesAsText,
+                         ::testing::Values(TitlesCase{"Svg559x340", "plot.svg", QSize(559, 340)},
+                                           TitlesCase{"Svg200x150", "plot.svg", QSize(200, 150)},
+                                           TitlesCase{"Pdf", "plot.pdf", QSize()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadingTheSurfaceSettings, TheColourMapIsSetByName)
 {

@@ -136,10 +136,11 @@ TEST(HeightColours, HeightsFillTheRangeInEqualBinsAndClampOutside)
 
 class ColourByHeight : public SurflixFixture {
 protected:
-    void PlotSine()
+    void PlotSine(TColorMap map = ColorMaps::viridis)
     {
         Prepare(559, 340);
         surflix.Fslx_colorbyheight = true;
+        surflix.Fslx_colormap = map;
         surflix.slx_cleargraph(); // which leaves room for the colour bar
         ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     }
@@ -178,32 +179,33 @@ TEST_F(ColourByHeight, AGridIsColouredAsAFormulaIs)
     ExpectPickedPixelsShowTheirHeights(surflix, [this](int x, int y) { return PixelAt(x, y); });
 }
 
-TEST_F(ColourByHeight, ThePictureHasManyColours)
+// How many of the colours drawn come from one table, and how many at least: every colour drawn,
+// the under side's darker map, the map chosen.
+struct ColoursDrawnCase {
+    const char* name;
+    TColorMap map;
+    const ColorMaps::ColorTable& (*from)(TColorMap); // null: every colour drawn counts
+    std::size_t atLeast;
+};
+
+class ColoursDrawnFrom : public ColourByHeight, public ::testing::WithParamInterface<ColoursDrawnCase> {};
+
+TEST_P(ColoursDrawnFrom, TheirTable)
 {
-    PlotSine();
-    EXPECT_GE(ColoursDrawn().size(), 50u);
+    const ColoursDrawnCase& c = GetParam();
+    PlotSine(c.map);
+    std::size_t counted = 0;
+    for (const TColor colour : ColoursDrawn())
+        counted += !c.from || binOf(c.from(c.map), colour).has_value();
+    EXPECT_GE(counted, c.atLeast);
 }
 
-TEST_F(ColourByHeight, TheUnderSideIsDrawnDarker)
-{
-    PlotSine();
-    std::size_t under = 0;
-    for (const TColor colour : ColoursDrawn())
-        under += binOf(ColorMaps::UnderSideTableOf(ColorMaps::viridis), colour).has_value();
-    EXPECT_GT(under, 10u);
-}
-
-TEST_F(ColourByHeight, TheMapChosenColoursTheMesh)
-{
-    Prepare(559, 340);
-    surflix.Fslx_colorbyheight = true;
-    surflix.Fslx_colormap = ColorMaps::coolwarm;
-    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
-    std::size_t fromTheMap = 0;
-    for (const TColor colour : ColoursDrawn())
-        fromTheMap += binOf(ColorMaps::TableOf(ColorMaps::coolwarm), colour).has_value();
-    EXPECT_GE(fromTheMap, 30u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Maps, ColoursDrawnFrom,
+    ::testing::Values(ColoursDrawnCase{"ManyColours", ColorMaps::viridis, nullptr, 50},
+                      ColoursDrawnCase{"TheUnderSideDarker", ColorMaps::viridis, ColorMaps::UnderSideTableOf, 11},
+                      ColoursDrawnCase{"TheMapChosen", ColorMaps::coolwarm, ColorMaps::TableOf, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColourByHeight, PointMarkersTakeTheColourOfTheirHeight)
 {

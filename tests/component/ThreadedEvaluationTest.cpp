@@ -7,6 +7,7 @@
 #include "PlotCase.h"
 #include "Presets.h"
 #include "Surflix.h"
+#include "SurflixFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -51,11 +53,10 @@ void recorded(TSurflix& s)
 
 void prepare(TSurflix& s, const PlotCase& c)
 {
-    s.resize(400, 300);
-    ApplyDemonstrationValues(s);
-    finer(s);
-    c.settings(s);
-    s.slx_cleargraph();
+    PrepareControl(s, 400, 300, [&](TSurflix& t) {
+        finer(t);
+        c.settings(t);
+    });
     // The same start state, as the validation reads the variable values that a plot leaves.
     s.Fvarvalues[0] = 0.25;
     s.Fvarvalues[1] = -1.5;
@@ -238,6 +239,36 @@ TEST(ThreadedEvaluationWorkers, RoundAsThePass)
         EXPECT_EQ(threadedPlot.Fvarvalues[1], ownPlot.Fvarvalues[1]) << rounding;
         EXPECT_TRUE(picksAgree(threadedPlot, ownPlot)) << rounding;
     }
+}
+
+// A pass takes one worker for each core beyond its own that the plotting thread may run on
+// (taskset narrows them), as the cores are counted here one by one.
+TEST(ThreadedEvaluationWorkers, OneACoreBesideThePass)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &all))
+            cores.push_back(core);
+    ASSERT_FALSE(cores.empty());
+    const surflix::EvaluationThreading byDefault;
+    EXPECT_EQ(byDefault.passWorkers(), static_cast<int>(cores.size()) - 1);
+    for (const std::size_t allowed : {1u, 2u, 3u}) {
+        if (allowed >= cores.size())
+            break;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < allowed; ++i)
+            CPU_SET(cores[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        const int workers = byDefault.passWorkers();
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+        EXPECT_EQ(workers, static_cast<int>(allowed) - 1) << allowed << " cores";
+    }
+    // A count set outright holds whatever the cores.
+    EXPECT_EQ((surflix::EvaluationThreading{forcedWorkers, 0}.passWorkers()), forcedWorkers);
+    EXPECT_EQ((surflix::EvaluationThreading{0, 0}.passWorkers()), 0);
 }
 
 // On one core the plots start no workers of their own accord: the pass does what they would.

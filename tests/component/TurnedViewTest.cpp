@@ -173,39 +173,46 @@ TEST_F(TurnedView, TitlesFollowTheTurn)
         }
 }
 
-TEST_F(TurnedView, PointsFollowTheTurn)
-{
-    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_pointtype = 0;
-    Turn(60, 20);
-    surflix.slx_drawpoint(2, 1, -3); // drawn at the world point (2, 1, 3)
-    const QPoint expected = PixelOf(2, 1, 3);
-    const PixelSet drawn = PixelsOf(surflix.Fslx_cl_topcolor);
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_TRUE(NearAny(drawn, expected)) << expected.x() << "," << expected.y();
-}
+// Points are given as a file's triples are: depth, x, height.
+struct TurnedPointsCase {
+    const char* name;
+    float azimuth, tilt;
+    bool fromMemory; // or one by one through slx_drawpoint, which takes the depth negated
+    std::vector<float> triples;
+};
 
-// Numbers from memory are triples as a file's are: depth, x, height.
-TEST_F(TurnedView, PointsFromMemoryFollowTheTurnAndArePickedThere)
+class TurnedPoints : public TurnedView, public ::testing::WithParamInterface<TurnedPointsCase> {};
+
+TEST_P(TurnedPoints, FollowTheTurnAndArePickedThere)
 {
+    const TurnedPointsCase& c = GetParam();
     surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
     surflix.Fslx_pointfun_autosize = false;
     surflix.Fslx_pointtype = 0;
-    Turn(140, -15);
-    const std::vector<float> triples{3, 2, 1, -2, -1.5f, 0.5f};
-    ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(triples)), 0);
+    Turn(c.azimuth, c.tilt);
+    if (c.fromMemory)
+        ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(c.triples)), 0);
+    else
+        for (std::size_t i = 0; i < c.triples.size(); i += 3)
+            surflix.slx_drawpoint(c.triples[i + 1], c.triples[i + 2], -c.triples[i]);
     const PixelSet drawn = PixelsOf(surflix.Fslx_cl_topcolor);
-    for (std::size_t i = 0; i < triples.size(); i += 3) {
-        const QPoint expected = PixelOf(triples[i + 1], triples[i + 2], triples[i]);
+    ASSERT_FALSE(drawn.empty());
+    for (std::size_t i = 0; i < c.triples.size(); i += 3) {
+        const QPoint expected = PixelOf(c.triples[i + 1], c.triples[i + 2], c.triples[i]);
         EXPECT_TRUE(NearAny(drawn, expected)) << expected.x() << "," << expected.y();
         const std::optional<TPick> pick = surflix.slx_pick(expected.x(), expected.y());
         ASSERT_TRUE(pick.has_value()) << i;
         EXPECT_EQ(pick->Kind, pkPoint);
-        EXPECT_EQ(pick->Values[0], triples[i]);
-        EXPECT_EQ(pick->Values[1], triples[i + 1]);
-        EXPECT_EQ(pick->Values[2], triples[i + 2]);
+        EXPECT_EQ(pick->Values[0], c.triples[i]);
+        EXPECT_EQ(pick->Values[1], c.triples[i + 1]);
+        EXPECT_EQ(pick->Values[2], c.triples[i + 2]);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, TurnedPoints,
+                         ::testing::Values(TurnedPointsCase{"OneByOne", 60, 20, false, {3, 2, 1}},
+                                           TurnedPointsCase{"FromMemory", 140, -15, true, {3, 2, 1, -2, -1.5f, 0.5f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TurnedView, EveryPickLiesWhereTheTurnedViewDrawsItsSample)
 {

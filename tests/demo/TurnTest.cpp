@@ -97,27 +97,36 @@ TEST_F(Turn, AQuickRunOfTurnsGivesOnePictureAFrame)
 }
 
 // In a turned view the wheel and the left drag keep the ground point under the pointer.
-TEST_F(Turn, WheelZoomKeepsTheSurfacePointUnderThePointer)
+struct UnderThePointerCase {
+    const char* name;
+    QPoint turn;     // the right-button drag that turns the view
+    QPoint near;     // where the sample followed is sought
+    QPoint drag;     // a left drag by this much, or a wheel step up where it is null
+    int tolerance;   // in pixels, across and down together
+};
+
+class UnderThePointer : public Turn, public ::testing::WithParamInterface<UnderThePointerCase> {};
+
+TEST_P(UnderThePointer, TheSurfacePointStaysUnderThePointer)
 {
-    TurnBy(QPoint(110, -16));
-    const TPick sample = SampleNear(230, 150);
-    const QPoint pointer(sample.X, sample.Y);
-    Wheel(pointer, 120);
+    const UnderThePointerCase& c = GetParam();
+    TurnBy(c.turn);
+    const TPick sample = SampleNear(c.near.x(), c.near.y());
+    const QPoint from(sample.X, sample.Y), to = from + c.drag;
+    if (c.drag.isNull())
+        Wheel(from, 120);
+    else
+        Drag(from, to);
     ASSERT_TRUE(WaitForExploredPicture());
     const QPoint now = PixelOf(sample);
-    EXPECT_LE((now - pointer).manhattanLength(), 3) << now.x() << "," << now.y();
+    EXPECT_LE((now - to).manhattanLength(), c.tolerance) << now.x() << "," << now.y();
 }
 
-TEST_F(Turn, LeftDragPansWithTheSurfaceUnderThePointer)
-{
-    TurnBy(QPoint(-130, 20));
-    const TPick sample = SampleNear(250, 150);
-    const QPoint from(sample.X, sample.Y), to = from + QPoint(40, -25);
-    Drag(from, to);
-    ASSERT_TRUE(WaitForExploredPicture());
-    const QPoint now = PixelOf(sample);
-    EXPECT_LE((now - to).manhattanLength(), 2) << now.x() << "," << now.y();
-}
+INSTANTIATE_TEST_SUITE_P(Turned, UnderThePointer,
+                         ::testing::Values(UnderThePointerCase{"WheelZoom", QPoint(110, -16), QPoint(230, 150), QPoint(), 3},
+                                           UnderThePointerCase{"LeftDragPans", QPoint(-130, 20), QPoint(250, 150),
+                                                               QPoint(40, -25), 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Turn, TheTooltipReadsTheTurnedPicture)
 {
