@@ -60,6 +60,7 @@ void TSurflix::set_slx_colorbyheight(bool value) { store(Fslx_colorbyheight, val
 void TSurflix::set_slx_colormap(TColorMap value) { store(Fslx_colormap, value); }
 void TSurflix::set_slx_colorbar(TColorBar value) { store(Fslx_colorbar, value); }
 void TSurflix::set_slx_surfacestyle(TSurfaceStyle value) { store(Fslx_surfacestyle, value); }
+void TSurflix::set_slx_gridfun_autosize(bool value) { store(Fslx_gridfun_autosize, value); }
 void TSurflix::set_slx_lighting(TLighting value) { store(Fslx_lighting, value); }
 void TSurflix::set_slx_ticks(bool value) { store(Fslx_ticks, value); }
 void TSurflix::set_slx_xtitle(const QString& value) { store(Fslx_xtitle, value); }

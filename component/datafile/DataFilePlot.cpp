@@ -77,11 +77,7 @@ void TSurflix::plotdata(const DataFile& data)
     if (!ExtentOf(data.blocks, extent))
         return; // the reader refuses a file without heights
     fittodata(extent);
-    // The frame serves this drawing only: the settings alone map every other.
-    struct FrameEnds {
-        std::optional<DataFrame>& frame;
-        ~FrameEnds() { frame.reset(); }
-    } frameEnds{dataframe_};
+    const FrameEnds frameEnds{dataframe_};
     drawsurface([&] {
         for (const DataBlock& block : data.blocks)
             plotdatablock(block);
@@ -102,6 +98,21 @@ void TSurflix::plotdatablock(const DataBlock& block)
     std::optional<TMarkerStamper> stamper;
     for (std::size_t i = 0; i < block.Size(); ++i)
         drawpoint(constants, mapping, heights ? &*heights : nullptr, stamper, block.x[i], block.height[i], -block.depth[i]);
+}
+
+void TSurflix::fittogrid(std::span<const float> heights)
+{
+    DataExtent extent{Fslx_drawxmin, Fslx_drawxmax, Fslx_drawzmin, Fslx_drawzmax, INFINITY, -INFINITY};
+    for (const float height : heights)
+        if (std::isfinite(height)) {
+            extent.heightmin = std::min(extent.heightmin, height);
+            extent.heightmax = std::max(extent.heightmax, height);
+        }
+    if (extent.heightmin > extent.heightmax) { // no height at all: the range stays
+        extent.heightmin = Fslx_drawymin;
+        extent.heightmax = Fslx_drawymax;
+    }
+    fittodata(extent);
 }
 
 void TSurflix::fittodata(const DataExtent& extent)

@@ -102,6 +102,7 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(bool slx_nothrow READ slx_nothrow WRITE set_slx_nothrow NOTIFY settingsChanged)
     Q_PROPERTY(SurfaceStyles::TSurfaceStyle slx_surfacestyle READ slx_surfacestyle WRITE set_slx_surfacestyle NOTIFY settingsChanged)
     Q_PROPERTY(SurfaceStyles::TLighting slx_lighting READ slx_lighting WRITE set_slx_lighting NOTIFY settingsChanged)
+    Q_PROPERTY(bool slx_gridfun_autosize READ slx_gridfun_autosize WRITE set_slx_gridfun_autosize NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -147,6 +148,7 @@ public:
     double slx_tilt() const { return Fslx_tilt; }
     SurfaceStyles::TSurfaceStyle slx_surfacestyle() const { return Fslx_surfacestyle; }
     SurfaceStyles::TLighting slx_lighting() const { return Fslx_lighting; }
+    bool slx_gridfun_autosize() const { return Fslx_gridfun_autosize; }
 
     // Internal state. Public like the rest of the control's record: the hosting window
     // reads Ferrortext and Ferrorpos after a rejected formula, and tests inspect the rest.
@@ -205,6 +207,9 @@ public:
     QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
     TSurfaceStyle Fslx_surfacestyle = SurfaceStyles::ssWire;
     TLighting Fslx_lighting = SurfaceStyles::lgLit;
+    // slx_drawfromgrid takes its height range from the grid's heights and fits the picture to
+    // it, as data files are plotted.
+    bool Fslx_gridfun_autosize = false;
 
     // The settings' setters: each stores like setProperty and notifies a real change.
     void set_slx_cl_topcolor(TColor value);
@@ -251,6 +256,7 @@ public:
     static constexpr int plotFaulted = -1;
     void set_slx_surfacestyle(TSurfaceStyle value);
     void set_slx_lighting(TLighting value);
+    void set_slx_gridfun_autosize(bool value);
 
     // Plot area and background.
     void slx_cleargraph();
@@ -389,6 +395,8 @@ private:
     // Sets the ranges to the extent and fits the picture to it at the current view, with room
     // for the labels; gives the frame the drawing then uses.
     void fittodata(const DataExtent& extent);
+    // With slx_gridfun_autosize on: fits to the grid's heights over the ranges of x and depth.
+    void fittogrid(std::span<const float> heights);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -520,6 +528,11 @@ private:
         float originx, originy, originz;
     };
     std::optional<DataFrame> dataframe_;
+    // The frame serves one drawing only: the settings alone map every other.
+    struct FrameEnds {
+        std::optional<DataFrame>& frame;
+        ~FrameEnds() { frame.reset(); }
+    };
     // Where the axes meet: the origin, or while fitted to data a point of the data's box.
     std::array<float, 3> axisorigin() const
     {

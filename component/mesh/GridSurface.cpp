@@ -98,6 +98,9 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
         if (heights.data() != lastheights_.data())
             kept.assign(heights.begin(), heights.end());
         startplot();
+        const FrameEnds frameEnds{dataframe_};
+        if (Fslx_gridfun_autosize)
+            fittogrid(heights);
         drawsurface([&] {
             const auto nodes = [&] {
                 return FilledNodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),

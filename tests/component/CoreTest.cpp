@@ -18,7 +18,8 @@ const char* const propertyOrder[] = {
     "slx_fun_xlinestep", "slx_fun_zlinestep", "slx_fun_step", "slx_drawxmin", "slx_drawxmax",
     "slx_drawymin", "slx_drawymax", "slx_drawzmin", "slx_drawzmax", "slx_realxmin", "slx_realxmax",
     "slx_colorbyheight", "slx_colormap", "slx_colorbar", "slx_ticks", "slx_xtitle", "slx_ytitle", "slx_ztitle",
-    "slx_azimuth", "slx_tilt", "slx_nothrow", "slx_surfacestyle", "slx_lighting"};
+    "slx_azimuth", "slx_tilt", "slx_nothrow", "slx_surfacestyle", "slx_lighting",
+    "slx_gridfun_autosize"};
 constexpr int propertyCount = static_cast<int>(std::size(propertyOrder));
 
 struct DesignDefault {

@@ -63,6 +63,7 @@ const std::map<std::string, Accessor>& Accessors()
         {"slx_nothrow", Read(&TSurflix::slx_nothrow)},
         {"slx_surfacestyle", Read(&TSurflix::slx_surfacestyle)},
         {"slx_lighting", Read(&TSurflix::slx_lighting)},
+        {"slx_gridfun_autosize", Read(&TSurflix::slx_gridfun_autosize)},
     };
     return accessors;
 }

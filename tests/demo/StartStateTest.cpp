@@ -127,8 +127,8 @@ TEST(StoredProperties, AreTheDemonstrationValuesAndOnlyTheNonZeroOnes)
         if (property.read(&expected) != property.read(&zero))
             nonZero << property.name();
     }
-    EXPECT_EQ(published, 38); // the original 26, then colour by height, its map and bar, ticks, three titles, azimuth and
-                              // tilt, nothrow, the surface's style and its lighting
+    EXPECT_EQ(published, 39); // the original 26, then colour by height, its map and bar, ticks, three titles, azimuth and
+                              // tilt, nothrow, the surface's style and its lighting, and grids' sizing
 
     QFile ui(SURFLIX_DEMO_SOURCE_DIR "/Form1.ui");
     ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
