@@ -61,6 +61,9 @@ void TSurflix::set_slx_colormap(TColorMap value) { store(Fslx_colormap, value); 
 void TSurflix::set_slx_colorbar(TColorBar value) { store(Fslx_colorbar, value); }
 void TSurflix::set_slx_surfacestyle(TSurfaceStyle value) { store(Fslx_surfacestyle, value); }
 void TSurflix::set_slx_gridfun_autosize(bool value) { store(Fslx_gridfun_autosize, value); }
+void TSurflix::set_slx_axesstyle(TAxesStyle value) { store(Fslx_axesstyle, value); }
+void TSurflix::set_slx_cl_panecolor(TColor value) { store(Fslx_cl_panecolor, value); }
+void TSurflix::set_slx_cl_gridcolor(TColor value) { store(Fslx_cl_gridcolor, value); }
 void TSurflix::set_slx_lighting(TLighting value) { store(Fslx_lighting, value); }
 void TSurflix::set_slx_ticks(bool value) { store(Fslx_ticks, value); }
 void TSurflix::set_slx_xtitle(const QString& value) { store(Fslx_xtitle, value); }

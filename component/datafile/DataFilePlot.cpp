@@ -7,6 +7,7 @@
 #include "GridNodes.h"
 #include "HourGlass.h"
 #include "LabelText.h"
+#include "PlaneFit.h"
 #include "PlaneProjection.h"
 #include "ScreenMapping.h"
 
@@ -31,15 +32,6 @@ void openUp(float& low, float& high)
     high += half;
 }
 
-// Maps [low, high] into the `pixels` of an axis less `pad` at each end: the range the whole
-// axis then shows. Fewer than half the pixels are never left to the data.
-void fitInto(float low, float high, long long pixels, int pad, float& shownLow, float& shownHigh)
-{
-    const double inside = std::max<double>({double(pixels) - 2.0 * pad, pixels / 2.0, 1.0});
-    const double perPixel = (double(high) - low) / inside;
-    shownLow = static_cast<float>(low - pad * perPixel);
-    shownHigh = static_cast<float>(high + pad * perPixel);
-}
 } // namespace
 
 int TSurflix::slx_drawfromdatafile(const char* name, const TDataFileOptions& options)
@@ -154,8 +146,8 @@ void TSurflix::fittodata(const DataExtent& extent)
     }
     constexpr int labelRoom = 10; // a tick's mark and gap
     DataFrame frame{};
-    fitInto(left, right, static_cast<long long>(Fright) - Fleft, widest + labelRoom, Fslx_realxmin, Fslx_realxmax);
-    fitInto(bottom, top, static_cast<long long>(Fbottom) - Ftop, lineHeight + labelRoom, frame.planeymin, frame.planeymax);
+    FitInto(left, right, static_cast<long long>(Fright) - Fleft, widest + labelRoom, Fslx_realxmin, Fslx_realxmax);
+    FitInto(bottom, top, static_cast<long long>(Fbottom) - Ftop, lineHeight + labelRoom, frame.planeymin, frame.planeymax);
     // The axes meet over the middle of the ground, as they do for ranges centred on the origin,
     // so that the labels at the ranges' ends stand apart; at the height 0 where it is in range,
     // else at the lowest.

@@ -25,6 +25,8 @@ constexpr Toggle toggles[] = {
     {"Colour &bar", [](const TSurflix& s) { return s.Fslx_colorbar == ColorMaps::cbBeside; },
      [](TSurflix& s, bool on) { s.set_slx_colorbar(on ? ColorMaps::cbBeside : ColorMaps::cbHidden); }},
     {"&Ticks", [](const TSurflix& s) { return s.Fslx_ticks; }, [](TSurflix& s, bool on) { s.set_slx_ticks(on); }},
+    {"B&ox", [](const TSurflix& s) { return s.slx_axesstyle() == AxesStyles::asBox; },
+     [](TSurflix& s, bool on) { s.set_slx_axesstyle(on ? AxesStyles::asBox : AxesStyles::asCross); }},
 };
 
 struct Style {

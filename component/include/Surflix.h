@@ -3,6 +3,7 @@
 // of heights, or a cloud of points from a text file or from memory, in a fixed oblique
 // projection.
 #include "AutoRedraw.h"
+#include "AxesStyles.h"
 #include "ColorMaps.h"
 #include "Colors.h"
 #include "PickRecord.h"
@@ -10,6 +11,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -103,6 +105,9 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(SurfaceStyles::TSurfaceStyle slx_surfacestyle READ slx_surfacestyle WRITE set_slx_surfacestyle NOTIFY settingsChanged)
     Q_PROPERTY(SurfaceStyles::TLighting slx_lighting READ slx_lighting WRITE set_slx_lighting NOTIFY settingsChanged)
     Q_PROPERTY(bool slx_gridfun_autosize READ slx_gridfun_autosize WRITE set_slx_gridfun_autosize NOTIFY settingsChanged)
+    Q_PROPERTY(AxesStyles::TAxesStyle slx_axesstyle READ slx_axesstyle WRITE set_slx_axesstyle NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_panecolor READ slx_cl_panecolor WRITE set_slx_cl_panecolor NOTIFY settingsChanged)
+    Q_PROPERTY(Vcl::TColor slx_cl_gridcolor READ slx_cl_gridcolor WRITE set_slx_cl_gridcolor NOTIFY settingsChanged)
 
 public:
     // Design defaults are applied only when a form designer creates the control.
@@ -149,6 +154,9 @@ public:
     SurfaceStyles::TSurfaceStyle slx_surfacestyle() const { return Fslx_surfacestyle; }
     SurfaceStyles::TLighting slx_lighting() const { return Fslx_lighting; }
     bool slx_gridfun_autosize() const { return Fslx_gridfun_autosize; }
+    AxesStyles::TAxesStyle slx_axesstyle() const { return Fslx_axesstyle; }
+    Vcl::TColor slx_cl_panecolor() const { return Fslx_cl_panecolor; }
+    Vcl::TColor slx_cl_gridcolor() const { return Fslx_cl_gridcolor; }
 
     // Internal state. Public like the rest of the control's record: the hosting window
     // reads Ferrortext and Ferrorpos after a rejected formula, and tests inspect the rest.
@@ -210,6 +218,12 @@ public:
     // slx_drawfromgrid takes its height range from the grid's heights and fits the picture to
     // it, as data files are plotted.
     bool Fslx_gridfun_autosize = false;
+    // With asBox, the box takes the axes' place whatever slx_drawaxises says, its ticks are
+    // labelled while slx_ticks or slx_drawnumbers is on, and the titles stand along its edges.
+    TAxesStyle Fslx_axesstyle = AxesStyles::asCross;
+    // The box's panes and grid lines; clBlack (0) takes a shade of the canvas colour.
+    TColor Fslx_cl_panecolor = Vcl::clBlack;
+    TColor Fslx_cl_gridcolor = Vcl::clBlack;
 
     // The settings' setters: each stores like setProperty and notifies a real change.
     void set_slx_cl_topcolor(TColor value);
@@ -257,6 +271,9 @@ public:
     void set_slx_surfacestyle(TSurfaceStyle value);
     void set_slx_lighting(TLighting value);
     void set_slx_gridfun_autosize(bool value);
+    void set_slx_axesstyle(TAxesStyle value);
+    void set_slx_cl_panecolor(TColor value);
+    void set_slx_cl_gridcolor(TColor value);
 
     // Plot area and background.
     void slx_cleargraph();
@@ -397,6 +414,17 @@ private:
     void fittodata(const DataExtent& extent);
     // With slx_gridfun_autosize on: fits to the grid's heights over the ranges of x and depth.
     void fittogrid(std::span<const float> heights);
+    // The box of slx_axesstyle asBox around what `content` draws, with its labels and the colour
+    // bar: the plot plane fitted to the box for the drawing (boxwindow_), the panes before the
+    // content, the front edges and labels after it.
+    void drawboxed(const std::function<void()>& content);
+    struct BoxLayout;
+    void fitbox();
+    BoxLayout layoutbox();
+    void drawboxbehind(const BoxLayout& layout);
+    void drawboxinfront(const BoxLayout& layout);
+    // The pixels whose centres lie inside the convex pane, in `colour`.
+    void fillpane(const std::array<QPointF, 4>& pane, TColor colour);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -533,6 +561,11 @@ private:
         std::optional<DataFrame>& frame;
         ~FrameEnds() { frame.reset(); }
     };
+    // While a boxed plot draws: the stretch of the plot plane that the plot area shows.
+    struct PlotWindow {
+        float planexmin, planexmax, planeymin, planeymax;
+    };
+    std::optional<PlotWindow> boxwindow_;
     // Where the axes meet: the origin, or while fitted to data a point of the data's box.
     std::array<float, 3> axisorigin() const
     {

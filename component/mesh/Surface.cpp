@@ -328,6 +328,10 @@ void TSurflix::checkgridsettings() const
 
 void TSurflix::drawsurface(const std::function<void()>& passes)
 {
+    if (Fslx_axesstyle == AxesStyles::asBox) {
+        drawboxed(passes);
+        return;
+    }
     if (!Fslx_axisesoverdraw)
         axises();
     {

@@ -109,24 +109,31 @@ int TSurflix::slx_drawfrompoints(const QString& name)
 
 void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unread)
 {
+    const auto markers = [&] {
+        const PlaneProjection constants = projection();
+        const ScreenMapping mapping = screenmapping();
+        const std::optional<ColorMaps::HeightColours> heights = heightcolours();
+        const ColorMaps::HeightColours* const colours = heights ? &*heights : nullptr;
+        std::optional<TMarkerStamper> stamper;
+        // Markers are hidden by the picture's surfaces once it has a depth buffer, or when filled
+        // surfaces are to follow.
+        std::optional<surflix::raster::ScreenPlacement> depths;
+        if (depth_ || Fslx_surfacestyle != SurfaceStyles::ssWire)
+            depths.emplace(screenplacement());
+        const surflix::raster::ScreenPlacement* placement = depths ? &*depths : nullptr;
+        for (const PointTriple& t : triples)
+            drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
+        PointTriple t;
+        while (unread && unread->Next(t))
+            drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
+    };
+    if (Fslx_axesstyle == AxesStyles::asBox) {
+        drawboxed(markers);
+        return;
+    }
     if (!Fslx_axisesoverdraw)
         axises();
-    const PlaneProjection constants = projection();
-    const ScreenMapping mapping = screenmapping();
-    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
-    const ColorMaps::HeightColours* const colours = heights ? &*heights : nullptr;
-    std::optional<TMarkerStamper> stamper;
-    // Markers are hidden by the picture's surfaces once it has a depth buffer, or when filled
-    // surfaces are to follow.
-    std::optional<surflix::raster::ScreenPlacement> depths;
-    if (depth_ || Fslx_surfacestyle != SurfaceStyles::ssWire)
-        depths.emplace(screenplacement());
-    const surflix::raster::ScreenPlacement* placement = depths ? &*depths : nullptr;
-    for (const PointTriple& t : triples)
-        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
-    PointTriple t;
-    while (unread && unread->Next(t))
-        drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
+    markers();
     if (Fslx_axisesoverdraw)
         axises();
     annotations();

@@ -65,6 +65,11 @@ int TSurflix::slx_convertyvaluetoscreen(float planey)
 
 ScreenMapping TSurflix::screenmapping() const
 {
+    if (boxwindow_)
+        return {AxisMapping(Fleft, static_cast<long long>(Fright) - Fleft, boxwindow_->planexmin, boxwindow_->planexmax,
+                            AxisMapping::rightwards),
+                AxisMapping(Fbottom, static_cast<long long>(Fbottom) - Ftop, boxwindow_->planeymin, boxwindow_->planeymax,
+                            AxisMapping::downwards)};
     return {AxisMapping(Fleft, static_cast<long long>(Fright) - Fleft, Fslx_realxmin, Fslx_realxmax,
                         AxisMapping::rightwards),
             AxisMapping(Fbottom, static_cast<long long>(Fbottom) - Ftop, dataframe_ ? dataframe_->planeymin : Fslx_drawymin,

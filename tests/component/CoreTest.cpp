@@ -19,7 +19,7 @@ const char* const propertyOrder[] = {
     "slx_drawymin", "slx_drawymax", "slx_drawzmin", "slx_drawzmax", "slx_realxmin", "slx_realxmax",
     "slx_colorbyheight", "slx_colormap", "slx_colorbar", "slx_ticks", "slx_xtitle", "slx_ytitle", "slx_ztitle",
     "slx_azimuth", "slx_tilt", "slx_nothrow", "slx_surfacestyle", "slx_lighting",
-    "slx_gridfun_autosize"};
+    "slx_gridfun_autosize", "slx_axesstyle", "slx_cl_panecolor", "slx_cl_gridcolor"};
 constexpr int propertyCount = static_cast<int>(std::size(propertyOrder));
 
 struct DesignDefault {

@@ -141,7 +141,7 @@ TEST(Explorer, MenuTurnsSettingsThroughTheSettersAndRedraws)
     ASSERT_EQ(plot.slx_drawfromfunction("x-y"), 0);
     auto* explorer = new SurfaceExplorer(&plot);
     QMenu* menu = explorer->Menu();
-    ASSERT_EQ(menu->actions().size(), 9); // three toggles, a separator, the three surface styles, a separator and "Open data file…"
+    ASSERT_EQ(menu->actions().size(), 10); // four toggles, a separator, the three surface styles, a separator and "Open data file…"
     QSignalSpy changes(&plot, &TSurflix::settingsChanged), plotted(&plot, &TSurflix::plotted);
     QAction* colourByHeight = menu->actions().at(0);
     ASSERT_TRUE(colourByHeight->isCheckable());
@@ -150,4 +150,25 @@ TEST(Explorer, MenuTurnsSettingsThroughTheSettersAndRedraws)
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(plotted.count(), 1);
     EXPECT_EQ(plot.slx_image(), DrawnAfresh(plot, "x-y"));
+}
+
+TEST(Explorer, MenuTurnsTheBoxOnAndOff)
+{
+    TSurflix plot;
+    Prepare(plot);
+    ASSERT_EQ(plot.slx_drawfromfunction("x-y"), 0);
+    const QImage crossed = plot.slx_image();
+    auto* explorer = new SurfaceExplorer(&plot);
+    QAction* box = explorer->Menu()->actions().at(3);
+    ASSERT_EQ(box->text(), QStringLiteral("B&ox"));
+    QSignalSpy plotted(&plot, &TSurflix::plotted);
+    box->setChecked(true);
+    EXPECT_EQ(plot.slx_axesstyle(), AxesStyles::asBox);
+    ASSERT_EQ(plotted.count(), 1);
+    EXPECT_NE(plot.slx_image(), crossed);
+    EXPECT_EQ(plot.slx_image(), DrawnAfresh(plot, "x-y"));
+    box->setChecked(false);
+    EXPECT_EQ(plot.slx_axesstyle(), AxesStyles::asCross);
+    ASSERT_EQ(plotted.count(), 2);
+    EXPECT_EQ(plot.slx_image(), crossed);
 }

@@ -64,6 +64,9 @@ const std::map<std::string, Accessor>& Accessors()
         {"slx_surfacestyle", Read(&TSurflix::slx_surfacestyle)},
         {"slx_lighting", Read(&TSurflix::slx_lighting)},
         {"slx_gridfun_autosize", Read(&TSurflix::slx_gridfun_autosize)},
+        {"slx_axesstyle", Read(&TSurflix::slx_axesstyle)},
+        {"slx_cl_panecolor", Read(&TSurflix::slx_cl_panecolor)},
+        {"slx_cl_gridcolor", Read(&TSurflix::slx_cl_gridcolor)},
     };
     return accessors;
 }

@@ -127,23 +127,23 @@ TEST_F(PlotMenuTest, TheColourBarEntryHidesAndShowsTheBarOfAColouredPlot)
     EXPECT_EQ(Picture(), withBar);
 }
 
-// After the three toggles and a separator: the surface's three styles, one of them checked.
+// After the four toggles and a separator: the surface's three styles, one of them checked.
 TEST_F(PlotMenuTest, TheStyleEntriesDrawTheLastPlotInTheirStyle)
 {
     EnterFormula("sin(x)*sin(y)");
     const QImage wire = Picture();
     const QList<QAction*> actions = form.PlotMenu1->Menu()->actions();
-    ASSERT_EQ(actions.size(), 9);
-    Take(5);
+    ASSERT_EQ(actions.size(), 10);
+    Take(6);
     EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssFilled);
     const QImage filled = Picture();
     EXPECT_NE(filled, wire);
-    EXPECT_TRUE(actions[5]->isChecked());
-    Take(6);
+    EXPECT_TRUE(actions[6]->isChecked());
+    Take(7);
     EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssFilledWire);
     EXPECT_NE(Picture(), filled);
-    EXPECT_FALSE(actions[5]->isChecked());
-    Take(4);
+    EXPECT_FALSE(actions[6]->isChecked());
+    Take(5);
     EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssWire);
     EXPECT_EQ(Picture(), wire);
 }

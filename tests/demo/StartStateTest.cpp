@@ -127,8 +127,9 @@ TEST(StoredProperties, AreTheDemonstrationValuesAndOnlyTheNonZeroOnes)
         if (property.read(&expected) != property.read(&zero))
             nonZero << property.name();
     }
-    EXPECT_EQ(published, 39); // the original 26, then colour by height, its map and bar, ticks, three titles, azimuth and
-                              // tilt, nothrow, the surface's style and its lighting, and grids' sizing
+    EXPECT_EQ(published, 42); // the original 26, then colour by height, its map and bar, ticks, three titles, azimuth and
+                              // tilt, nothrow, the surface's style and its lighting, grids' sizing, the axes' style,
+                              // the panes' and the grid's colours
 
     QFile ui(SURFLIX_DEMO_SOURCE_DIR "/Form1.ui");
     ASSERT_TRUE(ui.open(QIODevice::ReadOnly));
