@@ -6,6 +6,7 @@
 
 #include "Component.h"
 #include "PictureDepth.h"
+#include "WireDepth.h"
 #include "FormatSettings.h"
 #include "PointReader.h"
 #include "Presets.h"

@@ -33,6 +33,7 @@ struct FilledNodes;
 namespace surflix::raster {
 struct PictureDepth;
 class ScreenPlacement;
+class WireDepth;
 }
 struct ScreenMapping;
 struct PointRanges;
@@ -530,6 +531,9 @@ private:
     void drawfilled(const FilledNodes& nodes);
     FilledNodes formulanodes();
     void checkfillsettings() const;
+    // The passes of a wire, which in a turned view hide its lines by the surface over `nodes`
+    // filled into a depth buffer of its own; the fixed view keeps the floating horizon.
+    void hidingturnedwire(const std::function<FilledNodes()>& nodes, const std::function<void()>& passes);
     // The depth buffers of the picture (and of its record), made when it has none.
     surflix::raster::PictureDepth& picturedepth();
     surflix::raster::ScreenPlacement screenplacement();
@@ -607,6 +611,8 @@ private:
     // The depth of every device pixel of the picture and of its record, from the first filled
     // plot until the picture is cleared.
     std::unique_ptr<surflix::raster::PictureDepth> depth_;
+    // The depth of the surface whose turned wire is being drawn, during its passes.
+    std::unique_ptr<surflix::raster::WireDepth> wiredepth_;
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};

@@ -102,13 +102,16 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
         if (Fslx_gridfun_autosize)
             fittogrid(heights);
         drawsurface([&] {
-            if (Fslx_surfacestyle != SurfaceStyles::ssWire) {
-                FilledNodes nodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
-                                  nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
-                return drawfilled(nodes);
-            }
-            drawgridpass(true, heights, columns, rows);
-            drawgridpass(false, heights, columns, rows);
+            const auto nodes = [&] {
+                return FilledNodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+                                   nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
+            };
+            if (Fslx_surfacestyle != SurfaceStyles::ssWire)
+                return drawfilled(nodes());
+            hidingturnedwire(nodes, [&] {
+                drawgridpass(true, heights, columns, rows);
+                drawgridpass(false, heights, columns, rows);
+            });
         });
     });
     if (!drawn)

@@ -14,6 +14,7 @@
 #include "PropertyRefused.h"
 #include "ScreenMapping.h"
 #include "ViewRotation.h"
+#include "WireDepth.h"
 #include "evaluate.h"
 
 #include <algorithm>
@@ -253,8 +254,10 @@ int TSurflix::slx_drawfromfunction(const char* formula)
         drawsurface([this] {
             if (Fslx_surfacestyle != SurfaceStyles::ssWire)
                 return drawfilled(formulanodes());
-            drawhoriz();
-            drawvert();
+            hidingturnedwire([this] { return formulanodes(); }, [this] {
+                drawhoriz();
+                drawvert();
+            });
         });
     });
     if (!drawn)
@@ -432,6 +435,32 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     // without a height, starts nothing and takes its own.
     // The loop copies its samples without stalling only while nothing called out of line takes the
     // address of a sample or of its pixel (see testpixel).
+    const surflix::raster::WireDepth* const wire = wiredepth_.get();
+    // Where the surface's depth hides the lines: the current sample and the one before it on the screen.
+    surflix::raster::ScreenNode node, previousNode;
+    // The seen parts of the segment from `from` to `to`, each in the colour of the side seen
+    // at its middle.
+    const auto drawSeenParts = [&](const Sample& from, const Sample& to) {
+        const SideColours sides = heightColours
+            ? SideColours{heightColours->top(from.value), heightColours->under(from.value)}
+            : plainSides;
+        wire->seenRuns(previousNode, node, [&](float first, float end) {
+            const auto at = [&](float t) {
+                if (t <= 0)
+                    return from.point;
+                if (t >= 1)
+                    return to.point;
+                const float x = previousNode.x + (node.x - previousNode.x) * t;
+                const float y = previousNode.y + (node.y - previousNode.y) * t;
+                return ScreenPoint{QPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))),
+                                   from.point.real + (to.point.real - from.point.real) * t};
+            };
+            const float middle = (first + end) / 2;
+            const bool upper = wire->upperSideAt(previousNode.x + (node.x - previousNode.x) * middle,
+                                                 previousNode.y + (node.y - previousNode.y) * middle);
+            drawsegment(pencanvas(upper ? sides.top : sides.under), at(first), at(end));
+        });
+    };
     const auto sampleAt = [&](int i, const Sample& previous) {
         if (codes[i] == SampleBatch::noHeight)
             return Sample{ScreenPoint(), 0, colour, false, 0};
@@ -445,7 +474,14 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
         const float height = previous.placed ? previous.value : s.value;
         const SideColours sides =
             heightColours ? SideColours{heightColours->top(height), heightColours->under(height)} : plainSides;
-        s.visible = testpixel(s.point.pixel, colour, sides, lowerhorizon.data(), upperhorizon.data());
+        if (wire) {
+            // Each part of a line is shown or hidden as it is drawn.
+            node = wire->placement().place(static_cast<float>(formulaY[i]), s.value, static_cast<float>(formulaX[i]), 1);
+            colour = wire->upperSideAt(node.x, node.y) ? sides.top : sides.under;
+            s.visible = 1;
+        } else {
+            s.visible = testpixel(s.point.pixel, colour, sides, lowerhorizon.data(), upperhorizon.data());
+        }
         s.colour = colour;
         s.placed = true;
         return s;
@@ -459,22 +495,29 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
             for (int i = 0; i < batch.count; ++i) {
                 const Sample current = sampleAt(i, previous);
                 const bool evaluated = codes[i] == 0;
-                if (evaluated && current.visible == 1)
+                const bool seen = !wire || (current.placed && wire->seen(node.x, node.y, node.depth));
+                if (evaluated && current.visible == 1 && seen)
                     Fpicks.Add({pkSample, current.point.pixel.x(), current.point.pixel.y(),
                                 {static_cast<float>(formulaX[i]), static_cast<float>(formulaY[i]),
                                  static_cast<float>(values[i])}});
                 if (evaluated && previous.visible == 1 && current.visible == 1) {
-                    TCanvas* canvas = pencanvas(current.colour);
-                    if (Fslx_fun_linedraw)
-                        drawsegment(canvas, previous.point, current.point);
-                    else
-                        drawmarker(canvas, previous.point);
+                    if (wire && Fslx_fun_linedraw)
+                        drawSeenParts(previous, current);
+                    else if (!wire || wire->seen(previousNode.x, previousNode.y, previousNode.depth)) {
+                        TCanvas* canvas = pencanvas(current.colour);
+                        if (Fslx_fun_linedraw)
+                            drawsegment(canvas, previous.point, current.point);
+                        else
+                            drawmarker(canvas, previous.point);
+                    }
                 }
                 previous = current;
+                if (wire)
+                    previousNode = node;
             }
             last->handOver();
         }
-        if (!Fslx_fun_linedraw && previous.placed)
+        if (!Fslx_fun_linedraw && previous.placed && (!wire || wire->seen(node.x, node.y, node.depth)))
             drawmarker(pencanvas(previous.colour), previous.point);
     }
 }

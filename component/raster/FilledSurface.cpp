@@ -13,6 +13,7 @@
 #include "ScreenPlacement.h"
 #include "SamplePlacement.h"
 #include "ScreenMapping.h"
+#include "WireDepth.h"
 
 #include <QPainter>
 
@@ -320,4 +321,50 @@ bool TSurflix::markerseen(const ScreenPlacement& placement, float x, float y, fl
                 depths.row(r)[c] = std::max(depths.row(r)[c], at.depth);
     }
     return true;
+}
+
+void TSurflix::hidingturnedwire(const std::function<FilledNodes()>& nodesOf, const std::function<void()>& passes)
+{
+    if (!viewrotation() || Fslx_fun_transparentgraph || !(Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines))
+        return passes();
+    // Taking the nodes leaves the formula's state as a sample left it; the passes then leave it
+    // as they always have.
+    const int errorcode = Ferrorcode, errorpos = Ferrorpos;
+    const double varvalues[2] = {Fvarvalues[0], Fvarvalues[1]};
+    FilledNodes nodes;
+    try {
+        nodes = nodesOf();
+    } catch (const EPropertyRefused&) {
+        // Too many nodes to hold: the floating horizon hides the lines.
+        nodes = {};
+    }
+    Ferrorcode = errorcode;
+    Ferrorpos = errorpos;
+    Fvarvalues[0] = varvalues[0];
+    Fvarvalues[1] = varvalues[1];
+    if (nodes.xs.size() < 2 || nodes.zs.size() < 2)
+        return passes();
+
+    const QImage& pixels = Canvas()->DirectPixels();
+    try {
+        wiredepth_ = std::make_unique<surflix::raster::WireDepth>(screenplacement(), pixels.width(), pixels.height());
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+    struct Release {
+        std::unique_ptr<surflix::raster::WireDepth>& depth;
+        ~Release() { depth.reset(); }
+    } release{wiredepth_};
+    surflix::raster::WireDepth& wire = *wiredepth_;
+    const NodeGrid grid = placeNodes(nodes, wire.placement(), 1);
+    surflix::raster::Shading sides;
+    sides.top = surflix::raster::WireDepth::upperSeen;
+    sides.under = surflix::raster::WireDepth::underSeen;
+    sides.lit = false;
+    DepthBuffer& depths = wire.depths();
+    const surflix::raster::RowBands bands =
+        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
+    const surflix::raster::BandedSurface surface(grid, {}, bands.rowsPerBand, bands.bands);
+    surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, sides, depths, wire.sides()); });
+    passes();
 }

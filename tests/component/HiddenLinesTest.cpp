@@ -118,7 +118,7 @@ protected:
         RecordProperty("all_hidden", std::to_string(allHidden));
         EXPECT_GE(allHidden, decisive) << "too few pixels surely hidden for the case to decide";
         // Two pixels to spare, where a case has hardly any to decide by.
-        EXPECT_LE(4 * drawnHidden, allHidden + 8) << drawnHidden << " of the " << allHidden
+        EXPECT_LE(drawnHidden, 2u) << drawnHidden << " of the " << allHidden
                                               << " pixels surely hidden that the lines cover are drawn";
     }
 
@@ -220,6 +220,11 @@ TEST_P(TurnedFormula, AsAGridLooksLikeTheTurnedView)
     const Turn& turn = turns[turnIndex];
     const TestSurface& surface = surfaces[index];
     const PixelSet turned = PlotGrid([&](double z, double x) { return surface.height(z, x); }, turn.azimuth, tilt);
+    {
+        const DepthBufferReference reference(View(turn.azimuth, tilt), surface.height, lineStep);
+        ExpectSurelyHiddenLeftOut(InPlotRows(turned), InPlotRows(PlotGrid(surface.height, turn.azimuth, tilt, false)),
+                                  reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)));
+    }
     const PixelSet fixed = PlotGrid(
         [&](double z, double x) {
             const auto [atz, atx] = turn.turned(z, x);
@@ -340,6 +345,80 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CoarseCase{"Formula41Peak150", 41, 150, 15, 3, false},
                       CoarseCase{"Formula41SharpRidge90", 41, 90, -20, 1, false},
                       CoarseCase{"Grid41Peak320", 41, 320, -20, 3, true},
-                      CoarseCase{"Grid41SharpRidge235", 41, 235, 25, 1, true}),
+                      CoarseCase{"Grid41SharpRidge235", 41, 235, 25, 1, true},
+                      CoarseCase{"Formula21Peak150", 21, 150, 15, 3, false},
+                      CoarseCase{"Grid21Peak150", 21, 150, 15, 3, true},
+                      CoarseCase{"Grid31RidgesTurnedHalf", 31, 180, -20, 0, true},
+                      CoarseCase{"Grid31SharpRidgeQuarter", 31, 90, 25, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Coarse grids seen from three sides: of the mesh pixels drawn, hardly any lie where the
+// surface hides them, and hardly any pixel of the lines seen is left out.
+struct ExactCase {
+    const char* name;
+    int nodes;
+    float azimuth, tilt;
+    double (*height)(double z, double x);
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+double saddle(double z, double x) { return x * x - z * z; }
+double sinsin(double z, double x) { return 3 * std::sin(x) * std::sin(z); }
+double sharpPeak(double z, double x) { return 3.5 * std::exp(-(x * x + z * z) * 2) - 1; }
+
+class ExactTurnedWire : public TurnedMesh, public ::testing::WithParamInterface<ExactCase> {
+protected:
+    PixelSet PlotNodes(bool hiding)
+    {
+        const ExactCase& c = GetParam();
+        SetView(c.azimuth, c.tilt, hiding);
+        const double step = 2 * groundHalf / (c.nodes - 1);
+        std::vector<float> heights;
+        for (int row = 0; row < c.nodes; ++row)
+            for (int column = 0; column < c.nodes; ++column)
+                heights.push_back(static_cast<float>(c.height(-groundHalf + row * step, -groundHalf + column * step)));
+        EXPECT_EQ(surflix.slx_drawfromgrid(heights, c.nodes, c.nodes), 0);
+        return InPlotRows(MeshPixels());
+    }
+};
+
+TEST_P(ExactTurnedWire, DrawsWhatIsSeenAndNothingHidden)
+{
+    const ExactCase& c = GetParam();
+    const double step = 2 * groundHalf / (c.nodes - 1);
+    const PixelSet all = PlotNodes(false);
+    const PixelSet drawn = PlotNodes(true);
+    ASSERT_FALSE(drawn.empty());
+    const DepthBufferReference reference(View(c.azimuth, c.tilt), c.height, step);
+    const PixelSet hidden = reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step));
+    std::size_t drawnHidden = 0, allHidden = 0;
+    for (const Pixel& p : hidden) {
+        drawnHidden += drawn.count(p);
+        allHidden += all.count(p);
+    }
+    // Seen: the reference's lines within a pixel of the lines drawn with nothing hidden.
+    PixelSet seen;
+    for (const Pixel& p : reference.VisibleMesh(step, hiddenBy, true))
+        if (ShareNear({p}, all) > 0)
+            seen.insert(p);
+    const double leak = double(drawnHidden) / drawn.size(), shown = ShareNear(seen, drawn);
+    RecordProperty("drawn_hidden_share", std::to_string(leak));
+    RecordProperty("seen_shown_share", std::to_string(shown));
+    EXPECT_GE(allHidden, 20u) << "too few pixels surely hidden for the case to decide";
+    EXPECT_LE(leak, 0.005) << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
+    EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ExactTurnedWire,
+    ::testing::Values(ExactCase{"Saddle41At150", 41, 150, 15, saddle}, ExactCase{"Saddle21At30", 21, 30, 20, saddle},
+                      ExactCase{"Saddle21At250", 21, 250, 35, saddle}, ExactCase{"SinSin41At30", 41, 30, 20, sinsin},
+                      ExactCase{"SinSin21At150", 21, 150, 15, sinsin}, ExactCase{"SinSin41At250", 41, 250, 35, sinsin},
+                      ExactCase{"Peak21At30", 21, 30, 20, sharpPeak}, ExactCase{"Peak41At150", 41, 150, 15, sharpPeak},
+                      ExactCase{"Peak41At250", 41, 250, 35, sharpPeak}),
     [](const auto& info) { return std::string(info.param.name); });
 } // namespace
