@@ -1,8 +1,6 @@
 // Tick marks with labels at round numbers along the base frame's front (x) and left (depth)
 // edges and the height axis, as many as fit without labels running into each other, the
-// frame's corners or the picture's edges. Each axis takes the finest step whose labels fit
-// by themselves; where two axes' labels then meet, the one with more labels takes its next
-// coarser step, until none meet.
+// frame's corners or the picture's edges; the steps are chosen by TickLayout.h.
 #include "Surflix.h"
 
 #include "ProjectedPixel.h"
