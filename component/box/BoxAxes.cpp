@@ -99,18 +99,8 @@ struct TSurflix::BoxLayout {
 
 void TSurflix::fitbox()
 {
-    const PlaneProjection plane = projection();
-    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-    for (const float x : {Fslx_drawxmin, Fslx_drawxmax})
-        for (const float y : {Fslx_drawymin, Fslx_drawymax})
-            for (const float z : {Fslx_drawzmin, Fslx_drawzmax}) {
-                float planex, planey;
-                plane.project(x, y, z, planex, planey);
-                left = std::min(left, planex);
-                right = std::max(right, planex);
-                bottom = std::min(bottom, planey);
-                top = std::max(top, planey);
-            }
+    const PlaneExtent box = ProjectedBox(projection(), Fslx_drawxmin, Fslx_drawxmax, Fslx_drawymin, Fslx_drawymax,
+                                         Fslx_drawzmin, Fslx_drawzmax);
     // Room for a tick label beside the box and a title beyond it; a label beside a sloping edge
     // stands farther out by half its width.
     TCanvas* canvas = Canvas();
@@ -126,8 +116,8 @@ void TSurflix::fitbox()
     const int sidePad = widest + labelGap + markLength + outlineSpace;
     const int endPad = 2 * lineHeight + widest / 2 + labelGap + titleGap + outlineSpace;
     PlotWindow window{};
-    FitInto(left, right, static_cast<long long>(Fright) - Fleft, sidePad, window.planexmin, window.planexmax);
-    FitInto(bottom, top, static_cast<long long>(Fbottom) - Ftop, endPad, window.planeymin, window.planeymax);
+    FitInto(box.left, box.right, static_cast<long long>(Fright) - Fleft, sidePad, window.planexmin, window.planexmax);
+    FitInto(box.bottom, box.top, static_cast<long long>(Fbottom) - Ftop, endPad, window.planeymin, window.planeymax);
     boxwindow_ = window;
 }
 

@@ -125,18 +125,7 @@ void TSurflix::fittodata(const DataExtent& extent)
     layoutplotarea();
 
     // The data's box on the plane at this view.
-    const PlaneProjection plane = projection();
-    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-    for (const float x : {e.xmin, e.xmax})
-        for (const float y : {e.heightmin, e.heightmax})
-            for (const float z : {e.depthmin, e.depthmax}) {
-                float planex, planey;
-                plane.project(x, y, z, planex, planey);
-                left = std::min(left, planex);
-                right = std::max(right, planex);
-                bottom = std::min(bottom, planey);
-                top = std::max(top, planey);
-            }
+    const PlaneExtent box = ProjectedBox(projection(), e.xmin, e.xmax, e.heightmin, e.heightmax, e.depthmin, e.depthmax);
 
     // Room on every side for a label, beside or below a point at the box's edge.
     int widest = 0, lineHeight = 0;
@@ -147,8 +136,9 @@ void TSurflix::fittodata(const DataExtent& extent)
     }
     constexpr int labelRoom = 10; // a tick's mark and gap
     DataFrame frame{};
-    FitInto(left, right, static_cast<long long>(Fright) - Fleft, widest + labelRoom, Fslx_realxmin, Fslx_realxmax);
-    FitInto(bottom, top, static_cast<long long>(Fbottom) - Ftop, lineHeight + labelRoom, frame.planeymin, frame.planeymax);
+    FitInto(box.left, box.right, static_cast<long long>(Fright) - Fleft, widest + labelRoom, Fslx_realxmin, Fslx_realxmax);
+    FitInto(box.bottom, box.top, static_cast<long long>(Fbottom) - Ftop, lineHeight + labelRoom, frame.planeymin,
+            frame.planeymax);
     // The axes meet over the middle of the ground, as they do for ranges centred on the origin,
     // so that the labels at the ranges' ends stand apart; at the height 0 where it is in range,
     // else at the lowest.
