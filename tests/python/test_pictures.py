@@ -3,6 +3,8 @@ import numpy as np
 import pytest
 from PyQt6.QtGui import QImage
 
+import surflix
+
 from conftest import make_control, picture, pixels
 
 
@@ -36,3 +38,26 @@ def test_a_picture_that_cannot_be_saved_gives_false_and_the_reason(tmp_path):
     assert not control.slx_savetofile(str(tmp_path / "plot.xyz"))
     assert ".png" in control.slx_errortext()
     assert not (tmp_path / "plot.xyz").exists()
+
+
+def test_an_overlay_keeps_earlier_plots_in_a_self_redrawing_picture():
+    def drawn(overlay):
+        plot = make_control()
+        plot.set_slx_surfacestyle(surflix.SurfaceStyles.TSurfaceStyle.ssFilled)
+        plot.set_slx_autoredraw(True)
+        if overlay:
+            plot.slx_beginoverlay()
+            assert plot.slx_overlaying()
+        assert plot.slx_drawfromfunction("sin(x)*sin(y)") == 0
+        heights = np.full((21, 21), 0.5, dtype=np.float32)
+        assert plot.slx_drawfromgrid(heights) == 0
+        plot.slx_endoverlay()
+        assert not plot.slx_overlaying()
+        return picture(plot)
+
+    grid_alone = make_control()
+    grid_alone.set_slx_surfacestyle(surflix.SurfaceStyles.TSurfaceStyle.ssFilled)
+    assert grid_alone.slx_drawfromgrid(np.full((21, 21), 0.5, dtype=np.float32)) == 0
+    # Without the overlay the grid starts a fresh picture; with it the formula's surface shows too.
+    assert np.array_equal(drawn(False), picture(grid_alone))
+    assert not np.array_equal(drawn(True), picture(grid_alone))
