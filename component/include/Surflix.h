@@ -455,7 +455,7 @@ private:
     template <class Field, class Value>
     void store(Field& field, const Value& value);
 
-    // The primitives at pixels already mapped, which the Parts' methods and the drawing loops
+    // The primitives at pixels already mapped, which the public drawing methods and the drawing loops
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
     TCanvas* pencanvas(TColor colour)
     {
