@@ -1,6 +1,7 @@
 // What a program hears of the control: one signal for each plot's outcome once its picture is
 // final, and a notification of every real change of a published setting.
 #include "SurflixFixture.h"
+#include "OtherSettingValue.h"
 
 #include "MathErrors.h"
 #include "evaluate.h"
@@ -141,22 +142,9 @@ TEST(PublishedSettings, OnlyARealChangeIsNotified)
         SCOPED_TRACE(property.name());
         TSurflix surflix;
         QSignalSpy changes(&surflix, &TSurflix::settingsChanged);
-        QVariant other;
-        switch (property.userType()) {
-        case QMetaType::Bool: other = true; break;
-        case QMetaType::Int: other = 7; break;
-        case QMetaType::Double: other = 0.25; break;
-        case QMetaType::QString: other = QStringLiteral("depth"); break;
-        default:
-            if (property.isEnumType()) {
-                // The last of its values, which no default takes.
-                const QMetaEnum values = property.enumerator();
-                other = QVariant(values.value(values.keyCount() - 1));
-                ASSERT_TRUE(other.convert(property.metaType()));
-            } else {
-                other = QVariant::fromValue(clTeal);
-            }
-        }
+        const std::optional<QVariant> otherValue = OtherSettingValue(property);
+        ASSERT_TRUE(otherValue);
+        const QVariant other = *otherValue;
         ASSERT_TRUE(property.write(&surflix, other));
         EXPECT_EQ(changes.count(), 1);
         ASSERT_TRUE(property.write(&surflix, other));

@@ -2,6 +2,8 @@
 // wrote: a table of the accessors, which must name each property of the control once.
 #include "Surflix.h"
 
+#include "OtherSettingValue.h"
+
 #include <gtest/gtest.h>
 
 #include <QMetaProperty>
@@ -71,26 +73,6 @@ const std::map<std::string, Accessor>& Accessors()
     return accessors;
 }
 
-// A value of the property's type that no default takes.
-QVariant OtherValue(const QMetaProperty& property)
-{
-    QVariant other;
-    switch (property.userType()) {
-    case QMetaType::Bool: other = true; break;
-    case QMetaType::Int: other = 7; break;
-    case QMetaType::Double: other = 0.25; break;
-    case QMetaType::QString: other = QStringLiteral("depth"); break;
-    default:
-        if (property.isEnumType()) {
-            const QMetaEnum values = property.enumerator();
-            other = QVariant(values.value(values.keyCount() - 1));
-        } else {
-            other = QVariant::fromValue(clTeal);
-        }
-    }
-    other.convert(property.metaType());
-    return other;
-}
 
 } // namespace
 
@@ -118,7 +100,9 @@ TEST(SettingAccessors, ReadWhatThePropertyWrote)
         const QMetaProperty property = meta.property(index);
         TSurflix surflix;
         const QVariant before = accessor(surflix);
-        const QVariant other = OtherValue(property);
+        const std::optional<QVariant> otherValue = OtherSettingValue(property);
+        ASSERT_TRUE(otherValue);
+        const QVariant other = *otherValue;
         ASSERT_NE(before, other);
         ASSERT_TRUE(property.write(&surflix, other));
         QVariant after = accessor(surflix);
