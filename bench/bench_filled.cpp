@@ -2,8 +2,8 @@
 // demonstration's size and at a full-HD one, and a turn of a filled formula surface.
 #include "DemonstrationFormulas.h"
 #include "Presets.h"
-#include "SurfaceExplorer.h"
 #include "Surflix.h"
+#include "TurnSteps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,17 +71,8 @@ void BM_FilledTurnStep(benchmark::State& state)
     surflix.resize(559, 340);
     ApplyDemonstrationValues(surflix);
     surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
-    surflix.Fslx_azimuth = 30;
-    surflix.Fslx_tilt = 10;
     surflix.slx_cleargraph();
-    surflix.slx_drawfromfunction(demonstrationFormulas[0]);
-    SurfaceExplorer explorer(&surflix);
-    double direction = 1;
-    for (auto _ : state) {
-        explorer.Turn(2 * direction, 1 * direction);
-        explorer.Redraw();
-        direction = -direction;
-    }
+    RunTurnSteps(state, surflix);
 }
 BENCHMARK(BM_FilledTurnStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -7,6 +7,7 @@
 #include "RandomPointFile.h"
 #include "SurfaceExplorer.h"
 #include "Surflix.h"
+#include "TurnSteps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -206,22 +207,12 @@ void BM_WheelZoom(benchmark::State& state)
 }
 BENCHMARK(BM_WheelZoom)->Unit(benchmark::kMillisecond);
 
-// One step of a right-button drag (4 pixels sideways and 2 up) to the finished picture, back
-// and forth so that the view stays near where it started.
+// One step of a right-button drag to the finished picture (TurnSteps.h).
 void BM_TurnStep(benchmark::State& state)
 {
     TSurflix surflix;
     prepare(surflix);
-    surflix.Fslx_azimuth = 30;
-    surflix.Fslx_tilt = 10;
-    surflix.slx_drawfromfunction(demonstrationFormulas[0]);
-    SurfaceExplorer explorer(&surflix);
-    double direction = 1;
-    for (auto _ : state) {
-        explorer.Turn(2 * direction, 1 * direction);
-        explorer.Redraw();
-        direction = -direction;
-    }
+    RunTurnSteps(state, surflix);
 }
 BENCHMARK(BM_TurnStep)->Unit(benchmark::kMillisecond);
 } // namespace
