@@ -267,29 +267,23 @@ void PrintTo(const FailedPlot& value, std::ostream* out) { *out << value.name; }
 
 class FailedPlots : public Renderer, public ::testing::WithParamInterface<FailedPlot> {};
 
+// A plot that would report its faults without throwing them (slx_nothrow) ends the render as
+// one that throws them does.
 TEST_P(FailedPlots, ExitWithTheirStatusAndWriteNothing)
 {
     const FailedPlot& c = GetParam();
-    QStringList arguments{"-f", c.formula, "-o", Path("out.bmp")};
-    if (c.assignment)
-        arguments << "--set" << c.assignment;
-    const RenderResult r = Render(arguments);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_TRUE(r.errors.contains(c.mentions)) << r.errors.toStdString();
-    EXPECT_FALSE(QFile::exists(Path("out.bmp")));
-}
-
-// A plot that would report its faults without throwing them ends the render as before.
-TEST_P(FailedPlots, EndTheSameWithNothrowSet)
-{
-    const FailedPlot& c = GetParam();
-    QStringList arguments{"-f", c.formula, "-o", Path("out.bmp"), "--set", "slx_nothrow=true"};
-    if (c.assignment)
-        arguments << "--set" << c.assignment;
-    const RenderResult r = Render(arguments);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_TRUE(r.errors.contains(c.mentions)) << r.errors.toStdString();
-    EXPECT_FALSE(QFile::exists(Path("out.bmp")));
+    for (const bool nothrow : {false, true}) {
+        SCOPED_TRACE(nothrow ? "slx_nothrow set" : "slx_nothrow not set");
+        QStringList arguments{"-f", c.formula, "-o", Path("out.bmp")};
+        if (nothrow)
+            arguments << "--set" << "slx_nothrow=true";
+        if (c.assignment)
+            arguments << "--set" << c.assignment;
+        const RenderResult r = Render(arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.errors.contains(c.mentions)) << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("out.bmp")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
