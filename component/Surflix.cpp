@@ -40,6 +40,7 @@ void TSurflix::slx_cleargraph()
     canvas->FillRect({0, 0, Width(), Height()});
     Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
     depth_.reset();
+    pictureframe_.reset();
     Flastdrawn = drawnNothing;
     earlierplots_.clear();
     lastinpicture_ = false;

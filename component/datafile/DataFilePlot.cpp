@@ -69,8 +69,8 @@ void TSurflix::plotdata(const DataFile& data)
     DataExtent extent;
     if (!ExtentOf(data.blocks, extent))
         return; // the reader refuses a file without heights
-    fittodata(extent);
-    const FrameEnds frameEnds{dataframe_};
+    if (fitstodata())
+        fittodata(extent);
     drawsurface([&] {
         for (const DataBlock& block : data.blocks)
             plotdatablock(block);
@@ -146,4 +146,5 @@ void TSurflix::fittodata(const DataExtent& extent)
     frame.originy = std::clamp(0.0f, e.heightmin, e.heightmax);
     frame.originz = static_cast<float>((double(e.depthmin) + e.depthmax) / 2);
     dataframe_ = frame;
+    pictureframe_ = frame;
 }
