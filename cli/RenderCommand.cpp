@@ -69,9 +69,10 @@ struct RenderJob {
 void declareOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
-        "Renders formula surfaces, point files and data files with the Surflix control. Give -f, -p and -d as "
-        "often as you like: the inputs are drawn into one picture in the order given, hiding one another, in the "
-        "ranges the first input sets. --top-color and --bottom-color colour the input just before them.");
+        "Renders formula surfaces, point files and data files with the Surflix control.\n"
+        "-f, -p and -d may each be given many times: the inputs are drawn into one picture in the\n"
+        "order given, hiding one another, in the ranges that the first input sets; --top-color and\n"
+        "--bottom-color colour the input just before them.");
     parser.addOptions({
         {{"f", "formula"}, "The formula in x and y to plot.", "text"},
         {{"p", "points"}, "The point data file to plot.", "file"},
