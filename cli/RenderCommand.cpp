@@ -249,10 +249,10 @@ void writePicture(TBitmap& picture, const RenderJob& job)
 }
 
 // Sets the colours that input `index` of the job gives itself, over the picture's.
-void applyColours(TSurflix& surflix, const RenderJob& job, std::size_t index)
+void applyColors(TSurflix& surflix, const RenderJob& job, std::size_t index)
 {
     const RenderInput& input = job.inputs[index];
-    for (const QString& assignment : input.colours) {
+    for (const QString& assignment : input.colors) {
         const qsizetype equals = assignment.indexOf('=');
         const QString error = AssignProperty(surflix, assignment.left(equals), assignment.mid(equals + 1));
         if (!error.isEmpty())
@@ -295,7 +295,7 @@ void plotInputs(TSurflix& surflix, const RenderJob& job, QString& failedInput, Q
     const TColor top = surflix.slx_cl_topcolor(), bottom = surflix.slx_cl_bottomcolor();
     // A colour that cannot be read is refused before anything is drawn.
     for (std::size_t i = 0; i < job.inputs.size(); ++i)
-        applyColours(surflix, job, i);
+        applyColors(surflix, job, i);
     surflix.set_slx_cl_topcolor(top);
     surflix.set_slx_cl_bottomcolor(bottom);
     surflix.slx_cleargraph();
@@ -306,7 +306,7 @@ void plotInputs(TSurflix& surflix, const RenderJob& job, QString& failedInput, Q
             failedInput = QString("input %1 of %2 (%3): ").arg(i + 1).arg(count).arg(input.OptionName());
         surflix.set_slx_cl_topcolor(top);
         surflix.set_slx_cl_bottomcolor(bottom);
-        applyColours(surflix, job, i);
+        applyColors(surflix, job, i);
         if (i == 1)
             surflix.slx_beginoverlay();
         plot(surflix, input, job, errors);

@@ -18,7 +18,7 @@ QString LongName(const QString& found)
 }
 
 // The property a colour option sets for its input.
-QString ColourProperty(const QString& option)
+QString ColorProperty(const QString& option)
 {
     return option == "top-color" ? "slx_cl_topcolor" : "slx_cl_bottomcolor";
 }
@@ -38,8 +38,8 @@ std::vector<RenderInput> InputsInOrder(const QCommandLineParser& parser)
     for (const QString& found : parser.optionNames()) {
         const QString option = LongName(found);
         const bool isInput = std::find(std::begin(inputOptions), std::end(inputOptions), option) != std::end(inputOptions);
-        const bool isColour = std::find(std::begin(colourOptions), std::end(colourOptions), option) != std::end(colourOptions);
-        if (!isInput && !isColour)
+        const bool isColor = std::find(std::begin(colorOptions), std::end(colorOptions), option) != std::end(colorOptions);
+        if (!isInput && !isColor)
             continue;
         // One byte a character: the bytes the user gave.
         const QByteArray value = parser.values(option).at(taken[option]++).toLatin1();
@@ -54,12 +54,12 @@ std::vector<RenderInput> InputsInOrder(const QCommandLineParser& parser)
             throw CommandLineError(QString("--%1 '%2' comes before any input; it colours the --formula, --points or "
                                            "--data given just before it")
                                        .arg(option, shownValue));
-        const QString property = ColourProperty(option);
-        for (const QString& colour : inputs.back().colours)
-            if (colour.startsWith(property + '='))
+        const QString property = ColorProperty(option);
+        for (const QString& color : inputs.back().colors)
+            if (color.startsWith(property + '='))
                 throw CommandLineError(QString("--%1 is given twice after one %2; give it once after each input")
                                            .arg(option, inputs.back().OptionName()));
-        inputs.back().colours << property + '=' + shownValue;
+        inputs.back().colors << property + '=' + shownValue;
     }
     return inputs;
 }

@@ -14,7 +14,7 @@ struct RenderInput {
     Kind kind;
     QByteArray source; // the formula's text or the file's name, as the bytes given
     // Assignments of the input's own colours, name=value, made just before it is drawn.
-    QStringList colours;
+    QStringList colors;
 
     // The option that gave the input, for messages: --formula, --points or --data.
     QString OptionName() const;
@@ -22,7 +22,7 @@ struct RenderInput {
 
 // The options that give inputs and their colours.
 inline constexpr const char* inputOptions[] = {"formula", "points", "data"};
-inline constexpr const char* colourOptions[] = {"top-color", "bottom-color"};
+inline constexpr const char* colorOptions[] = {"top-color", "bottom-color"};
 
 // The inputs of `parser`, which has parsed the renderer's options. Throws CommandLineError for
 // a colour option without an input before it or given twice for one input.

@@ -65,12 +65,12 @@ int Differing(const QImage& a, const QImage& b)
     return differing;
 }
 
-int CountOf(const QImage& image, QRgb colour)
+int CountOf(const QImage& image, QRgb color)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            count += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
     return count;
 }
 
