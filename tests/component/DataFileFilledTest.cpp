@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,19 @@ TEST_P(IrregularDataGrid, EveryPixelAwayFromAnEdgeShowsTheNearestSideOfTheSurfac
     if (c.tilt < 0) {
         EXPECT_GT(under, 500) << "seen from below, the under side shows";
     }
+    // What is picked is a node of the file, with its own depth, x and height.
+    std::set<std::array<float, 3>> nodes;
+    for (std::size_t i = 0; i < grid.height.size(); ++i)
+        nodes.insert({grid.depth[i], grid.x[i], grid.height[i]});
+    int picked = 0, notANode = 0;
+    for (int y = 0; y < pictureHeight; y += 5)
+        for (int x = 0; x < pictureWidth; x += 5)
+            if (const std::optional<TPick> pick = surflix.slx_pick(x, y)) {
+                ++picked;
+                notANode += !nodes.contains({pick->Values[0], pick->Values[1], pick->Values[2]});
+            }
+    EXPECT_GT(picked, 200);
+    EXPECT_EQ(notANode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, IrregularDataGrid, ::testing::ValuesIn(irregularCases),
