@@ -124,7 +124,7 @@ void TSurflix::plotdatapoints(const DataBlock& block)
 {
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
-    const std::optional<HeightColours> heights = heightcolours();
+    const std::optional<HeightColors> heights = heightcolors();
     std::optional<TMarkerStamper> stamper;
     // Hidden by the picture's surfaces as the points of a point file are.
     std::optional<surflix::raster::ScreenPlacement> depths;
