@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -359,6 +360,72 @@ TEST_F(DataFileFilled, TwoIntersectingBlocksComeOutAlikeInEitherOrder)
     // Only ties where the blocks cross may differ: a few pixels along that line.
     EXPECT_EQ(differingAwayFromEdges, 0);
     EXPECT_LT(differing, 20);
+}
+
+// Points of a file are hidden by its filled grid, whichever block comes first: of two points
+// over the middle of a flat grid, the one above it is seen, the one below it is not.
+TEST_F(DataFileFilled, PointsOfAFileBehindItsFilledGridAreHidden)
+{
+    const DataGrid flat = Sampled(11, 11, [](double u, double v) { return std::array<double, 3>{u, v, 0}; });
+    const std::string points = "0 0 1\n0 0 -1\n";
+    surflix.Fslx_colorbyheight = true;
+    const ColorMaps::ColorTable& map = ColorMaps::TableOf(surflix.Fslx_colormap);
+    std::map<TColor, int> binOf;
+    for (int b = 0; b < static_cast<int>(map.size()); ++b)
+        binOf.emplace(map[b], b);
+    const auto pixelsOfBins = [&](int first, int end) {
+        std::size_t count = 0;
+        const QImage& image = surflix.Picture()->Bitmap()->Image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const auto bin = binOf.find(FromRgb(image.pixel(x, y)));
+                count += bin != binOf.end() && bin->second >= first && bin->second < end;
+            }
+        return count;
+    };
+    for (const bool pointsFirst : {false, true}) {
+        SCOPED_TRACE(pointsFirst ? "points first" : "grid first");
+        for (const auto style : {SurfaceStyles::ssFilled, SurfaceStyles::ssFilledWire}) {
+            surflix.Fslx_surfacestyle = style;
+            View(0, 0);
+            const std::string grid = FileOf({flat}).substr(std::string("# x depth height\n").size());
+            const QString name = dir.filePath("mixed.dat");
+            std::ofstream(name.toStdString(), std::ios::binary) << (pointsFirst ? points + "\n\n" + grid : grid + points);
+            ASSERT_EQ(surflix.slx_drawfromdatafile(name), 0) << surflix.slx_errortext().toStdString();
+            ASSERT_GT(pixelsOfBins(96, 160), 5000u) << "the grid, at the middle of the heights";
+            EXPECT_GT(pixelsOfBins(200, 256), 0u) << "the point above";
+            EXPECT_EQ(pixelsOfBins(0, 56), 0u) << "the point below";
+        }
+    }
+}
+
+// A filled grid holds its nodes in memory, at most 2^21 of them: a data file with a larger
+// grid is refused in the filled styles with a message; a turned wire hides its lines by the
+// floating horizon instead, as a formula's does.
+TEST_F(DataFileFilled, AGridTooLargeToFillIsRefusedFilledAndDrawnAsAWire)
+{
+    constexpr int columns = 2049, rows = 1025;
+    std::string row;
+    for (int c = 0; c < columns; ++c)
+        row += c % 2 ? "1 " : "0 ";
+    row += "\n";
+    const QString name = dir.filePath("large.txt");
+    {
+        std::ofstream file(name.toStdString(), std::ios::binary);
+        for (int r = 0; r < rows; ++r)
+            file << row;
+    }
+    TDataFileOptions matrix;
+    matrix.matrix = true;
+    surflix.set_slx_nothrow(true);
+    View(30, 20);
+    EXPECT_EQ(surflix.slx_drawfromdatafile(name, matrix), TSurflix::plotFaulted);
+    EXPECT_EQ(surflix.slx_errortext().toStdString(),
+              "The property slx_surfacestyle must not ask a filled surface for more than 2097152 nodes: a grid of "
+              "the data file has 2100225");
+    surflix.Fslx_surfacestyle = SurfaceStyles::ssWire;
+    View(30, 20);
+    EXPECT_EQ(surflix.slx_drawfromdatafile(name, matrix), 0) << surflix.slx_errortext().toStdString();
 }
 
 // A filled data file recorded at twice its resolution, as for a vector file or a screen of
