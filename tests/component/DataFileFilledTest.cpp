@@ -221,6 +221,8 @@ TEST_P(DataFileLikeMemory, ARegularGridDrawsAndPicksAsTheSameGridFromMemory)
     PlotFile({grid});
     const QImage fromFile = Picture();
     const std::size_t filePicks = surflix.Fpicks.Size();
+    surflix.slx_redrawlast();
+    EXPECT_TRUE(Picture() == fromFile) << "drawn again as it was";
 
     View(c.azimuth, c.tilt);
     surflix.Fslx_gridfun_autosize = true;
