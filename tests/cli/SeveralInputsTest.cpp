@@ -170,7 +170,11 @@ TEST_F(SeveralInputs, LaterInputsAreDrawnInTheRangesOfTheFirst)
     for (const Style& style : styles) {
         SCOPED_TRACE(style.name);
         QStringList common = bare;
-        common << "--set" << QString("slx_surfacestyle=") + style.name << "--set" << "slx_azimuth=30";
+        common << "--set" << QString("slx_surfacestyle=") + style.name;
+        // Turned, the blocks of one file hide each other's wire, while a wire plot hides no later
+        // plot; at the fixed view neither hides.
+        if (style.style != SurfaceStyles::ssWire)
+            common << "--set" << "slx_azimuth=30";
         const QImage two = Rendered(common + QStringList{"-d", wide, "-d", narrow});
         EXPECT_EQ(two, Rendered(common + QStringList{"-d", Path("both.dat")}));
         // Fitted again to itself, the narrow cap would come out larger.
