@@ -216,7 +216,11 @@ TEST(SeveralPlots, InAnOverlayADataFileKeepsThePicturesFrame)
         SCOPED_TRACE(style.name);
         const auto drawn = [&](const std::vector<QString>& files, bool overlay) {
             TSurflix s;
-            PrepareControl(s, width, height, [&](TSurflix& control) { Settings(control, style.style); });
+            // Turned, the blocks of one file hide each other's wire, while a wire plot hides no
+            // later plot; at the fixed view neither hides.
+            const bool fixed = style.style == SurfaceStyles::ssWire;
+            PrepareControl(s, width, height,
+                           [&](TSurflix& control) { Settings(control, style.style, fixed ? 0 : 250, fixed ? 0 : 30); });
             for (std::size_t i = 0; i < files.size(); ++i) {
                 if (i == 1 && overlay)
                     s.slx_beginoverlay();
