@@ -407,7 +407,7 @@ TEST_F(DataFileFilled, PointsOfAFileBehindItsFilledGridAreHidden)
 // wider one, seen from above, leaves no line in the picture, wherever it lies under it.
 TEST_F(DataFileFilled, ATurnedWireBlockHidesTheLinesOfTheBlocksBelowIt)
 {
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssWire;
+    SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssWire;
     const auto level = [](double height, double scale, double shift) {
         return Sampled(9, 9, [=](double u, double v) { return std::array<double, 3>{scale * u + shift, scale * v, height}; });
     };
