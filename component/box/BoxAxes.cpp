@@ -208,45 +208,18 @@ TSurflix::BoxLayout TSurflix::layoutbox()
     return layout;
 }
 
-void TSurflix::fillpane(const std::array<QPointF, 4>& pane, TColor colour)
-{
-    TCanvas* canvas = pencanvas(colour);
-    double top = pane[0].y(), bottom = pane[0].y();
-    for (const QPointF& p : pane) {
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    // Each row's pixels whose centres lie inside the pane, as one line.
-    const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
-    const int lastRow = std::min(Height() - 1, static_cast<int>(std::floor(bottom - 0.5)));
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const double y = row + 0.5;
-        double left = INFINITY, right = -INFINITY;
-        for (std::size_t i = 0; i < pane.size(); ++i) {
-            const QPointF p = pane[i], q = pane[(i + 1) % pane.size()];
-            if ((p.y() <= y && y < q.y()) || (q.y() <= y && y < p.y())) {
-                const double x = p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        const double first = std::ceil(left - 0.5), last = std::floor(right - 0.5);
-        if (!(first <= last))
-            continue;
-        const int from = static_cast<int>(std::max(first, -1.0)), to = static_cast<int>(std::min(last, double(Width())));
-        canvas->MoveTo(from, row);
-        canvas->LineTo(to + 1, row);
-    }
-}
-
 void TSurflix::drawboxbehind(const BoxLayout& layout)
 {
     const BoxView& view = layout.view;
     const TColor pane = derivedColour(Fslx_cl_panecolor, Fslx_cl_canvascolor, 12);
     const TColor grid = derivedColour(Fslx_cl_gridcolor, Fslx_cl_canvascolor, 28);
+    TCanvas* canvas = Canvas();
+    const TBrush brush = canvas->Brush;
+    canvas->Brush = {pane, bsSolid};
     for (const auto& corners : view.panes)
-        fillpane({view.corners[corners[0]], view.corners[corners[1]], view.corners[corners[2]], view.corners[corners[3]]},
-                 pane);
+        canvas->FillPolygon(
+            {view.corners[corners[0]], view.corners[corners[1]], view.corners[corners[2]], view.corners[corners[3]]});
+    canvas->Brush = brush;
 
     // Each pane's grid lines at the ticks of the two ranges it spans: a line of constant value
     // of one range runs across the pane between its two edges along that range.

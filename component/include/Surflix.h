@@ -431,8 +431,6 @@ private:
     BoxLayout layoutbox();
     void drawboxbehind(const BoxLayout& layout);
     void drawboxinfront(const BoxLayout& layout);
-    // The pixels whose centres lie inside the convex pane, in `colour`.
-    void fillpane(const std::array<QPointF, 4>& pane, TColor colour);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;

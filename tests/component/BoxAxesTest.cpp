@@ -1,15 +1,20 @@
 // The box of slx_axesstyle asBox: its edges where the projection puts the box's corners, its
 // panes' colours, and labels that keep off the surface, off each other and inside the picture in
 // every view.
+#include "Bitmap.h"
 #include "CanvasRecord.h"
+#include "PictureFormats.h"
 #include "Presets.h"
+#include "ScaledAgainstPlain.h"
 #include "Surflix.h"
 
 #include <gtest/gtest.h>
 
 #include <QMetaEnum>
-
 #include <QPolygonF>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
@@ -326,6 +331,83 @@ TEST(BoxAxes, PaneAndGridColoursOfZeroAreShadesOfTheCanvas)
     }
 }
 
+namespace {
+// The box alone at a view, drawn with a record, as at 1 device pixel a pixel.
+void DrawEmptyBox(TSurflix& plot, float azimuth, float tilt)
+{
+    PrepareEmptyBox(plot, azimuth, tilt);
+    plot.Canvas()->StartRecording();
+    plot.slx_cleargraph();
+    ASSERT_EQ(plot.slx_drawfromfunction("x*y"), 0);
+}
+
+// The PDF's page drawn at `dpi` by poppler's renderer; a null image if that fails.
+QImage PdfPageAt(const QByteArray& pdf, int dpi)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("box.pdf"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess render;
+    render.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", file.fileName(), folder.filePath("page")});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return {};
+    return QImage(folder.filePath("page.png"));
+}
+} // namespace
+
+// The panes drawn at a higher resolution, as --scale, a screen of 2 device pixels a pixel and a
+// PDF reader draw them, are whole: each device pixel of a pane pixel (or a canvas pixel) whose
+// neighbours share its colour has that colour, with no rows of canvas between.
+TEST(BoxAxes, PanesAreWholeAtHigherResolutions)
+{
+    const std::vector<QRgb> kept{ToRgb(pane), ToRgb(clBlack)};
+    for (const auto& [azimuth, tilt] : {std::pair{30.0f, 20.0f}, {210.0f, 25.0f}, {120.0f, -20.0f}, {300.0f, 40.0f}}) {
+        TSurflix plot;
+        DrawEmptyBox(plot, azimuth, tilt);
+        const QImage plain = plot.slx_image();
+        TBitmap& bitmap = *plot.Picture()->Bitmap();
+        const auto where = ::testing::Message() << "azimuth " << azimuth << " tilt " << tilt;
+        const auto expectWhole = [&](const QImage& dense, int scale, const char* how) {
+            ASSERT_EQ(dense.size(), plain.size() * scale) << where << " " << how;
+            const ScaledMismatch result = CompareScaledToPlain(plain, dense, scale, kept);
+            EXPECT_GT(result.checked, plain.width() * plain.height() * scale * scale / 2) << where << " " << how;
+            EXPECT_EQ(result.mismatched, 0) << where << " " << how << ", first at " << result.first.x() << ","
+                                            << result.first.y();
+        };
+        for (const int scale : {2, 3})
+            expectWhole(ScaledBitmap(bitmap, scale)->Image(), scale, "scaled");
+        expectWhole(PdfPageAt(PdfPicture(bitmap), 144), 2, "PDF");
+    }
+}
+
+// An SVG holds each pane as one filled path in the pane's colour, not rows of lines.
+TEST(BoxAxes, SvgHoldsThePanesAsOnePathEach)
+{
+    TSurflix plot;
+    DrawEmptyBox(plot, 30, 20);
+    QXmlStreamReader svg(SvgPicture(*plot.Picture()->Bitmap()));
+    const QString paneColour = QColor::fromRgb(ToRgb(pane)).name();
+    int filled = 0, stroked = 0;
+    QString fill, stroke;
+    while (!svg.atEnd())
+        if (svg.readNext() == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes attributes = svg.attributes();
+            if (svg.name() == QLatin1String("g")) {
+                fill = attributes.value("fill").toString();
+                stroke = attributes.value("stroke").toString();
+            } else if (svg.name() == QLatin1String("path")) {
+                filled += fill == paneColour && attributes.value("fill") != QLatin1String("none");
+            } else if (svg.name() == QLatin1String("polyline") || svg.name() == QLatin1String("line")) {
+                stroked += stroke == paneColour;
+            }
+        }
+    EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    EXPECT_EQ(filled, 3);
+    EXPECT_EQ(stroked, 0);
+}
+
 // The cross at its default draws what a control that never heard of the box draws, whatever the
 // box's colours.
 TEST(BoxAxes, CrossIgnoresTheBoxSettings)
@@ -350,3 +432,4 @@ TEST(BoxAxes, CrossIgnoresTheBoxSettings)
     ASSERT_EQ(crossed.slx_drawfromfunction("sin(x)*cos(y)"), 0);
     EXPECT_NE(crossed.slx_image(), plain.slx_image());
 }
+
