@@ -22,7 +22,9 @@ namespace {
 constexpr int markLength = 4;
 constexpr int labelGap = 6;     // from the tick's point to the near side of its label
 constexpr int outlineSpace = 2; // pixels kept free between a label and the box's outline
-constexpr int titleGap = 4;     // between the tick labels and the title
+// Free pixels between texts of different axes, or a title and any other text, so that none
+// reads as part of another (labels along one axis keep the pixel the tick choice gives).
+constexpr int textGap = 4;
 
 // A pane or grid colour of 0 is derived from the canvas: a step towards white on a dark canvas,
 // towards black on a light one.
@@ -43,18 +45,20 @@ bool clearOfOutline(const QRect& box, const QPolygonF& outline)
 }
 
 // The box of a label of `size` beside `at`, `from` pixels or more away in the direction
-// `outwards` (a unit step), moved out until it keeps clear of the outline and of `taken`; none
-// where it would leave `inside` first.
+// `outwards` (a unit step), moved out until it keeps clear of the outline and textGap pixels
+// clear of `taken`; none where it would leave `inside` first.
 std::optional<QRect> besideOutline(QPoint at, QPoint outwards, QSize size, int from, const QPolygonF& outline,
                                    const std::vector<QRect>& taken, const QRect& inside)
 {
+    // OverlapsAny keeps one pixel itself.
+    const int spread = textGap - 1;
     const int farthest = from + 2 * (size.width() + size.height());
     for (int gap = from; gap <= farthest; ++gap) {
         const QPoint centre = at + QPoint(outwards.x() * (gap + size.width() / 2), outwards.y() * (gap + size.height() / 2));
         const QRect box(centre - QPoint(size.width() / 2, size.height() / 2), size);
         if (!inside.contains(box))
             return std::nullopt;
-        if (clearOfOutline(box, outline) && !OverlapsAny(box, taken))
+        if (clearOfOutline(box, outline) && !OverlapsAny(box.adjusted(-spread, -spread, spread, spread), taken))
             return box;
     }
     return std::nullopt;
@@ -62,11 +66,11 @@ std::optional<QRect> besideOutline(QPoint at, QPoint outwards, QSize size, int f
 
 // Labels go below or above an edge that runs within some 27 degrees of the rows, else beside it,
 // on the side away from the box's middle: along a steeper edge labels below would stand in a row
-// with another edge's.
-QPoint outwardsOf(QPointF from, QPointF to, QPointF middle)
+// with another edge's. `turned` takes the other of the two, for an edge too short the first way.
+QPoint outwardsOf(QPointF from, QPointF to, QPointF middle, bool turned)
 {
     const QPointF along = to - from, away = (from + to) / 2 - middle;
-    if (std::fabs(along.y()) < std::fabs(along.x()) / 2)
+    if ((std::fabs(along.y()) < std::fabs(along.x()) / 2) != turned)
         return {0, away.y() >= 0 ? 1 : -1};
     return {away.x() >= 0 ? 1 : -1, 0};
 }
@@ -95,9 +99,15 @@ struct TSurflix::BoxLayout {
     std::array<std::vector<PlacedTick>, 3> ticks; // along x, the depth and the height
     std::array<QPoint, 3> outwards;
     std::vector<PlacedTitle> titles;
+
+    // How many axes keep the labels at both their ends.
+    int axesLabelled() const
+    {
+        return static_cast<int>(std::count_if(ticks.begin(), ticks.end(), [](const auto& t) { return t.size() >= 2; }));
+    }
 };
 
-void TSurflix::fitbox()
+TSurflix::PlotWindow TSurflix::fitbox(int widening)
 {
     const PlaneExtent box = ProjectedBox(projection(), Fslx_drawxmin, Fslx_drawxmax, Fslx_drawymin, Fslx_drawymax,
                                          Fslx_drawzmin, Fslx_drawzmax);
@@ -113,15 +123,15 @@ void TSurflix::fitbox()
         for (const Tick& tick : choices.front())
             widest = std::max(widest, canvas->TextExtent(tick.label.toUtf8().constData()).width());
     }
-    const int sidePad = widest + labelGap + markLength + outlineSpace;
-    const int endPad = 2 * lineHeight + widest / 2 + labelGap + titleGap + outlineSpace;
+    const int sidePad = widest + labelGap + markLength + outlineSpace + widening * (widest + textGap);
+    const int endPad = 2 * lineHeight + widest / 2 + labelGap + textGap + outlineSpace;
     PlotWindow window{};
     FitInto(box.left, box.right, static_cast<long long>(Fright) - Fleft, sidePad, window.planexmin, window.planexmax);
     FitInto(box.bottom, box.top, static_cast<long long>(Fbottom) - Ftop, endPad, window.planeymin, window.planeymax);
-    boxwindow_ = window;
+    return window;
 }
 
-TSurflix::BoxLayout TSurflix::layoutbox()
+TSurflix::BoxLayout TSurflix::layoutbox(const std::array<bool, 3>& turned)
 {
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
@@ -157,16 +167,16 @@ TSurflix::BoxLayout TSurflix::layoutbox()
     const std::array<float, 2> ranges[] = {xs, zs, ys};
     std::vector<TickAxis> axes;
     for (std::size_t a = 0; a < 3; ++a) {
-        const QPoint outwards = outwardsOf(view.corners[edges[a][0]], view.corners[edges[a][1]], middle);
+        const QPoint outwards = outwardsOf(view.corners[edges[a][0]], view.corners[edges[a][1]], middle, turned[a]);
         layout.outwards[a] = outwards;
         axes.push_back({ranges[a][0], ranges[a][1], along(edges[a], ranges[a][0], ranges[a][1]),
-                        [&, outwards](QPoint at, QSize size) {
-                            return besideOutline(at, outwards, size, labelGap, view.outline, {}, inside);
+                        [&, outwards](QPoint at, QSize size, const std::vector<QRect>& taken) {
+                            return besideOutline(at, outwards, size, labelGap, view.outline, taken, inside);
                         }});
     }
     TCanvas* canvas = Canvas();
     const std::vector<std::vector<PlacedTick>> chosen =
-        ChooseTicks(axes, {}, [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
+        ChooseTicksInTurn(axes, [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
     std::vector<QRect> taken;
     for (std::size_t a = 0; a < 3; ++a) {
         layout.ticks[a] = chosen[a];
@@ -189,7 +199,7 @@ TSurflix::BoxLayout TSurflix::layoutbox()
             int beyond = 0;
             for (const PlacedTick& tick : layout.ticks[a])
                 beyond = std::max(beyond, outwards.x() ? tick.labelBox.width() : tick.labelBox.height());
-            box = besideOutline(pixelOf((from + to) / 2), outwards, size, labelGap + beyond + titleGap, view.outline,
+            box = besideOutline(pixelOf((from + to) / 2), outwards, size, labelGap + beyond + textGap, view.outline,
                                 taken, inside);
         } else {
             // Beside the top corner on the labels' side, else above it.
@@ -273,15 +283,41 @@ void TSurflix::drawboxinfront(const BoxLayout& layout)
         textat(title.box.topLeft(), title.text.constData(), Fslx_cl_grtextcolor);
 }
 
+TSurflix::BoxLayout TSurflix::fitandlayoutbox()
+{
+    // The first layout in which every axis keeps its end labels, else the one in which most do:
+    // the box as fitted, then shrunk once and twice by a label's size to leave the labels more
+    // room; in each, an axis that lost its labels tries them on the other side of its edge.
+    std::optional<BoxLayout> best;
+    PlotWindow bestWindow{};
+    for (int widening = 0; widening <= 2 && !(best && best->axesLabelled() == 3); ++widening) {
+        boxwindow_ = fitbox(widening);
+        BoxLayout layout = layoutbox({});
+        if (layout.axesLabelled() < 3) {
+            std::array<bool, 3> turned{};
+            for (std::size_t a = 0; a < 3; ++a)
+                turned[a] = layout.ticks[a].size() < 2;
+            BoxLayout other = layoutbox(turned);
+            if (other.axesLabelled() > layout.axesLabelled())
+                layout = std::move(other);
+        }
+        if (!best || layout.axesLabelled() > best->axesLabelled()) {
+            best = std::move(layout);
+            bestWindow = *boxwindow_;
+        }
+    }
+    boxwindow_ = bestWindow;
+    return std::move(*best);
+}
+
 void TSurflix::drawboxed(const std::function<void()>& content)
 {
-    fitbox();
     // The window serves this drawing only.
     struct WindowEnds {
         std::optional<PlotWindow>& window;
         ~WindowEnds() { window.reset(); }
     } windowEnds{boxwindow_};
-    const BoxLayout layout = layoutbox();
+    const BoxLayout layout = fitandlayoutbox();
     drawboxbehind(layout);
     {
         HourGlass hourglass;
