@@ -28,7 +28,7 @@ constexpr int textGap = 4;
 
 // A pane or grid colour of 0 is derived from the canvas: a step towards white on a dark canvas,
 // towards black on a light one.
-TColor derivedColour(TColor chosen, TColor canvas, int percent)
+TColor derivedColor(TColor chosen, TColor canvas, int percent)
 {
     if (chosen != clBlack)
         return chosen;
@@ -221,8 +221,8 @@ TSurflix::BoxLayout TSurflix::layoutbox(const std::array<bool, 3>& turned)
 void TSurflix::drawboxbehind(const BoxLayout& layout)
 {
     const BoxView& view = layout.view;
-    const TColor pane = derivedColour(Fslx_cl_panecolor, Fslx_cl_canvascolor, 12);
-    const TColor grid = derivedColour(Fslx_cl_gridcolor, Fslx_cl_canvascolor, 28);
+    const TColor pane = derivedColor(Fslx_cl_panecolor, Fslx_cl_canvascolor, 12);
+    const TColor grid = derivedColor(Fslx_cl_gridcolor, Fslx_cl_canvascolor, 28);
     TCanvas* canvas = Canvas();
     const TBrush brush = canvas->Brush;
     canvas->Brush = {pane, bsSolid};
@@ -233,8 +233,8 @@ void TSurflix::drawboxbehind(const BoxLayout& layout)
 
     // Each pane's grid lines at the ticks of the two ranges it spans: a line of constant value
     // of one range runs across the pane between its two edges along that range.
-    const auto line = [&](QPointF from, QPointF to, TColor colour) {
-        drawsegment(pencanvas(colour), {pixelOf(from), from}, {pixelOf(to), to});
+    const auto line = [&](QPointF from, QPointF to, TColor color) {
+        drawsegment(pencanvas(color), {pixelOf(from), from}, {pixelOf(to), to});
     };
     const int bits[] = {BoxView::xBit, BoxView::zBit, BoxView::yBit};
     const std::array<float, 2> ranges[] = {{Fslx_drawxmin, Fslx_drawxmax}, {Fslx_drawzmin, Fslx_drawzmax},
@@ -324,5 +324,5 @@ void TSurflix::drawboxed(const std::function<void()>& content)
         content();
     }
     drawboxinfront(layout);
-    colourbar();
+    colorbar();
 }

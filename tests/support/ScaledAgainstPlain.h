@@ -20,23 +20,23 @@ inline ScaledMismatch CompareScaledToPlain(const QImage& plainPicture, const QIm
     const QImage plain = plainPicture.convertToFormat(QImage::Format_RGB32);
     const QImage scaled = scaledPicture.convertToFormat(QImage::Format_RGB32);
     ScaledMismatch result;
-    const auto colourOf = [](const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    const auto colorOf = [](const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
     for (int y = 0; y < scaled.height(); ++y)
         for (int x = 0; x < scaled.width(); ++x) {
             const int px = x / scale, py = y / scale;
             if (px < reach || py < reach || px + reach >= plain.width() || py + reach >= plain.height())
                 continue;
-            const QRgb colour = colourOf(plain, px, py);
-            bool keptColour = false;
+            const QRgb color = colorOf(plain, px, py);
+            bool keptColor = false;
             for (const QRgb k : kept)
-                keptColour |= (k & 0xFFFFFF) == colour;
-            for (int dy = -reach; dy <= reach && keptColour; ++dy)
-                for (int dx = -reach; dx <= reach && keptColour; ++dx)
-                    keptColour = colourOf(plain, px + dx, py + dy) == colour;
-            if (!keptColour)
+                keptColor |= (k & 0xFFFFFF) == color;
+            for (int dy = -reach; dy <= reach && keptColor; ++dy)
+                for (int dx = -reach; dx <= reach && keptColor; ++dx)
+                    keptColor = colorOf(plain, px + dx, py + dy) == color;
+            if (!keptColor)
                 continue;
             ++result.checked;
-            if (colourOf(scaled, x, y) != colour && result.mismatched++ == 0)
+            if (colorOf(scaled, x, y) != color && result.mismatched++ == 0)
                 result.first = {x, y};
         }
     return result;
