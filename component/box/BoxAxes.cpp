@@ -25,6 +25,7 @@ constexpr int outlineSpace = 2; // pixels kept free between a label and the box'
 // Free pixels between texts of different axes, or a title and any other text, so that none
 // reads as part of another (labels along one axis keep the pixel the tick choice gives).
 constexpr int textGap = 4;
+constexpr int titleGap = 10; // from the tick labels out to their axis's title
 
 // A pane or grid colour of 0 is derived from the canvas: a step towards white on a dark canvas,
 // towards black on a light one.
@@ -124,7 +125,7 @@ TSurflix::PlotWindow TSurflix::fitbox(int widening)
             widest = std::max(widest, canvas->TextExtent(tick.label.toUtf8().constData()).width());
     }
     const int sidePad = widest + labelGap + markLength + outlineSpace + widening * (widest + textGap);
-    const int endPad = 2 * lineHeight + widest / 2 + labelGap + textGap + outlineSpace;
+    const int endPad = 2 * lineHeight + widest / 2 + labelGap + titleGap + outlineSpace;
     PlotWindow window{};
     FitInto(box.left, box.right, static_cast<long long>(Fright) - Fleft, sidePad, window.planexmin, window.planexmax);
     FitInto(box.bottom, box.top, static_cast<long long>(Fbottom) - Ftop, endPad, window.planeymin, window.planeymax);
@@ -196,11 +197,18 @@ TSurflix::BoxLayout TSurflix::layoutbox(const std::array<bool, 3>& turned)
         std::optional<QRect> box;
         if (a < 2) {
             const QPoint outwards = layout.outwards[a];
-            int beyond = 0;
-            for (const PlacedTick& tick : layout.ticks[a])
-                beyond = std::max(beyond, outwards.x() ? tick.labelBox.width() : tick.labelBox.height());
-            box = besideOutline(pixelOf((from + to) / 2), outwards, size, labelGap + beyond + textGap, view.outline,
-                                taken, inside);
+            // As far out as the farthest of its edge's labels reaches from its tick, some of
+            // which moved out past the outline or other labels.
+            int beyond = labelGap;
+            for (const PlacedTick& tick : layout.ticks[a]) {
+                const QRect& label = tick.labelBox;
+                const QPoint at = tick.at;
+                beyond = std::max(beyond, outwards.x() > 0   ? label.right() + 1 - at.x()
+                                          : outwards.x() < 0 ? at.x() - label.left()
+                                          : outwards.y() > 0 ? label.bottom() + 1 - at.y()
+                                                             : at.y() - label.top());
+            }
+            box = besideOutline(pixelOf((from + to) / 2), outwards, size, beyond + titleGap, view.outline, taken, inside);
         } else {
             // Beside the top corner on the labels' side, else above it.
             const QPoint top = pixelOf(to);
