@@ -30,6 +30,7 @@ struct RayView {
 struct RayGrid {
     int columns, rows;
     std::vector<double> heights;
+    std::vector<double> xs = {}, zs = {}; // where the columns and rows lie, when not evenly over the ranges
 };
 
 // What a pixel shows: which surface (-1 for none) and which side of it.
@@ -37,6 +38,7 @@ struct RaySeen {
     int surface = -1;
     bool upper = false;
     bool edge = false; // an edge passes through the pixel's centre, or very near it
+    std::array<double, 3> point{}; // where the ray through the centre meets the surface: x, y, z
     bool operator==(const RaySeen& other) const { return surface == other.surface && upper == other.upper; }
 };
 
@@ -92,7 +94,7 @@ public:
                 const double y = grid.heights[static_cast<std::size_t>(r) * grid.columns + c];
                 if (std::isnan(y))
                     return std::nullopt;
-                return Vector{lerp(view_.xmin, view_.xmax, c, grid.columns), y, lerp(view_.zmin, view_.zmax, r, grid.rows)};
+                return Vector{columnX(grid, c), y, rowZ(grid, r)};
             };
             for (int r = 0; r + 1 < grid.rows; ++r)
                 for (int c = 0; c + 1 < grid.columns; ++c) {
@@ -121,9 +123,8 @@ public:
                 if (first == second) // inside a side, or where there is no surface
                     return;
                 const auto at = [&](int c, int r) {
-                    return Vector{lerp(view_.xmin, view_.xmax, c, grid.columns),
-                                  grid.heights[static_cast<std::size_t>(r) * grid.columns + c],
-                                  lerp(view_.zmin, view_.zmax, r, grid.rows)};
+                    return Vector{columnX(grid, c), grid.heights[static_cast<std::size_t>(r) * grid.columns + c],
+                                  rowZ(grid, r)};
                 };
                 silhouettes.emplace_back(at(c1, r1), at(c2, r2));
             };
@@ -164,6 +165,8 @@ public:
                         if (along && *along > nearest[k][i]) {
                             nearest[k][i] = *along;
                             rays[k][i] = {t.surface, t.upperTowardsRay};
+                            for (int axis = 0; axis < 3; ++axis)
+                                rays[k][i].point[axis] = start[axis] + *along * direction_[axis];
                         }
                     }
         }
@@ -191,6 +194,14 @@ public:
 
 private:
     static double lerp(double low, double high, int i, int count) { return low + (high - low) * i / (count - 1); }
+    double columnX(const RayGrid& grid, int c) const
+    {
+        return grid.xs.empty() ? lerp(view_.xmin, view_.xmax, c, grid.columns) : grid.xs[c];
+    }
+    double rowZ(const RayGrid& grid, int r) const
+    {
+        return grid.zs.empty() ? lerp(view_.zmin, view_.zmax, r, grid.rows) : grid.zs[r];
+    }
     static Vector minus(const Vector& a, const Vector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
     static double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
     static Vector cross(const Vector& a, const Vector& b)
