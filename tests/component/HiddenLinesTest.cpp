@@ -4,6 +4,14 @@
 #include "DepthBufferReference.h"
 #include "SurflixFixture.h"
 
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -372,10 +380,16 @@ double sharpPeak(double z, double x) { return 3.5 * std::exp(-(x * x + z * z) * 
 
 class ExactTurnedWire : public TurnedMesh, public ::testing::WithParamInterface<ExactCase> {
 protected:
-    PixelSet PlotNodes(bool hiding)
+    // With `recording` the canvas keeps the record that SVG and PDF pictures are made from.
+    PixelSet PlotNodes(bool hiding, bool recording = false)
     {
         const ExactCase& c = GetParam();
         SetView(c.azimuth, c.tilt, hiding);
+        if (recording) {
+            // From the clearing on, so that the record holds the whole picture.
+            surflix.Canvas()->StartRecording();
+            surflix.slx_cleargraph();
+        }
         const double step = 2 * groundHalf / (c.nodes - 1);
         std::vector<float> heights;
         for (int row = 0; row < c.nodes; ++row)
@@ -384,33 +398,115 @@ protected:
         EXPECT_EQ(surflix.slx_drawfromgrid(heights, c.nodes, c.nodes), 0);
         return InPlotRows(MeshPixels());
     }
+
+    // Of the pixels `drawn` shows, hardly any lie where the reference surely hides the mesh, and
+    // hardly any pixel of the lines seen is left out: those of the reference's lines within a
+    // pixel of `all`, the lines drawn with nothing hidden.
+    void ExpectSeenAndNothingHidden(const PixelSet& drawn, const PixelSet& all, const std::string& what)
+    {
+        const ExactCase& c = GetParam();
+        const double step = 2 * groundHalf / (c.nodes - 1);
+        ASSERT_FALSE(drawn.empty()) << what;
+        const DepthBufferReference reference(View(c.azimuth, c.tilt), c.height, step);
+        const PixelSet hidden = reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step));
+        std::size_t drawnHidden = 0, allHidden = 0;
+        for (const Pixel& p : hidden) {
+            drawnHidden += drawn.count(p);
+            allHidden += all.count(p);
+        }
+        PixelSet seen;
+        for (const Pixel& p : reference.VisibleMesh(step, hiddenBy, true))
+            if (ShareNear({p}, all) > 0)
+                seen.insert(p);
+        const double leak = double(drawnHidden) / drawn.size(), shown = ShareNear(seen, drawn);
+        RecordProperty(what + "_hidden_share", std::to_string(leak));
+        RecordProperty(what + "_seen_shown_share", std::to_string(shown));
+        EXPECT_GE(allHidden, 20u) << "too few pixels surely hidden for the case to decide";
+        EXPECT_LE(leak, 0.005) << what << ": " << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
+        EXPECT_GE(shown, 0.98) << what << ": of " << seen.size() << " pixels seen";
+    }
+
+    // The pixels that the mesh's lines in an SVG cross: its polylines in the sides' colours,
+    // followed in steps of a quarter pixel. A point at (x, y) lies in pixel (floor x, floor y).
+    PixelSet SvgMeshPixels(const QByteArray& svg)
+    {
+        const QString colours[] = {QColor(ToRgb(surflix.Fslx_cl_topcolor)).name(),
+                                   QColor(ToRgb(surflix.Fslx_cl_bottomcolor)).name()};
+        PixelSet pixels;
+        QXmlStreamReader reader(svg);
+        std::vector<QString> strokes{QString()}; // the stroke of each open element
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isEndElement())
+                strokes.pop_back();
+            if (!reader.isStartElement())
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            strokes.push_back(attributes.hasAttribute("stroke") ? attributes.value("stroke").toString() : strokes.back());
+            if (reader.name() != QLatin1String("polyline")
+                || std::find(std::begin(colours), std::end(colours), strokes.back()) == std::end(colours))
+                continue;
+            std::vector<QPointF> points;
+            for (const QString& pair : attributes.value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+                const QStringList xy = pair.split(',');
+                points.emplace_back(xy.value(0).toDouble(), xy.value(1).toDouble());
+            }
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const QPointF a = points[i], b = points[i + 1];
+                const int steps = std::max(1, static_cast<int>(std::ceil(4 * std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())))));
+                for (int k = 0; k <= steps; ++k) {
+                    const QPointF p = a + (b - a) * (double(k) / steps);
+                    pixels.insert({static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))});
+                }
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        return InPlotRows(pixels);
+    }
+
+    // The pixels in the sides' colours of a PDF's page, drawn by pdftoppm at a point a pixel
+    // without smoothing.
+    PixelSet PdfMeshPixels(const QString& pdf)
+    {
+        const QString page = pdf + "-page";
+        QProcess pdftoppm;
+        pdftoppm.start(PDFTOPPM, {"-r", "72", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf, page});
+        EXPECT_TRUE(pdftoppm.waitForFinished(30000));
+        EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+        const QImage image(page + ".png");
+        EXPECT_EQ(image.size(), QSize(surflix.Width(), surflix.Height()));
+        PixelSet pixels;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const TColor colour = FromRgb(image.pixel(x, y));
+                if (colour == surflix.Fslx_cl_topcolor || colour == surflix.Fslx_cl_bottomcolor)
+                    pixels.insert({x, y});
+            }
+        return InPlotRows(pixels);
+    }
 };
 
 TEST_P(ExactTurnedWire, DrawsWhatIsSeenAndNothingHidden)
 {
-    const ExactCase& c = GetParam();
-    const double step = 2 * groundHalf / (c.nodes - 1);
     const PixelSet all = PlotNodes(false);
     const PixelSet drawn = PlotNodes(true);
-    ASSERT_FALSE(drawn.empty());
-    const DepthBufferReference reference(View(c.azimuth, c.tilt), c.height, step);
-    const PixelSet hidden = reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step));
-    std::size_t drawnHidden = 0, allHidden = 0;
-    for (const Pixel& p : hidden) {
-        drawnHidden += drawn.count(p);
-        allHidden += all.count(p);
-    }
-    // Seen: the reference's lines within a pixel of the lines drawn with nothing hidden.
-    PixelSet seen;
-    for (const Pixel& p : reference.VisibleMesh(step, hiddenBy, true))
-        if (ShareNear({p}, all) > 0)
-            seen.insert(p);
-    const double leak = double(drawnHidden) / drawn.size(), shown = ShareNear(seen, drawn);
-    RecordProperty("drawn_hidden_share", std::to_string(leak));
-    RecordProperty("seen_shown_share", std::to_string(shown));
-    EXPECT_GE(allHidden, 20u) << "too few pixels surely hidden for the case to decide";
-    EXPECT_LE(leak, 0.005) << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
-    EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
+    ExpectSeenAndNothingHidden(drawn, all, "drawn");
+}
+
+// The vector pictures hold the lines cut to their seen runs as the bitmap does.
+TEST_P(ExactTurnedWire, VectorPicturesHoldOnlyTheSeenRuns)
+{
+    const PixelSet all = PlotNodes(false);
+    PlotNodes(true, true);
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString svg = folder.filePath("turned.svg"), pdf = folder.filePath("turned.pdf");
+    ASSERT_TRUE(surflix.slx_savetofile(svg));
+    ASSERT_TRUE(surflix.slx_savetofile(pdf));
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    ExpectSeenAndNothingHidden(SvgMeshPixels(svgFile.readAll()), all, "svg");
+    ExpectSeenAndNothingHidden(PdfMeshPixels(pdf), all, "pdf");
 }
 
 INSTANTIATE_TEST_SUITE_P(
