@@ -95,8 +95,11 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
             fittogrid(heights);
         drawsurface([&] {
             const auto nodes = [&] {
-                return FilledNodes{GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
-                                   GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
+                FilledNodes filled;
+                filled.xs = GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns);
+                filled.zs = GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows);
+                filled.heights = heights;
+                return filled;
             };
             if (Fslx_surfacestyle != SurfaceStyles::ssWire)
                 return drawfilled(nodes());

@@ -2,6 +2,8 @@
 // rendering of the same mesh, and with the picture of the mirrored or quarter-turned formula
 // or grid.
 #include "DepthBufferReference.h"
+#include "PlaneWindowFromPicks.h"
+#include "RayCastReference.h"
 #include "SurflixFixture.h"
 
 #include <QColor>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -380,6 +383,8 @@ double sharpPeak(double z, double x) { return 3.5 * std::exp(-(x * x + z * z) * 
 
 class ExactTurnedWire : public TurnedMesh, public ::testing::WithParamInterface<ExactCase> {
 protected:
+    double Step() const { return 2 * groundHalf / (GetParam().nodes - 1); }
+
     // With `recording` the canvas keeps the record that SVG and PDF pictures are made from.
     PixelSet PlotNodes(bool hiding, bool recording = false)
     {
@@ -390,40 +395,56 @@ protected:
             surflix.Canvas()->StartRecording();
             surflix.slx_cleargraph();
         }
-        const double step = 2 * groundHalf / (c.nodes - 1);
         std::vector<float> heights;
         for (int row = 0; row < c.nodes; ++row)
             for (int column = 0; column < c.nodes; ++column)
-                heights.push_back(static_cast<float>(c.height(-groundHalf + row * step, -groundHalf + column * step)));
+                heights.push_back(static_cast<float>(c.height(-groundHalf + row * Step(), -groundHalf + column * Step())));
         EXPECT_EQ(surflix.slx_drawfromgrid(heights, c.nodes, c.nodes), 0);
         return InPlotRows(MeshPixels());
     }
 
-    // Of the pixels `drawn` shows, hardly any lie where the reference surely hides the mesh, and
-    // hardly any pixel of the lines seen is left out: those of the reference's lines within a
-    // pixel of `all`, the lines drawn with nothing hidden.
-    void ExpectSeenAndNothingHidden(const PixelSet& drawn, const PixelSet& all, const std::string& what)
+    // The same nodes read from a data file, as rows of x, depth and height in scans, drawn
+    // fitted to their extent.
+    PixelSet PlotDataFile(bool hiding)
     {
         const ExactCase& c = GetParam();
-        const double step = 2 * groundHalf / (c.nodes - 1);
-        ASSERT_FALSE(drawn.empty()) << what;
-        const DepthBufferReference reference(View(c.azimuth, c.tilt), c.height, step);
-        const PixelSet hidden = reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step));
+        SetView(c.azimuth, c.tilt, hiding);
+        std::string content;
+        for (int row = 0; row < c.nodes; ++row) {
+            for (int column = 0; column < c.nodes; ++column) {
+                const double z = -groundHalf + row * Step(), x = -groundHalf + column * Step();
+                content += std::to_string(x) + " " + std::to_string(z) + " " + std::to_string(c.height(z, x)) + "\n";
+            }
+            content += "\n";
+        }
+        const QString name = folder.filePath("grid.dat");
+        std::ofstream(name.toStdString(), std::ios::binary) << content;
+        EXPECT_EQ(surflix.slx_drawfromdatafile(name), 0);
+        return InPlotRows(MeshPixels());
+    }
+
+    // Of the reference's lines, those surely hidden are left out, those seen shown.
+    void ExpectExact(const PixelSet& all, const PixelSet& drawn, const ReferenceView& view)
+    {
+        const ExactCase& c = GetParam();
+        const DepthBufferReference reference(view, c.height, Step());
+        const PixelSet hidden = reference.SurelyHidden(Step(), hiddenBy, reference.GapSkirts(Step()));
         std::size_t drawnHidden = 0, allHidden = 0;
         for (const Pixel& p : hidden) {
             drawnHidden += drawn.count(p);
             allHidden += all.count(p);
         }
+        // Seen: the reference's lines within a pixel of the lines drawn with nothing hidden.
         PixelSet seen;
-        for (const Pixel& p : reference.VisibleMesh(step, hiddenBy, true))
+        for (const Pixel& p : reference.VisibleMesh(Step(), hiddenBy, true))
             if (ShareNear({p}, all) > 0)
                 seen.insert(p);
         const double leak = double(drawnHidden) / drawn.size(), shown = ShareNear(seen, drawn);
-        RecordProperty(what + "_hidden_share", std::to_string(leak));
-        RecordProperty(what + "_seen_shown_share", std::to_string(shown));
+        RecordProperty("drawn_hidden_share", std::to_string(leak));
+        RecordProperty("seen_shown_share", std::to_string(shown));
         EXPECT_GE(allHidden, 20u) << "too few pixels surely hidden for the case to decide";
-        EXPECT_LE(leak, 0.005) << what << ": " << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
-        EXPECT_GE(shown, 0.98) << what << ": of " << seen.size() << " pixels seen";
+        EXPECT_LE(leak, 0.005) << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
+        EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
     }
 
     // The pixels that the mesh's lines in an SVG cross: its polylines in the sides' colours,
@@ -484,35 +505,72 @@ protected:
             }
         return InPlotRows(pixels);
     }
+
+    QTemporaryDir folder;
 };
 
 TEST_P(ExactTurnedWire, DrawsWhatIsSeenAndNothingHidden)
 {
+    const ExactCase& c = GetParam();
     const PixelSet all = PlotNodes(false);
     const PixelSet drawn = PlotNodes(true);
-    ExpectSeenAndNothingHidden(drawn, all, "drawn");
+    ASSERT_FALSE(drawn.empty());
+    ExpectExact(all, drawn, View(c.azimuth, c.tilt));
 }
 
 // The vector pictures hold the lines cut to their seen runs as the bitmap does.
 TEST_P(ExactTurnedWire, VectorPicturesHoldOnlyTheSeenRuns)
 {
+    const ExactCase& c = GetParam();
     const PixelSet all = PlotNodes(false);
     PlotNodes(true, true);
-    const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString svg = folder.filePath("turned.svg"), pdf = folder.filePath("turned.pdf");
     ASSERT_TRUE(surflix.slx_savetofile(svg));
     ASSERT_TRUE(surflix.slx_savetofile(pdf));
     QFile svgFile(svg);
     ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
-    ExpectSeenAndNothingHidden(SvgMeshPixels(svgFile.readAll()), all, "svg");
-    ExpectSeenAndNothingHidden(PdfMeshPixels(pdf), all, "pdf");
+    for (const auto& [format, drawn] : {std::pair{"svg", SvgMeshPixels(svgFile.readAll())}, std::pair{"pdf", PdfMeshPixels(pdf)}}) {
+        SCOPED_TRACE(format);
+        ASSERT_FALSE(drawn.empty());
+        ExpectExact(all, drawn, View(c.azimuth, c.tilt));
+    }
 }
 
+// The grid from a data file, in the frame that the plot fits to the data. At 30° over 20°
+// that frame leaves the saddle and sin·sin too little hidden for a case to decide.
+class ExactTurnedDataWire : public ExactTurnedWire {};
+
+// The frame's window on the plot plane is read back from where the samples seen were drawn.
+TEST_P(ExactTurnedDataWire, AGridFromADataFileDrawsWhatIsSeenAndNothingHidden)
+{
+    const ExactCase& c = GetParam();
+    const PixelSet all = PlotDataFile(false);
+    const PixelSet drawn = PlotDataFile(true);
+    ASSERT_FALSE(drawn.empty());
+    ReferenceView view = View(c.azimuth, c.tilt);
+    const RayCastReference plane({c.azimuth, c.tilt, -groundHalf, groundHalf, view.ymin, view.ymax, -groundHalf,
+                                  groundHalf, view.realxmin, view.realxmax, view.left, view.right, view.top,
+                                  view.bottom, view.width, view.height});
+    const std::optional<PlaneWindow> window = PlaneWindowFromPicks(
+        surflix, [&](double x, double height, double z) { return plane.PlaneOf({x, height, z}).second; });
+    ASSERT_TRUE(window) << "no frame maps the samples seen onto their rows";
+    view.ymin = window->low;
+    view.ymax = window->high;
+    ExpectExact(all, drawn, view);
+}
 INSTANTIATE_TEST_SUITE_P(
     Views, ExactTurnedWire,
     ::testing::Values(ExactCase{"Saddle41At150", 41, 150, 15, saddle}, ExactCase{"Saddle21At30", 21, 30, 20, saddle},
                       ExactCase{"Saddle21At250", 21, 250, 35, saddle}, ExactCase{"SinSin41At30", 41, 30, 20, sinsin},
+                      ExactCase{"SinSin21At150", 21, 150, 15, sinsin}, ExactCase{"SinSin41At250", 41, 250, 35, sinsin},
+                      ExactCase{"Peak21At30", 21, 30, 20, sharpPeak}, ExactCase{"Peak41At150", 41, 150, 15, sharpPeak},
+                      ExactCase{"Peak41At250", 41, 250, 35, sharpPeak}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ExactTurnedDataWire,
+    ::testing::Values(ExactCase{"Saddle41At150", 41, 150, 15, saddle}, ExactCase{"Saddle21At250", 21, 250, 35, saddle},
                       ExactCase{"SinSin21At150", 21, 150, 15, sinsin}, ExactCase{"SinSin41At250", 41, 250, 35, sinsin},
                       ExactCase{"Peak21At30", 21, 30, 20, sharpPeak}, ExactCase{"Peak41At150", 41, 150, 15, sharpPeak},
                       ExactCase{"Peak41At250", 41, 250, 35, sharpPeak}),

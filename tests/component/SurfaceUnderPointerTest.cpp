@@ -100,15 +100,16 @@ protected:
     // z, its y the x.
     static RayGrid Grid(const Plot& plot, int nodes)
     {
+        const auto at = [&](int i) {
+            return plot.formula ? lowestFormulaNode + i * double(nodeStep) : -3 + 6.0 * i / (nodes - 1);
+        };
         RayGrid grid{nodes, nodes, {}};
-        for (int i = 0; i < nodes; ++i) {
-            const double at = plot.formula ? lowestFormulaNode + i * double(nodeStep) : -3 + 6.0 * i / (nodes - 1);
-            grid.xs.push_back(at);
-            grid.zs.push_back(at);
-        }
         for (int r = 0; r < nodes; ++r)
-            for (int c = 0; c < nodes; ++c)
-                grid.heights.push_back(static_cast<float>(plot.value(grid.zs[r], grid.xs[c])));
+            for (int c = 0; c < nodes; ++c) {
+                grid.xs.push_back(at(c));
+                grid.zs.push_back(at(r));
+                grid.heights.push_back(static_cast<float>(plot.value(at(r), at(c))));
+            }
         return grid;
     }
 
