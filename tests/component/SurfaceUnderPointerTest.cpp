@@ -4,6 +4,7 @@
 // pixel a pixel, and (with SCREEN_RATIO 2) of two, where a position of the control within one of
 // its pixels reaches each of its four device pixels.
 #include "RayCastReference.h"
+#include "SurflixAccess.h"
 #include "SurflixFixture.h"
 
 #include <QByteArray>
@@ -67,7 +68,7 @@ protected:
     void SetUp() override
     {
         Prepare(pictureWidth, pictureHeight);
-        TSurflix& s = surflix;
+        SurflixAccess s(surflix);
         s.Fslx_drawaxises = false;
         s.Fslx_drawnumbers = false;
         s.Fslx_drawxmin = s.Fslx_drawzmin = -3;
@@ -80,9 +81,9 @@ protected:
 
     void Draw(const LookupCase& c)
     {
-        surflix.Fslx_surfacestyle = c.style;
-        surflix.Fslx_azimuth = static_cast<float>(c.azimuth);
-        surflix.Fslx_tilt = static_cast<float>(c.tilt);
+        surflix.set_slx_surfacestyle(c.style);
+        surflix.set_slx_azimuth(c.azimuth);
+        surflix.set_slx_tilt(c.tilt);
         surflix.slx_cleargraph();
         for (const Plot& plot : c.plots) {
             if (plot.formula) {
@@ -116,9 +117,10 @@ protected:
     std::vector<RaySeen> Reference(const LookupCase& c, int devicePixels = 1) const
     {
         const TSurflix& s = surflix;
-        const RayView view{c.azimuth, c.tilt, s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax,
-                           s.Fslx_drawzmin, s.Fslx_drawzmax, s.Fslx_realxmin, s.Fslx_realxmax, s.Fleft, s.Fright,
-                           s.Ftop, s.Fbottom, pictureWidth, pictureHeight};
+        const RayView view{c.azimuth,          c.tilt,           s.slx_drawxmin(),  s.slx_drawxmax(), s.slx_drawymin(),
+                           s.slx_drawymax(),   s.slx_drawzmin(), s.slx_drawzmax(),  s.slx_realxmin(), s.slx_realxmax(),
+                           s.Fleft,            s.Fright,         s.Ftop,            s.Fbottom,        pictureWidth,
+                           pictureHeight};
         std::vector<RayGrid> grids;
         for (const Plot& plot : c.plots)
             grids.push_back(Grid(plot, plot.formula ? formulaNodes : gridNodes));
@@ -225,7 +227,7 @@ TEST_F(NoSurfaceUnderPointer, OutsideThePictureAndAtTheFixedViewsWire)
     EXPECT_EQ(PixelsWithASurface(), 0) << "the fixed view's wire has no depth buffer";
     EXPECT_FALSE(surflix.slx_pick(pictureWidth / 2, pictureHeight / 2) == std::nullopt) << "its picks stay";
 
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    surflix.set_slx_surfacestyle(SurfaceStyles::ssFilled);
     surflix.slx_cleargraph();
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     ASSERT_GT(PixelsWithASurface(), 1000);
@@ -241,8 +243,8 @@ TEST_F(NoSurfaceUnderPointer, OutsideThePictureAndAtTheFixedViewsWire)
 
 TEST_F(NoSurfaceUnderPointer, AtAPointMarkerInFrontOfTheSurface)
 {
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
-    surflix.Fslx_pointfun_autosize = false;
+    surflix.set_slx_surfacestyle(SurfaceStyles::ssFilled);
+    surflix.set_slx_pointfun_autosize(false);
     surflix.slx_cleargraph();
     ASSERT_EQ(surflix.slx_drawfromfunction("0*x"), 0);
     // Over the flat surface's middle (the triple's last number is the height): nearer the

@@ -5,6 +5,7 @@
 #include "Cursor.h"
 #include "SurfaceExplorer.h"
 #include "ViewChange.h"
+#include "SurflixAccess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,8 +55,8 @@ protected:
     std::array<QPoint, 2> MeshCorners()
     {
         const TSurflix& s = *form.Surflix1;
-        return {PixelOf({pkSample, 0, 0, {s.Fslx_drawzmin, s.Fslx_drawxmin, 0}}),
-                PixelOf({pkSample, 0, 0, {s.Fslx_drawzmax, s.Fslx_drawxmax, 0}})};
+        return {PixelOf({pkSample, 0, 0, {SurflixAccess(s).Fslx_drawzmin, SurflixAccess(s).Fslx_drawxmin, 0}}),
+                PixelOf({pkSample, 0, 0, {SurflixAccess(s).Fslx_drawzmax, SurflixAccess(s).Fslx_drawxmax, 0}})};
     }
 
     void ExpectSamePlace(const std::array<QPoint, 2>& before, const std::array<QPoint, 2>& after)
@@ -99,7 +100,7 @@ TEST_F(Explore, TooltipReadsTheSampleUnderThePointer)
 TEST_F(Explore, TooltipReadsTheFilledSurfaceUnderThePointerBetweenItsSamples)
 {
     TSurflix& surflix = *form.Surflix1;
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    surflix.set_slx_surfacestyle(SurfaceStyles::ssFilled);
     EnterFormula("sin(x)*sin(y)");
     // A pixel whose surface point reads otherwise than the sample drawn nearest to it.
     std::optional<QPoint> between;
