@@ -151,8 +151,8 @@ protected:
             const PixelSet surelyHidden = hidden(own), all = plot(taller, azimuth + further, false);
             if (Covered(all, surelyHidden) < decisive)
                 continue;
-            SCOPED_TRACE("seen " + std::to_string(further) + " degrees further round, taller");
-            RecordProperty("own_further_round", std::to_string(further));
+            SCOPED_TRACE("seen " + std::to_string(static_cast<int>(further)) + " degrees further round, taller");
+            RecordProperty("own_further_round", std::to_string(static_cast<int>(further)));
             ExpectSurelyHiddenLeftOut(plot(taller, azimuth + further, true), all, surelyHidden, decisive, "own_");
             return;
         }
