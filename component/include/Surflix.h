@@ -416,7 +416,8 @@ private:
     void drawgridpass(bool linesOfConstantDepth, const GridNodes& nodes);
     // The blocks of a data file read, fitted to their extent; `data` is kept for slx_redrawlast.
     void plotdata(const DataFile& data);
-    void plotdatablock(const DataBlock& block);
+    // A block of points, hidden by the picture's surfaces where it has them.
+    void plotdatapoints(const DataBlock& block);
     // Sets the ranges to the extent and fits the picture to it at the current view, with room
     // for the labels; gives the frame the drawing then uses.
     void fittodata(const DataExtent& extent);
@@ -534,6 +535,8 @@ private:
     // The passes of a wire, which in a turned view hide its lines by the surface over `nodes`
     // filled into a depth buffer of its own; the fixed view keeps the floating horizon.
     void hidingturnedwire(const std::function<FilledNodes()>& nodes, const std::function<void()>& passes);
+    // The same for the passes of several surfaces, each of whose lines the others hide as well.
+    void hidingturnedwire(const std::function<std::vector<FilledNodes>()>& surfaces, const std::function<void()>& passes);
     // The depth buffers of the picture (and of its record), made when it has none.
     surflix::raster::PictureDepth& picturedepth();
     surflix::raster::ScreenPlacement screenplacement();
