@@ -4,6 +4,7 @@
 #include "PlaneWindowFromPicks.h"
 #include "RayCastReference.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QFile>
 #include <QImage>
@@ -108,20 +109,20 @@ protected:
     void SetUp() override
     {
         Prepare(pictureWidth, pictureHeight);
-        surflix.Fslx_drawaxises = false;
-        surflix.Fslx_drawnumbers = false;
-        surflix.Fslx_colorbar = ColorMaps::cbHidden;
-        surflix.Fslx_cl_canvascolor = clBlack;
-        surflix.Fslx_cl_topcolor = clRed;
-        surflix.Fslx_cl_bottomcolor = clLime;
-        surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
-        surflix.Fslx_lighting = SurfaceStyles::lgNone;
+        SurflixAccess(surflix).Fslx_drawaxises = false;
+        SurflixAccess(surflix).Fslx_drawnumbers = false;
+        SurflixAccess(surflix).Fslx_colorbar = ColorMaps::cbHidden;
+        SurflixAccess(surflix).Fslx_cl_canvascolor = clBlack;
+        SurflixAccess(surflix).Fslx_cl_topcolor = clRed;
+        SurflixAccess(surflix).Fslx_cl_bottomcolor = clLime;
+        SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssFilled;
+        SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgNone;
     }
 
     void View(double azimuth, double tilt)
     {
-        surflix.Fslx_azimuth = static_cast<float>(azimuth);
-        surflix.Fslx_tilt = static_cast<float>(tilt);
+        SurflixAccess(surflix).Fslx_azimuth = static_cast<float>(azimuth);
+        SurflixAccess(surflix).Fslx_tilt = static_cast<float>(tilt);
         surflix.slx_cleargraph();
     }
 
@@ -136,8 +137,9 @@ protected:
     RayView PlottedView()
     {
         const TSurflix& s = surflix;
-        RayView view{s.Fslx_azimuth, s.Fslx_tilt, s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax,
-                     s.Fslx_drawzmin, s.Fslx_drawzmax, s.Fslx_realxmin, s.Fslx_realxmax, s.Fleft, s.Fright, s.Ftop,
+        SurflixAccess fields(s);
+        RayView view{fields.Fslx_azimuth, fields.Fslx_tilt, fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin, fields.Fslx_drawymax,
+                     fields.Fslx_drawzmin, fields.Fslx_drawzmax, fields.Fslx_realxmin, fields.Fslx_realxmax, s.Fleft, s.Fright, s.Ftop,
                      s.Fbottom, pictureWidth, pictureHeight};
         const RayCastReference plane(view);
         const std::optional<PlaneWindow> window = PlaneWindowFromPicks(
@@ -198,10 +200,10 @@ class DataFileLikeMemory : public DataFileFilled, public ::testing::WithParamInt
 TEST_P(DataFileLikeMemory, ARegularGridDrawsAndPicksAsTheSameGridFromMemory)
 {
     const AlikeCase& c = GetParam();
-    surflix.Fslx_surfacestyle = c.style;
-    surflix.Fslx_lighting = c.lighting;
-    surflix.Fslx_colorbyheight = c.colorbyheight;
-    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = true;
+    SurflixAccess(surflix).Fslx_surfacestyle = c.style;
+    SurflixAccess(surflix).Fslx_lighting = c.lighting;
+    SurflixAccess(surflix).Fslx_colorbyheight = c.colorbyheight;
+    SurflixAccess(surflix).Fslx_drawaxises = SurflixAccess(surflix).Fslx_drawnumbers = true;
     constexpr int columns = 23, rows = 19;
     constexpr float xmin = -2.5f, xmax = 3, zmin = -3, zmax = 2;
     // Nodes evenly from each range's end to the other, ends exact, a hole among them.
@@ -220,21 +222,21 @@ TEST_P(DataFileLikeMemory, ARegularGridDrawsAndPicksAsTheSameGridFromMemory)
     View(c.azimuth, c.tilt);
     PlotFile({grid});
     const QImage fromFile = Picture();
-    const std::size_t filePicks = surflix.Fpicks.Size();
+    const std::size_t filePicks = SurflixAccess(surflix).Fpicks.Size();
     surflix.slx_redrawlast();
     EXPECT_TRUE(Picture() == fromFile) << "drawn again as it was";
 
     View(c.azimuth, c.tilt);
-    surflix.Fslx_gridfun_autosize = true;
-    surflix.Fslx_drawxmin = xmin;
-    surflix.Fslx_drawxmax = xmax;
-    surflix.Fslx_drawzmin = zmin;
-    surflix.Fslx_drawzmax = zmax;
+    SurflixAccess(surflix).Fslx_gridfun_autosize = true;
+    SurflixAccess(surflix).Fslx_drawxmin = xmin;
+    SurflixAccess(surflix).Fslx_drawxmax = xmax;
+    SurflixAccess(surflix).Fslx_drawzmin = zmin;
+    SurflixAccess(surflix).Fslx_drawzmax = zmax;
     ASSERT_EQ(surflix.slx_drawfromgrid(grid.height, columns, rows), 0) << surflix.slx_errortext().toStdString();
     const QImage fromMemory = Picture();
     ASSERT_GT(PixelsNotOf(*surflix.Picture()->Bitmap(), clBlack).size(), 2000u);
     EXPECT_TRUE(fromFile == fromMemory);
-    EXPECT_EQ(filePicks, surflix.Fpicks.Size());
+    EXPECT_EQ(filePicks, SurflixAccess(surflix).Fpicks.Size());
     EXPECT_GT(filePicks, 100u);
     std::vector<std::optional<TPick>> memoryPicks;
     for (int y = 0; y < pictureHeight; y += 4)
@@ -326,13 +328,13 @@ TEST_F(DataFileFilled, TwoIntersectingBlocksComeOutAlikeInEitherOrder)
     };
     // Unlit and coloured by height, each pixel shows the map's colour of the height seen
     // there, whichever block that is: to a bin, as the height is rounded to the pixel's centre.
-    surflix.Fslx_colorbyheight = true;
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
     const QImage unlit = picture({surface, plane});
     const RayView view = PlottedView();
     const std::vector<RaySeen> reference = RayCastReference(view).Cast({RayGridOf(surface), RayGridOf(plane)});
     const std::vector<bool> nearEdges = NearEdges(reference, pictureWidth, pictureHeight);
-    const ColorMaps::ColorTable& map = ColorMaps::TableOf(surflix.Fslx_colormap);
-    const double low = surflix.Fslx_drawymin, perBin = (surflix.Fslx_drawymax - low) / map.size();
+    const ColorMaps::ColorTable& map = ColorMaps::TableOf(SurflixAccess(surflix).Fslx_colormap);
+    const double low = SurflixAccess(surflix).Fslx_drawymin, perBin = (SurflixAccess(surflix).Fslx_drawymax - low) / map.size();
     int wrong = 0, ofThePlane = 0, ofTheSurface = 0;
     for (std::size_t i = 0; i < reference.size(); ++i) {
         const RaySeen& seen = reference[i];
@@ -350,7 +352,7 @@ TEST_F(DataFileFilled, TwoIntersectingBlocksComeOutAlikeInEitherOrder)
     EXPECT_GT(ofThePlane, 1000);
     EXPECT_GT(ofTheSurface, 1000);
 
-    surflix.Fslx_lighting = SurfaceStyles::lgLit;
+    SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgLit;
     const QImage inOrder = picture({surface, plane}), reversed = picture({plane, surface});
     int differing = 0, differingAwayFromEdges = 0;
     for (int y = 0; y < pictureHeight; ++y)
@@ -370,8 +372,8 @@ TEST_F(DataFileFilled, PointsOfAFileBehindItsFilledGridAreHidden)
 {
     const DataGrid flat = Sampled(11, 11, [](double u, double v) { return std::array<double, 3>{u, v, 0}; });
     const std::string points = "0 0 1\n0 0 -1\n";
-    surflix.Fslx_colorbyheight = true;
-    const ColorMaps::ColorTable& map = ColorMaps::TableOf(surflix.Fslx_colormap);
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
+    const ColorMaps::ColorTable& map = ColorMaps::TableOf(SurflixAccess(surflix).Fslx_colormap);
     std::map<TColor, int> binOf;
     for (int b = 0; b < static_cast<int>(map.size()); ++b)
         binOf.emplace(map[b], b);
@@ -388,7 +390,7 @@ TEST_F(DataFileFilled, PointsOfAFileBehindItsFilledGridAreHidden)
     for (const bool pointsFirst : {false, true}) {
         SCOPED_TRACE(pointsFirst ? "points first" : "grid first");
         for (const auto style : {SurfaceStyles::ssFilled, SurfaceStyles::ssFilledWire}) {
-            surflix.Fslx_surfacestyle = style;
+            SurflixAccess(surflix).Fslx_surfacestyle = style;
             View(0, 0);
             const std::string grid = FileOf({flat}).substr(std::string("# x depth height\n").size());
             const QString name = dir.filePath("mixed.dat");
@@ -425,7 +427,7 @@ TEST_F(DataFileFilled, AGridTooLargeToFillIsRefusedFilledAndDrawnAsAWire)
     EXPECT_EQ(surflix.slx_errortext().toStdString(),
               "The property slx_surfacestyle must not ask a filled surface for more than 2097152 nodes: a grid of "
               "the data file has 2100225");
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssWire;
+    SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssWire;
     View(30, 20);
     EXPECT_EQ(surflix.slx_drawfromdatafile(name, matrix), 0) << surflix.slx_errortext().toStdString();
 }
@@ -434,7 +436,7 @@ TEST_F(DataFileFilled, AGridTooLargeToFillIsRefusedFilledAndDrawnAsAWire)
 // device pixel ratio 2, keeps its blocks' fill as one image and its labels as text.
 TEST_F(DataFileFilled, VectorFilesEmbedTheFillOfEveryBlockAsOneImage)
 {
-    surflix.Fslx_drawnumbers = surflix.Fslx_drawaxises = true;
+    SurflixAccess(surflix).Fslx_drawnumbers = SurflixAccess(surflix).Fslx_drawaxises = true;
     surflix.Canvas()->StartRecording(2);
     View(30, 20);
     PlotFile({Sampled(21, 21, warped), Sampled(13, 11, slope)});

@@ -5,6 +5,7 @@
 #include "PlaneWindowFromPicks.h"
 #include "RayCastReference.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QTemporaryDir>
 
@@ -84,23 +85,23 @@ protected:
     void SetView(float azimuth, float tilt, bool hiding)
     {
         Prepare(400, 300);
-        surflix.Fslx_drawaxises = false;
-        surflix.Fslx_drawnumbers = false;
-        surflix.Fslx_drawxmin = surflix.Fslx_drawzmin = -groundHalf;
-        surflix.Fslx_drawxmax = surflix.Fslx_drawzmax = groundHalf;
-        surflix.Fslx_realxmin = -6;
-        surflix.Fslx_realxmax = 6;
-        surflix.Fslx_fun_step = lineStep;
-        surflix.Fslx_fun_xlinestep = surflix.Fslx_fun_zlinestep = sampleStep;
-        surflix.Fslx_azimuth = azimuth;
-        surflix.Fslx_tilt = tilt;
-        surflix.Fslx_fun_transparentgraph = !hiding;
+        SurflixAccess(surflix).Fslx_drawaxises = false;
+        SurflixAccess(surflix).Fslx_drawnumbers = false;
+        SurflixAccess(surflix).Fslx_drawxmin = SurflixAccess(surflix).Fslx_drawzmin = -groundHalf;
+        SurflixAccess(surflix).Fslx_drawxmax = SurflixAccess(surflix).Fslx_drawzmax = groundHalf;
+        SurflixAccess(surflix).Fslx_realxmin = -6;
+        SurflixAccess(surflix).Fslx_realxmax = 6;
+        SurflixAccess(surflix).Fslx_fun_step = lineStep;
+        SurflixAccess(surflix).Fslx_fun_xlinestep = SurflixAccess(surflix).Fslx_fun_zlinestep = sampleStep;
+        SurflixAccess(surflix).Fslx_azimuth = azimuth;
+        SurflixAccess(surflix).Fslx_tilt = tilt;
+        SurflixAccess(surflix).Fslx_fun_transparentgraph = !hiding;
     }
 
     PixelSet MeshPixels()
     {
-        PixelSet mesh = PixelsOf(surflix.Fslx_cl_topcolor);
-        mesh.merge(PixelsOf(surflix.Fslx_cl_bottomcolor));
+        PixelSet mesh = PixelsOf(SurflixAccess(surflix).Fslx_cl_topcolor);
+        mesh.merge(PixelsOf(SurflixAccess(surflix).Fslx_cl_bottomcolor));
         return mesh;
     }
 
@@ -181,8 +182,9 @@ protected:
 
     ReferenceView View(double azimuth, double tilt) const
     {
+        SurflixAccess fields(surflix);
         return {azimuth, tilt, -groundHalf, groundHalf, -groundHalf, groundHalf,
-                surflix.Fslx_drawymin, surflix.Fslx_drawymax, surflix.Fslx_realxmin, surflix.Fslx_realxmax,
+                fields.Fslx_drawymin, fields.Fslx_drawymax, fields.Fslx_realxmin, fields.Fslx_realxmax,
                 surflix.Fleft, surflix.Fright, surflix.Ftop, surflix.Fbottom, 400, 300};
     }
 };
@@ -309,12 +311,12 @@ protected:
     {
         const HidingCase& c = GetParam();
         SetView(c.azimuth, c.tilt, hiding);
-        surflix.Fslx_drawxmin = static_cast<float>(c.xmin);
-        surflix.Fslx_drawxmax = static_cast<float>(c.xmax);
-        surflix.Fslx_drawzmin = static_cast<float>(c.zmin);
-        surflix.Fslx_drawzmax = static_cast<float>(c.zmax);
-        surflix.Fslx_colorbyheight = c.colorByHeight;
-        surflix.Fslx_colorbar = ColorMaps::cbHidden;
+        SurflixAccess(surflix).Fslx_drawxmin = static_cast<float>(c.xmin);
+        SurflixAccess(surflix).Fslx_drawxmax = static_cast<float>(c.xmax);
+        SurflixAccess(surflix).Fslx_drawzmin = static_cast<float>(c.zmin);
+        SurflixAccess(surflix).Fslx_drawzmax = static_cast<float>(c.zmax);
+        SurflixAccess(surflix).Fslx_colorbyheight = c.colorByHeight;
+        SurflixAccess(surflix).Fslx_colorbar = ColorMaps::cbHidden;
         EXPECT_EQ(surflix.slx_drawfromfunction(substituted(surfaces[3].formula, "x", "y").c_str()), 0);
         return InPlotRows(DrawnPixels());
     }
@@ -325,8 +327,9 @@ TEST_P(HidingDecides, HiddenLinesStayHidden)
     const HidingCase& c = GetParam();
     const PixelSet all = PlotPeak(false);
     const PixelSet drawn = PlotPeak(true);
+    SurflixAccess fields(surflix);
     const ReferenceView view{c.azimuth, c.tilt, c.xmin, c.xmax, c.zmin, c.zmax,
-                             surflix.Fslx_drawymin, surflix.Fslx_drawymax, surflix.Fslx_realxmin, surflix.Fslx_realxmax,
+                             fields.Fslx_drawymin, fields.Fslx_drawymax, fields.Fslx_realxmin, fields.Fslx_realxmax,
                              surflix.Fleft, surflix.Fright, surflix.Ftop, surflix.Fbottom, 400, 300};
     const DepthBufferReference reference(view, surfaces[3].height, sampleStep);
     ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)), decisive);
@@ -374,7 +377,8 @@ protected:
             EXPECT_EQ(surflix.slx_drawfromgrid(heights, c.nodes, c.nodes), 0);
         } else {
             SetView(c.azimuth, c.tilt, hiding);
-            surflix.Fslx_fun_step = surflix.Fslx_fun_xlinestep = surflix.Fslx_fun_zlinestep = static_cast<float>(step);
+            SurflixAccess fields(surflix);
+            fields.Fslx_fun_step = fields.Fslx_fun_xlinestep = fields.Fslx_fun_zlinestep = static_cast<float>(step);
             EXPECT_EQ(surflix.slx_drawfromfunction(substituted(surface.formula, "x", "y").c_str()), 0);
         }
         return InPlotRows(MeshPixels());
