@@ -98,14 +98,23 @@ void PrepareNodes(NodeGrid& grid, int firstRow, int endRow);
 // prepared, into `sides` sized for every cell.
 void FindSides(NodeGrid& grid, int firstRow, int endRow);
 
+// Whether the fill smooths its silhouettes over the background: a fill that is never shown has
+// no use for it.
+enum class Silhouettes { smoothed, sharp };
+
 // The drawing of a prepared grid in bands of `rowsPerBand` rows: each band fills the triangles
 // that reach its rows, smooths the silhouettes' edges over the background, then draws the mesh
-// lines over the fill, smoothed too. Bands apart can be drawn at once on different threads.
+// lines over the fill, smoothed too. The triangles and edges are sorted into the bands in
+// chunks of the grid's rows first, Sort(chunk) for each chunk; chunks apart can be sorted, and
+// bands apart drawn, at once on different threads.
 class BandedSurface {
 public:
-    // Sorts the grid's triangles, edges and lines into the bands they reach; `grid` must outlive it.
-    BandedSurface(const NodeGrid& grid, const MeshLines& lines, int rowsPerBand, int bands);
+    // Sorts the grid's lines into the bands they reach; `grid` must outlive it.
+    BandedSurface(const NodeGrid& grid, const MeshLines& lines, Silhouettes silhouettes, int rowsPerBand, int bands,
+                  int rowsPerChunk);
 
+    int chunks() const { return static_cast<int>(chunks_.size()); }
+    void Sort(int chunk);
     void Fill(int band, const Shading& shading, DepthBuffer& depths, PixelTarget target) const;
 
 private:
@@ -116,13 +125,20 @@ private:
     struct Segment {
         int a, b;
     };
+    // The cells of some rows of the grid, and the silhouette edges found along them; each
+    // band's items are those from starts[band] to before starts[band + 1].
+    struct Chunk {
+        int firstRow, endRow;
+        std::vector<SilhouetteEdge> edges;
+        std::vector<int> cellStarts, cells, edgeStarts, edgeItems;
+    };
 
     const NodeGrid& grid_;
     int rowsPerBand_, bands_;
-    std::vector<SilhouetteEdge> edges_;
+    Silhouettes silhouettes_;
+    std::vector<Chunk> chunks_;
     std::vector<Segment> segments_;
-    // Each band's items: those from starts[band] to before starts[band + 1].
-    std::vector<int> cellStarts_, cells_, edgeStarts_, edgeItems_, segmentStarts_, segmentItems_;
+    std::vector<int> segmentStarts_, segmentItems_;
 };
 
 // The colour of a pixel of the surface: the side's colour (or the height's) lit through the

@@ -92,16 +92,25 @@ std::unique_ptr<DepthLayer> makeLayer(int width, int height, int devicePixels, b
     }
 }
 
+// The grid's triangles sorted into bands of the picture's rows, chunk by chunk of the grid's
+// rows, then drawn band by band, both by the workers.
+void fillSurface(const NodeGrid& grid, const surflix::raster::Shading& shading, const surflix::raster::MeshLines& lines,
+                 surflix::raster::Silhouettes silhouettes, DepthBuffer& depths, surflix::raster::PixelTarget target)
+{
+    const surflix::raster::RowBands bands =
+        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
+    const surflix::raster::RowBands chunks = surflix::raster::BandsFor(grid.rows, static_cast<long long>(grid.nodes.size()));
+    surflix::raster::BandedSurface surface(grid, lines, silhouettes, bands.rowsPerBand, bands.bands, chunks.rowsPerBand);
+    surflix::raster::FillInBands(chunks, [&](int chunk) { surface.Sort(chunk); });
+    surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, shading, depths, target); });
+}
+
 void fillLayer(const NodeGrid& grid, const surflix::raster::Shading& shading, const surflix::raster::MeshLines& lines,
                DepthLayer& layer, QImage& pixels)
 {
     const surflix::raster::PixelTarget target{reinterpret_cast<std::uint32_t*>(pixels.bits()),
                                               pixels.bytesPerLine() / 4};
-    DepthBuffer& depths = layer.depths;
-    const surflix::raster::RowBands bands =
-        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
-    const surflix::raster::BandedSurface surface(grid, lines, bands.rowsPerBand, bands.bands);
-    surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, shading, depths, target); });
+    fillSurface(grid, shading, lines, surflix::raster::Silhouettes::smoothed, layer.depths, target);
 }
 
 std::array<std::uint32_t, ColorMaps::colorCount> rgbTable(TColorMap map)
@@ -361,10 +370,8 @@ void TSurflix::hidingturnedwire(const std::function<FilledNodes()>& nodesOf, con
     sides.top = surflix::raster::WireDepth::upperSeen;
     sides.under = surflix::raster::WireDepth::underSeen;
     sides.lit = false;
-    DepthBuffer& depths = wire.depths();
-    const surflix::raster::RowBands bands =
-        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
-    const surflix::raster::BandedSurface surface(grid, {}, bands.rowsPerBand, bands.bands);
-    surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, sides, depths, wire.sides()); });
+    // Never shown, the fill leaves its silhouettes sharp: the wire looks at the sides' pixels
+    // only where the surface covers them.
+    fillSurface(grid, sides, {}, surflix::raster::Silhouettes::sharp, wire.depths(), wire.sides());
     passes();
 }

@@ -36,7 +36,11 @@ public:
             return true;
         const int column = static_cast<int>(fx), row = static_cast<int>(fy);
         const float nearest = depths_.at(column, row);
-        return nearest == DepthBuffer::farthest || depth + allowance(column, row) >= nearest;
+        if (nearest == DepthBuffer::farthest || depth + 1.0f >= nearest)
+            return true; // within the least allowance
+        if (depth + mostAllowance() < nearest)
+            return false;
+        return depth + allowance(column, row) >= nearest;
     }
 
     // Whether the upper side is seen at the pixel of (x, y); where no surface is, the upper.
@@ -78,9 +82,10 @@ private:
     // The surface's depth at a pixel holds at its centre; a point of it elsewhere in the pixel
     // differs by the surface's slope there, measured towards the neighbour nearer in depth on
     // each axis, so that a neighbour across a silhouette does not count.
+    static constexpr float steepest = 50;
+
     float allowance(int column, int row) const
     {
-        constexpr float steepest = 50;
         const float here = depths_.at(column, row);
         const auto slope = [&](int dc, int dr) {
             float least = steepest;
@@ -94,9 +99,12 @@ private:
             }
             return least;
         };
-        const float across = slope(1, 0), down = slope(0, 1);
-        return 1.0f + std::sqrt(across * across + down * down);
+        return allowanceOf(slope(1, 0), slope(0, 1));
     }
+
+    static float allowanceOf(float across, float down) { return 1.0f + std::sqrt(across * across + down * down); }
+    // The allowance at the steepest slopes, which no pixel's exceeds.
+    static float mostAllowance() { return allowanceOf(steepest, steepest); }
 
     ScreenPlacement placement_;
     DepthBuffer depths_;
