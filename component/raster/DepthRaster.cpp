@@ -342,7 +342,7 @@ void PrepareNodes(NodeGrid& grid, int firstRow, int endRow)
         const ScreenNode& b = grid.at(bc, br);
         return Difference{double(f.x) - b.x, -(double(f.y) - b.y), double(f.depth) - b.depth};
     };
-    std::vector<ScreenNode>& nodes = grid.nodes;
+    auto& nodes = grid.nodes;
     for (int r = std::max(firstRow, 0); r < std::min(endRow, grid.rows); ++r)
         for (int c = 0; c < grid.columns; ++c) {
             ScreenNode& node = nodes[static_cast<std::size_t>(r) * grid.columns + c];

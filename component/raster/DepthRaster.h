@@ -5,7 +5,9 @@
 // every pixel of a picture.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace surflix::raster {
@@ -23,11 +25,35 @@ struct ScreenNode {
     int fixedX = 0, fixedY = 0; // the position in 1/256 device pixels, taken once for its triangles
 };
 
+// Storage whose elements its owner writes: a grid's nodes are each placed once, by the workers,
+// where a vector's own initialisation would first write them all on one thread.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <class U>
+    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Arguments>
+    void construct(U* at, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+
 // The nodes of a surface, row after row; column c of row r is nodes[r * columns + c]. Cell
 // (c, r) is split along its diagonal from node (c, r) to node (c + 1, r + 1).
 struct NodeGrid {
     int columns = 0, rows = 0;
-    std::vector<ScreenNode> nodes;
+    std::vector<ScreenNode, UnwrittenAllocator<ScreenNode>> nodes; // each written by whoever fills the grid
     // For each cell (row after row) the side its triangle from (c, r) through (c + 1, r) to
     // (c + 1, r + 1), then its triangle through (c, r + 1), shows: upperSide, underSide or none.
     std::vector<std::int8_t> sides;

@@ -38,6 +38,16 @@ constexpr float seenWithin = 1.5f;
 // How far the largest marker reaches from its centre, in pixels.
 constexpr int markerReach = 3;
 
+// Calls work(firstRow, endRow) for bands of the rows of a grid of `nodes` nodes, by the workers.
+template <class Work>
+void inGridBands(int rows, std::size_t nodes, const Work& work)
+{
+    const surflix::raster::RowBands bands = surflix::raster::BandsFor(rows, static_cast<long long>(nodes));
+    surflix::raster::FillInBands(bands, [&](int band) {
+        work(band * bands.rowsPerBand, std::min(rows, (band + 1) * bands.rowsPerBand));
+    });
+}
+
 // The nodes placed and prepared in bands of their rows, by the workers that fill the picture.
 NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, int devicePixels)
 {
@@ -45,28 +55,19 @@ NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, 
     grid.columns = static_cast<int>(nodes.xs.size());
     grid.rows = static_cast<int>(nodes.zs.size());
     grid.nodes.resize(nodes.heights.size());
-    const surflix::raster::RowBands bands = surflix::raster::BandsFor(grid.rows, static_cast<long long>(nodes.heights.size()));
-    const auto rowsOf = [&](int band, const auto& work) {
-        work(band * bands.rowsPerBand, std::min(grid.rows, (band + 1) * bands.rowsPerBand));
-    };
-    surflix::raster::FillInBands(bands, [&](int band) {
-        rowsOf(band, [&](int firstRow, int endRow) {
-            for (int r = firstRow; r < endRow; ++r)
-                for (int c = 0; c < grid.columns; ++c) {
-                    const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
-                    const float height = nodes.heights[i];
-                    if (!std::isnan(height))
-                        grid.nodes[i] = placement.place(nodes.xs[c], height, nodes.zs[r], devicePixels);
-                }
-        });
+    inGridBands(grid.rows, grid.nodes.size(), [&](int firstRow, int endRow) {
+        for (int r = firstRow; r < endRow; ++r)
+            for (int c = 0; c < grid.columns; ++c) {
+                const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
+                const float height = nodes.heights[i];
+                grid.nodes[i] = std::isnan(height) ? ScreenNode{} : placement.place(nodes.xs[c], height, nodes.zs[r], devicePixels);
+            }
     });
-    surflix::raster::FillInBands(bands, [&](int band) {
-        rowsOf(band, [&](int firstRow, int endRow) { surflix::raster::PrepareNodes(grid, firstRow, endRow); });
-    });
+    inGridBands(grid.rows, grid.nodes.size(),
+                [&](int firstRow, int endRow) { surflix::raster::PrepareNodes(grid, firstRow, endRow); });
     grid.sides.resize(static_cast<std::size_t>(grid.columns - 1) * (grid.rows - 1) * 2);
-    surflix::raster::FillInBands(bands, [&](int band) {
-        rowsOf(band, [&](int firstRow, int endRow) { surflix::raster::FindSides(grid, firstRow, endRow); });
-    });
+    inGridBands(grid.rows, grid.nodes.size(),
+                [&](int firstRow, int endRow) { surflix::raster::FindSides(grid, firstRow, endRow); });
     return grid;
 }
 
@@ -275,19 +276,30 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
     if (depth.record)
         fillLayer(placeNodes(nodes, placement, depth.record->devicePixels), shading, lines, *depth.record,
                   *depth.record->image);
-    // The nodes seen are the ones to pick.
+    // The nodes seen are the ones to pick: found by the workers, then picked in their order.
     const DepthBuffer& depths = depth.picture->depths;
+    const auto pixelOf = [&](const ScreenNode& node, int& column, int& row) {
+        // Compared before the conversion: a node far off the picture lies beyond the int range.
+        const float x = std::floor(node.x), y = std::floor(node.y);
+        if (!node.valid || !(x >= 0) || !(y >= 0) || x >= depths.width() || y >= depths.height())
+            return false;
+        column = static_cast<int>(x);
+        row = static_cast<int>(y);
+        return true;
+    };
+    std::vector<std::uint8_t> seen(grid.nodes.size());
+    inGridBands(grid.rows, grid.nodes.size(), [&](int firstRow, int endRow) {
+        for (std::size_t i = static_cast<std::size_t>(firstRow) * grid.columns; i < static_cast<std::size_t>(endRow) * grid.columns; ++i) {
+            int column, row;
+            seen[i] = pixelOf(grid.nodes[i], column, row) && !(grid.nodes[i].depth + seenWithin < depths.at(column, row));
+        }
+    });
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
-            const ScreenNode& node = grid.at(c, r);
-            // Compared before the conversion: a node far off the picture lies beyond the int range.
-            const float x = std::floor(node.x), y = std::floor(node.y);
-            if (!node.valid || !(x >= 0) || !(y >= 0) || x >= depths.width() || y >= depths.height())
-                continue;
-            const int column = static_cast<int>(x), row = static_cast<int>(y);
-            if (node.depth + seenWithin < depths.at(column, row))
-                continue;
-            Fpicks.Add({pkSample, column, row, {nodes.zs[r], nodes.xs[c], node.height}});
+            const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
+            int column, row;
+            if (seen[i] && pixelOf(grid.nodes[i], column, row))
+                Fpicks.Add({pkSample, column, row, {nodes.zs[r], nodes.xs[c], grid.nodes[i].height}});
         }
     canvas->PixelsChanged();
 }
