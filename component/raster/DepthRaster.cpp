@@ -12,6 +12,19 @@ DepthBuffer::DepthBuffer(int width, int height)
 {
 }
 
+DepthBuffer::DepthBuffer(int width, int height, Unwritten)
+    : width_(std::max(width, 0))
+    , height_(std::max(height, 0))
+    , depths_(static_cast<std::size_t>(width_) * height_)
+{
+}
+
+void DepthBuffer::Clear(int firstRow, int endRow)
+{
+    const int first = std::clamp(firstRow, 0, height_), end = std::clamp(endRow, first, height_);
+    std::fill(row(first), row(end), farthest);
+}
+
 namespace {
 // Edges are tested in fixed point, 8 bits below the pixel, so that two triangles that share an
 // edge cover each pixel centre on it exactly once: no pixel is left out between cells.
@@ -33,15 +46,18 @@ struct FixedPoint {
     long long x, y;
 };
 
-inline std::uint32_t shade(const Shading& shading, bool upper, float height, float nx, float ny, float nz)
+// `byHeight` and `lit` as the shading has them: each inner loop of the fill takes its own.
+template <bool byHeight, bool lit>
+[[gnu::always_inline]] inline std::uint32_t shade(const Shading& shading, bool upper, float height, float nx, float ny,
+                                                  float nz)
 {
     std::uint32_t base = upper ? shading.top : shading.under;
-    if (shading.heightTable) {
+    if constexpr (byHeight) {
         const double bin = (static_cast<double>(height) - shading.low) * shading.scale;
         const int index = !(bin > 0) ? 0 : bin >= 255 ? 255 : static_cast<int>(bin);
         base = shading.heightTable[index];
     }
-    if (!shading.lit)
+    if constexpr (!lit)
         return base;
     // The normal of the side seen, towards the viewer.
     if (!upper) {
@@ -71,8 +87,8 @@ inline std::uint32_t shade(const Shading& shading, bool upper, float height, flo
     const float lightness = 0.3f + 0.7f * diffuse;
     const auto channel = [&](int shift) {
         const float scaled = static_cast<float>(base >> shift & 0xFF) * lightness;
-        const float lit = scaled + (255 - scaled) * highlight;
-        return static_cast<std::uint32_t>(lit + 0.5f) << shift;
+        const float lightened = scaled + (255 - scaled) * highlight;
+        return static_cast<std::uint32_t>(lightened + 0.5f) << shift;
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
@@ -202,7 +218,7 @@ void fillTriangle(const ScreenNode& a, const ScreenNode& b, const ScreenNode& c,
             if (!(d > depthRow[column]))
                 continue;
             depthRow[column] = d;
-            pixelRow[column] = shade(shading, upper, byHeight ? height.at(x, y) : 0, lit ? nx.at(x, y) : 0,
+            pixelRow[column] = shade<byHeight, lit>(shading, upper, byHeight ? height.at(x, y) : 0, lit ? nx.at(x, y) : 0,
                                      lit ? ny.at(x, y) : 0, lit ? nz.at(x, y) : 1);
         }
     }
@@ -322,10 +338,14 @@ void drawSegment(const ScreenNode& a, const ScreenNode& b, const Shading& shadin
 
 std::uint32_t ShadePixel(const Shading& shading, bool upper, float height, float nx, float ny, float nz)
 {
-    return shade(shading, upper, height, nx, ny, nz);
+    if (shading.lit)
+        return shading.heightTable ? shade<true, true>(shading, upper, height, nx, ny, nz)
+                                   : shade<false, true>(shading, upper, height, nx, ny, nz);
+    return shading.heightTable ? shade<true, false>(shading, upper, height, nx, ny, nz)
+                               : shade<false, false>(shading, upper, height, nx, ny, nz);
 }
 
-void PrepareNodes(NodeGrid& grid, int firstRow, int endRow)
+void PrepareNodes(NodeGrid& grid, int firstRow, int endRow, Normals normals)
 {
     const auto usable = [&](int c, int r) {
         return c >= 0 && r >= 0 && c < grid.columns && r < grid.rows && grid.at(c, r).valid;
@@ -352,6 +372,8 @@ void PrepareNodes(NodeGrid& grid, int firstRow, int endRow)
                 node.fixedX = static_cast<int>(std::lrint(node.x * subpixels));
                 node.fixedY = static_cast<int>(std::lrint(node.y * subpixels));
             }
+            if (normals == Normals::none)
+                continue;
             // The upper side's normal: across the rows (growing z) × along the columns (growing x).
             const Difference along = across(c, r, 1, 0), over = across(c, r, 0, 1);
             const double nx = over.y * along.depth - over.depth * along.y;

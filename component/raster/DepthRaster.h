@@ -96,6 +96,10 @@ struct MeshLines {
 class DepthBuffer {
 public:
     DepthBuffer(int width, int height);
+    // Left unwritten until Clear has been called for all its rows, by threads in bands.
+    struct Unwritten {};
+    DepthBuffer(int width, int height, Unwritten);
+    void Clear(int firstRow, int endRow);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -106,7 +110,7 @@ public:
 
 private:
     int width_, height_;
-    std::vector<float> depths_;
+    std::vector<float, UnwrittenAllocator<float>> depths_;
 };
 
 // The pixels that the fill writes: 32 bits each, 0xAARRGGBB with the colour premultiplied by
@@ -117,9 +121,13 @@ struct PixelTarget {
     std::ptrdiff_t stride; // pixels from one row to the next
 };
 
-// Sets the normal of each node of rows `firstRow` to before `endRow` from the positions of its
-// neighbours along the grid's rows and columns, once every node is placed.
-void PrepareNodes(NodeGrid& grid, int firstRow, int endRow);
+// Whether the nodes take normals: an unlit fill has no use for them.
+enum class Normals { taken, none };
+
+// Readies each node of rows `firstRow` to before `endRow` for its triangles, and sets its normal
+// from the positions of its neighbours along the grid's rows and columns, once every node is
+// placed.
+void PrepareNodes(NodeGrid& grid, int firstRow, int endRow, Normals normals = Normals::taken);
 // Finds the side that each triangle of the cells of those rows shows, once their nodes are
 // prepared, into `sides` sized for every cell.
 void FindSides(NodeGrid& grid, int firstRow, int endRow);

@@ -49,7 +49,8 @@ void inGridBands(int rows, std::size_t nodes, const Work& work)
 }
 
 // The nodes placed and prepared in bands of their rows, by the workers that fill the picture.
-NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, int devicePixels)
+NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, int devicePixels,
+                    surflix::raster::Normals normals = surflix::raster::Normals::taken)
 {
     NodeGrid grid;
     grid.columns = static_cast<int>(nodes.xs.size());
@@ -63,11 +64,12 @@ NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, 
                 grid.nodes[i] = std::isnan(height) ? ScreenNode{} : placement.place(nodes.xs[c], height, nodes.zs[r], devicePixels);
             }
     });
-    inGridBands(grid.rows, grid.nodes.size(),
-                [&](int firstRow, int endRow) { surflix::raster::PrepareNodes(grid, firstRow, endRow); });
+    // The sides come from the nodes' positions alone, so they are found alongside.
     grid.sides.resize(static_cast<std::size_t>(grid.columns - 1) * (grid.rows - 1) * 2);
-    inGridBands(grid.rows, grid.nodes.size(),
-                [&](int firstRow, int endRow) { surflix::raster::FindSides(grid, firstRow, endRow); });
+    inGridBands(grid.rows, grid.nodes.size(), [&](int firstRow, int endRow) {
+        surflix::raster::PrepareNodes(grid, firstRow, endRow, normals);
+        surflix::raster::FindSides(grid, firstRow, endRow);
+    });
     return grid;
 }
 
@@ -76,8 +78,14 @@ NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, 
 std::unique_ptr<DepthLayer> makeLayer(int width, int height, int devicePixels, bool withImage)
 {
     try {
-        auto layer = std::make_unique<DepthLayer>(
-            DepthLayer{devicePixels, DepthBuffer(width * devicePixels, height * devicePixels), nullptr});
+        auto layer = std::make_unique<DepthLayer>(DepthLayer{
+            devicePixels, DepthBuffer(width * devicePixels, height * devicePixels, DepthBuffer::Unwritten{}), nullptr});
+        // Clearing a pixel costs a small share of filling one: only a large buffer is worth
+        // handing out.
+        constexpr std::size_t clearedPerFilled = 32;
+        DepthBuffer& depths = layer->depths;
+        inGridBands(depths.height(), static_cast<std::size_t>(depths.width()) * depths.height() / clearedPerFilled,
+                    [&](int firstRow, int endRow) { depths.Clear(firstRow, endRow); });
         if (withImage) {
             layer->image = std::make_shared<QImage>(width * devicePixels, height * devicePixels,
                                                     QImage::Format_ARGB32_Premultiplied);
@@ -377,7 +385,7 @@ void TSurflix::hidingturnedwire(const std::function<FilledNodes()>& nodesOf, con
         ~Release() { depth.reset(); }
     } release{wiredepth_};
     surflix::raster::WireDepth& wire = *wiredepth_;
-    const NodeGrid grid = placeNodes(nodes, wire.placement(), 1);
+    const NodeGrid grid = placeNodes(nodes, wire.placement(), 1, surflix::raster::Normals::none);
     surflix::raster::Shading sides;
     sides.top = surflix::raster::WireDepth::upperSeen;
     sides.under = surflix::raster::WireDepth::underSeen;
