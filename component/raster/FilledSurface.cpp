@@ -38,11 +38,15 @@ constexpr float seenWithin = 1.5f;
 // How far the largest marker reaches from its centre, in pixels.
 constexpr int markerReach = 3;
 
-// Calls work(firstRow, endRow) for bands of the rows of a grid of `nodes` nodes, by the workers.
+// Placing, readying, sorting or picking a node takes about as long as filling this many pixels.
+constexpr long long pixelsPerNode = 16;
+
+// Calls work(firstRow, endRow) for bands of `rows` rows, by the workers as the work's worth in
+// filled pixels asks.
 template <class Work>
-void inGridBands(int rows, std::size_t nodes, const Work& work)
+void inBands(int rows, long long pixelsWorth, const Work& work)
 {
-    const surflix::raster::RowBands bands = surflix::raster::BandsFor(rows, static_cast<long long>(nodes));
+    const surflix::raster::RowBands bands = surflix::raster::BandsFor(rows, pixelsWorth);
     surflix::raster::FillInBands(bands, [&](int band) {
         work(band * bands.rowsPerBand, std::min(rows, (band + 1) * bands.rowsPerBand));
     });
@@ -56,7 +60,7 @@ NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, 
     grid.columns = static_cast<int>(nodes.xs.size());
     grid.rows = static_cast<int>(nodes.zs.size());
     grid.nodes.resize(nodes.heights.size());
-    inGridBands(grid.rows, grid.nodes.size(), [&](int firstRow, int endRow) {
+    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
         for (int r = firstRow; r < endRow; ++r)
             for (int c = 0; c < grid.columns; ++c) {
                 const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
@@ -66,7 +70,7 @@ NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, 
     });
     // The sides come from the nodes' positions alone, so they are found alongside.
     grid.sides.resize(static_cast<std::size_t>(grid.columns - 1) * (grid.rows - 1) * 2);
-    inGridBands(grid.rows, grid.nodes.size(), [&](int firstRow, int endRow) {
+    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
         surflix::raster::PrepareNodes(grid, firstRow, endRow, normals);
         surflix::raster::FindSides(grid, firstRow, endRow);
     });
@@ -84,7 +88,7 @@ std::unique_ptr<DepthLayer> makeLayer(int width, int height, int devicePixels, b
         // handing out.
         constexpr std::size_t clearedPerFilled = 32;
         DepthBuffer& depths = layer->depths;
-        inGridBands(depths.height(), static_cast<std::size_t>(depths.width()) * depths.height() / clearedPerFilled,
+        inBands(depths.height(), static_cast<long long>(depths.width()) * depths.height() / clearedPerFilled,
                     [&](int firstRow, int endRow) { depths.Clear(firstRow, endRow); });
         if (withImage) {
             layer->image = std::make_shared<QImage>(width * devicePixels, height * devicePixels,
@@ -108,7 +112,8 @@ void fillSurface(const NodeGrid& grid, const surflix::raster::Shading& shading, 
 {
     const surflix::raster::RowBands bands =
         surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
-    const surflix::raster::RowBands chunks = surflix::raster::BandsFor(grid.rows, static_cast<long long>(grid.nodes.size()));
+    const surflix::raster::RowBands chunks =
+        surflix::raster::BandsFor(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode);
     surflix::raster::BandedSurface surface(grid, lines, silhouettes, bands.rowsPerBand, bands.bands, chunks.rowsPerBand);
     surflix::raster::FillInBands(chunks, [&](int chunk) { surface.Sort(chunk); });
     surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, shading, depths, target); });
@@ -296,7 +301,7 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
         return true;
     };
     std::vector<std::uint8_t> seen(grid.nodes.size());
-    inGridBands(grid.rows, grid.nodes.size(), [&](int firstRow, int endRow) {
+    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
         for (std::size_t i = static_cast<std::size_t>(firstRow) * grid.columns; i < static_cast<std::size_t>(endRow) * grid.columns; ++i) {
             int column, row;
             seen[i] = pixelOf(grid.nodes[i], column, row) && !(grid.nodes[i].depth + seenWithin < depths.at(column, row));
