@@ -12,7 +12,7 @@
 #include <limits>
 
 namespace {
-std::optional<TColor> parseColour(const QString& text)
+std::optional<TColor> parseColor(const QString& text)
 {
     if (auto named = ColorFromIdent(text.toStdString()))
         return named;
@@ -40,7 +40,7 @@ const QLocale& numberLocale()
     return locale;
 }
 
-bool isColour(const QMetaProperty& property)
+bool isColor(const QMetaProperty& property)
 {
     return property.metaType() == QMetaType::fromType<TColor>();
 }
@@ -48,9 +48,9 @@ bool isColour(const QMetaProperty& property)
 QVariant parseValue(const QMetaProperty& property, const QString& text)
 {
     bool ok = false;
-    if (isColour(property)) {
-        if (const auto colour = parseColour(text))
-            return QVariant::fromValue(*colour);
+    if (isColor(property)) {
+        if (const auto color = parseColor(text))
+            return QVariant::fromValue(*color);
         return {};
     }
     if (property.isEnumType()) { // by the name of one of its values
@@ -82,7 +82,7 @@ QVariant parseValue(const QMetaProperty& property, const QString& text)
 
 QString expectedForm(const QMetaProperty& property)
 {
-    if (isColour(property))
+    if (isColor(property))
         return "a colour (clRed, #RRGGBB or a decimal TColor)";
     if (property.isEnumType()) {
         const QMetaEnum values = property.enumerator();

@@ -1,7 +1,7 @@
 // Construction, the plot area and the unit's initialisation.
 #include "Surflix.h"
 
-#include "ColourBar.h"
+#include "ColorBar.h"
 #include "DataBlocks.h"
 
 #include "Component.h"
@@ -53,7 +53,7 @@ void TSurflix::layoutplotarea()
     Fright = static_cast<int>(static_cast<long long>(Width()) - margin);
     Ftop = margin;
     Fbottom = static_cast<int>(static_cast<long long>(Height()) - margin);
-    if (const std::optional<ColourBarLayout> bar = colourbarlayout(Fright))
+    if (const std::optional<ColorBarLayout> bar = colorbarlayout(Fright))
         Fright -= bar->band;
 }
 

@@ -164,12 +164,12 @@ void fuzzPrimitives(FuzzedDataProvider& data)
 
     for (int n = data.ConsumeIntegralInRange(1, 16); n > 0 && data.remaining_bytes() > 0; --n) {
         blank(canvas, bitmap);
-        const TColor colour = ink(data);
+        const TColor color = ink(data);
         switch (data.ConsumeIntegralInRange(0, 3)) {
         case 0: {
             const float x1 = planeValue(data), y1 = planeValue(data), x2 = planeValue(data), y2 = planeValue(data);
             const Converted from = convert(surflix, x1, y1), to = convert(surflix, x2, y2);
-            const bool raised = raises([&] { surflix.slx_line(x1, y1, x2, y2, colour); });
+            const bool raised = raises([&] { surflix.slx_line(x1, y1, x2, y2, color); });
             require(raised == (from.failed || to.failed), "slx_line must raise exactly when the mapping fails");
             const PixelSet expected = raised ? PixelSet{} : expectedLine(from.x, from.y, to.x, to.y, width, height);
             require(PixelsNotOf(bitmap, clWhite) == expected, "slx_line set other pixels than those of its line");
@@ -179,7 +179,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             surflix.Fslx_pointtype = data.ConsumeBool() ? data.ConsumeIntegralInRange(-1, 7) : data.ConsumeIntegral<int>();
             const float x = planeValue(data), y = planeValue(data);
             const Converted centre = convert(surflix, x, y);
-            const bool raised = raises([&] { surflix.slx_putpixel(x, y, colour); });
+            const bool raised = raises([&] { surflix.slx_putpixel(x, y, color); });
             require(raised == centre.failed, "slx_putpixel must raise exactly when the mapping fails");
             // Every marker lies within 4 columns and 2 rows of its centre.
             for (const auto& [px, py] : PixelsNotOf(bitmap, clWhite))
@@ -189,7 +189,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
         }
         case 2: {
             const int X = coordinate(data), Y = coordinate(data);
-            canvas.Pen.Color = colour;
+            canvas.Pen.Color = color;
             surflix.putpixel(X, Y);
             const bool inside = X >= 0 && X < width && Y >= 0 && Y < height;
             require(PixelsNotOf(bitmap, clWhite) == (inside ? PixelSet{{X, Y}} : PixelSet{}), "putpixel must set exactly its pixel");
@@ -201,7 +201,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             const TBrushStyle style = data.ConsumeBool() ? bsClear : bsSolid;
             canvas.Brush.Style = style;
             const Converted corner = convert(surflix, x, y);
-            const bool raised = raises([&] { surflix.slx_textxy(x, y, text.c_str(), colour); });
+            const bool raised = raises([&] { surflix.slx_textxy(x, y, text.c_str(), color); });
             require(raised == corner.failed, "slx_textxy must raise exactly when the mapping fails");
             require(canvas.Brush.Style == style, "slx_textxy must put the brush style back");
             // Glyphs stay near the box of the text, however far away its corner lies.

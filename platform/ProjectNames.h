@@ -9,9 +9,9 @@ namespace Vcl {
 namespace Surflix {
 }
 namespace ColorMaps {
-class HeightColours;
+class HeightColors;
 }
 
 using namespace Vcl;
 using namespace Surflix;
-using ColorMaps::HeightColours;
+using ColorMaps::HeightColors;

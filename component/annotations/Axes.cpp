@@ -14,7 +14,7 @@ void TSurflix::axises()
 {
     if (!Fslx_drawaxises)
         return;
-    const TColor colour = Fslx_cl_axisescolor;
+    const TColor color = Fslx_cl_axisescolor;
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, nullptr, nullptr);
     const auto project = [&](float x, float y, float z) {
@@ -22,7 +22,7 @@ void TSurflix::axises()
         slx_convertcoordinateto2D(x, y, z, viewtan, slant, p.x, p.y);
         return p;
     };
-    const auto line = [&](PlanePoint from, PlanePoint to) { slx_line(from.x, from.y, to.x, to.y, colour); };
+    const auto line = [&](PlanePoint from, PlanePoint to) { slx_line(from.x, from.y, to.x, to.y, color); };
 
     // The flat axes are world lines through the origin; a point with no depth projects onto
     // itself in the fixed view, so that these are the plane's axes there. Fitted to data, the
@@ -45,7 +45,7 @@ void TSurflix::annotations()
     else if (Fslx_drawnumbers)
         numbers();
     titles();
-    colourbar();
+    colorbar();
 }
 
 void TSurflix::numbers()

@@ -4,7 +4,7 @@
 // depth axis; pushed inside the picture where it would cross an edge.
 #include "Surflix.h"
 
-#include "ColourBar.h"
+#include "ColorBar.h"
 #include "ProjectedPixel.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ void TSurflix::titles()
     const ScreenMapping mapping = screenmapping();
     const auto pixelOf = [&](float x, float y, float z) { return ProjectedLabelPlace(plane, mapping, x, y, z); };
     // A title stays left of the colour bar and its labels; what does not fit there is elided.
-    const std::optional<ColourBarLayout> bar = showncolourbar();
+    const std::optional<ColorBarLayout> bar = showncolorbar();
     const int room = bar ? std::clamp(Fright, 0, Width()) : Width();
     // `place` turns the axis end and the title's size into the title's top-left corner.
     const auto title = [&](const QString& text, QPoint end, auto place) {

@@ -12,7 +12,7 @@ int byteOf(double channel)
     return static_cast<int>(std::lround(std::clamp(channel, 0.0, 1.0) * 255));
 }
 
-TColor colourOf(const ColorMapTables::Rgb& rgb, double brightness)
+TColor colorOf(const ColorMapTables::Rgb& rgb, double brightness)
 {
     return FromRgb(qRgb(byteOf(rgb.red * brightness), byteOf(rgb.green * brightness), byteOf(rgb.blue * brightness)));
 }
@@ -29,7 +29,7 @@ ColorTable tableOf(const std::array<ColorMapTables::Rgb, points>& controls, doub
         const double f = at - static_cast<double>(below);
         const ColorMapTables::Rgb& a = controls[below];
         const ColorMapTables::Rgb& b = controls[below + 1];
-        table[i] = colourOf({a.red + (b.red - a.red) * f, a.green + (b.green - a.green) * f,
+        table[i] = colorOf({a.red + (b.red - a.red) * f, a.green + (b.green - a.green) * f,
                              a.blue + (b.blue - a.blue) * f},
                             brightness);
     }
@@ -74,7 +74,7 @@ const ColorTable& UnderSideTableOf(TColorMap map)
 }
 } // namespace ColorMaps
 
-ColorMaps::HeightColours::HeightColours(TColorMap map, float low, float high)
+ColorMaps::HeightColors::HeightColors(TColorMap map, float low, float high)
     : top_(&ColorMaps::TableOf(map))
     , under_(&ColorMaps::UnderSideTableOf(map))
     , low_(low)

@@ -26,7 +26,7 @@ constexpr int titleGap = 4;     // between the tick labels and the title
 
 // A pane or grid colour of 0 is derived from the canvas: a step towards white on a dark canvas,
 // towards black on a light one.
-TColor derivedColour(TColor chosen, TColor canvas, int percent)
+TColor derivedColor(TColor chosen, TColor canvas, int percent)
 {
     if (chosen != clBlack)
         return chosen;
@@ -208,9 +208,9 @@ TSurflix::BoxLayout TSurflix::layoutbox()
     return layout;
 }
 
-void TSurflix::fillpane(const std::array<QPointF, 4>& pane, TColor colour)
+void TSurflix::fillpane(const std::array<QPointF, 4>& pane, TColor color)
 {
-    TCanvas* canvas = pencanvas(colour);
+    TCanvas* canvas = pencanvas(color);
     double top = pane[0].y(), bottom = pane[0].y();
     for (const QPointF& p : pane) {
         top = std::min(top, p.y());
@@ -242,16 +242,16 @@ void TSurflix::fillpane(const std::array<QPointF, 4>& pane, TColor colour)
 void TSurflix::drawboxbehind(const BoxLayout& layout)
 {
     const BoxView& view = layout.view;
-    const TColor pane = derivedColour(Fslx_cl_panecolor, Fslx_cl_canvascolor, 12);
-    const TColor grid = derivedColour(Fslx_cl_gridcolor, Fslx_cl_canvascolor, 28);
+    const TColor pane = derivedColor(Fslx_cl_panecolor, Fslx_cl_canvascolor, 12);
+    const TColor grid = derivedColor(Fslx_cl_gridcolor, Fslx_cl_canvascolor, 28);
     for (const auto& corners : view.panes)
         fillpane({view.corners[corners[0]], view.corners[corners[1]], view.corners[corners[2]], view.corners[corners[3]]},
                  pane);
 
     // Each pane's grid lines at the ticks of the two ranges it spans: a line of constant value
     // of one range runs across the pane between its two edges along that range.
-    const auto line = [&](QPointF from, QPointF to, TColor colour) {
-        drawsegment(pencanvas(colour), {pixelOf(from), from}, {pixelOf(to), to});
+    const auto line = [&](QPointF from, QPointF to, TColor color) {
+        drawsegment(pencanvas(color), {pixelOf(from), from}, {pixelOf(to), to});
     };
     const int bits[] = {BoxView::xBit, BoxView::zBit, BoxView::yBit};
     const std::array<float, 2> ranges[] = {{Fslx_drawxmin, Fslx_drawxmax}, {Fslx_drawzmin, Fslx_drawzmax},
@@ -315,5 +315,5 @@ void TSurflix::drawboxed(const std::function<void()>& content)
         content();
     }
     drawboxinfront(layout);
-    colourbar();
+    colorbar();
 }

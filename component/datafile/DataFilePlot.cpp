@@ -87,7 +87,7 @@ void TSurflix::plotdatablock(const DataBlock& block)
     }
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
-    const std::optional<HeightColours> heights = heightcolours();
+    const std::optional<HeightColors> heights = heightcolors();
     std::optional<TMarkerStamper> stamper;
     for (std::size_t i = 0; i < block.Size(); ++i)
         drawpoint(constants, mapping, heights ? &*heights : nullptr, stamper, block.x[i], block.height[i], -block.depth[i]);

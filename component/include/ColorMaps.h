@@ -30,9 +30,9 @@ const ColorTable& UnderSideTableOf(TColorMap map);
 
 // The colour of a height in `map`, the range from `low` to `high` split into 256 equal bins;
 // heights outside the range take the colour of its nearer end, and a NaN the low end's.
-class HeightColours {
+class HeightColors {
 public:
-    HeightColours(TColorMap map, float low, float high);
+    HeightColors(TColorMap map, float low, float high);
 
     std::size_t indexOf(float height) const
     {

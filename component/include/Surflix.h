@@ -38,7 +38,7 @@ class WireDepth;
 struct ScreenMapping;
 struct PointRanges;
 struct ScreenPoint;
-struct ColourBarLayout;
+struct ColorBarLayout;
 struct PointTriple;
 struct GridNodes;
 struct DataFile;
@@ -286,9 +286,9 @@ public:
 
     // Drawing primitives.
     void putpixel(int X, int Y);
-    void slx_putpixel(float x, float y, TColor colour);
-    void slx_line(float x1, float y1, float x2, float y2, TColor colour);
-    void slx_textxy(float x, float y, const char* text, TColor colour);
+    void slx_putpixel(float x, float y, TColor color);
+    void slx_line(float x1, float y1, float x2, float y2, TColor color);
+    void slx_textxy(float x, float y, const char* text, TColor color);
 
     // Axes, frame and value labels.
     void axises();
@@ -304,7 +304,7 @@ public:
     int slx_drawfromfunction(const char* formula);
     int slx_drawfromfunction(const QString& formula);
     long double oblicz(float x, float y);
-    int test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon);
+    int test(float planex, float planey, TColor& color, int* lowerhorizon, int* upperhorizon);
     void drawhoriz();
     void drawvert();
 
@@ -432,7 +432,7 @@ private:
     void drawboxbehind(const BoxLayout& layout);
     void drawboxinfront(const BoxLayout& layout);
     // The pixels whose centres lie inside the convex pane, in `colour`.
-    void fillpane(const std::array<QPointF, 4>& pane, TColor colour);
+    void fillpane(const std::array<QPointF, 4>& pane, TColor color);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -445,11 +445,11 @@ private:
     // and serves the rest of the drawing loop.
     // `heights` colours the marker by its height y; without it, the marker takes the top colour.
     // With `depths` the marker is hidden where a surface of the picture lies nearer.
-    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const ColorMaps::HeightColours* heights,
+    void drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const ColorMaps::HeightColors* heights,
                    std::optional<Vcl::TMarkerStamper>& stamper, float x, float y, float z,
                    const surflix::raster::ScreenPlacement* depths = nullptr);
     // The colours of heights while colouring by height, else none.
-    std::optional<ColorMaps::HeightColours> heightcolours() const;
+    std::optional<ColorMaps::HeightColors> heightcolors() const;
 
     // Stores a setting's new value and notifies settingsChanged when that changed it.
     template <class Field, class Value>
@@ -457,23 +457,23 @@ private:
 
     // The primitives at pixels already mapped, which the public drawing methods and the drawing loops
     // share. The canvas, its pen set to `colour`, as every stroke and marker starts.
-    TCanvas* pencanvas(TColor colour)
+    TCanvas* pencanvas(TColor color)
     {
         TCanvas* canvas = Canvas();
-        canvas->Pen.Color = colour;
+        canvas->Pen.Color = color;
         return canvas;
     }
     // slx_textxy at a pixel already mapped: the text's top-left corner.
-    void textat(QPoint topLeft, const char* text, TColor colour);
+    void textat(QPoint topLeft, const char* text, TColor color);
     // What is drawn over a finished plot: the value labels or the ticks, the axis titles and
     // the colour bar.
     void annotations();
     // The colour bar with its band starting at column `left`, when colouring by height and it fits.
-    std::optional<ColourBarLayout> colourbarlayout(int left);
-    // The bar that colourbar draws, where the band slx_cleargraph left still holds it.
-    std::optional<ColourBarLayout> showncolourbar();
+    std::optional<ColorBarLayout> colorbarlayout(int left);
+    // The bar that colorbar draws, where the band slx_cleargraph left still holds it.
+    std::optional<ColorBarLayout> showncolorbar();
     // Draws the colour bar right of the plot area, where slx_cleargraph left room for it.
-    void colourbar();
+    void colorbar();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
     static void drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
@@ -497,7 +497,7 @@ private:
     int plotmemorypoints(std::vector<PointTriple>& points);
 
     // The colours test gives a sample seen from above and from below.
-    struct SideColours {
+    struct SideColors {
         TColor top, under;
     };
     // test at a pixel already mapped, with the sample's side colours. Defined here so that it is
@@ -505,7 +505,7 @@ private:
     // loop's samples there, where copying one reads back its fields with wider loads than they
     // were stored with, and each such load waits until the stores have retired (it made BM_Plot
     // 10-18 % slower).
-    int testpixel(const QPoint& pixel, TColor& colour, SideColours sides, int* lowerhorizon, int* upperhorizon)
+    int testpixel(const QPoint& pixel, TColor& color, SideColors sides, int* lowerhorizon, int* upperhorizon)
     {
         const int column = pixel.x();
         const int row = pixel.y();
@@ -515,12 +515,12 @@ private:
         int visible = 0;
         if (lowerhorizon[c] < row) {
             lowerhorizon[c] = row;
-            colour = sides.under;
+            color = sides.under;
             visible = 1;
         }
         if (upperhorizon[c] > row) {
             upperhorizon[c] = row;
-            colour = sides.top;
+            color = sides.top;
             visible = 1;
         }
         return Fslx_fun_transparentgraph ? 1 : visible;

@@ -344,11 +344,11 @@ void TSurflix::drawsurface(const std::function<void()>& passes)
     annotations();
 }
 
-std::optional<ColorMaps::HeightColours> TSurflix::heightcolours() const
+std::optional<ColorMaps::HeightColors> TSurflix::heightcolors() const
 {
     if (!Fslx_colorbyheight)
         return std::nullopt;
-    return ColorMaps::HeightColours(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
+    return ColorMaps::HeightColors(Fslx_colormap, Fslx_drawymin, Fslx_drawymax);
 }
 
 long double TSurflix::oblicz(float x, float y)
@@ -359,9 +359,9 @@ long double TSurflix::oblicz(float x, float y)
     return evaluate(Fexpr.get(), Ferrorcode, Ferrorpos, Fvarcount, Fvarvalues, Fvarnames, 0);
 }
 
-int TSurflix::test(float planex, float planey, TColor& colour, int* lowerhorizon, int* upperhorizon)
+int TSurflix::test(float planex, float planey, TColor& color, int* lowerhorizon, int* upperhorizon)
 {
-    return testpixel(screenmapping().pixelRowFirst(planex, planey), colour,
+    return testpixel(screenmapping().pixelRowFirst(planex, planey), color,
                      {Fslx_cl_topcolor, Fslx_cl_bottomcolor}, lowerhorizon, upperhorizon);
 }
 
@@ -407,13 +407,13 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     samples.placeAhead(placement);
 
     // The current colour, which each test may change; until one does, markers take the top colour.
-    TColor colour = Fslx_cl_topcolor;
-    const SideColours plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
-    const std::optional<ColorMaps::HeightColours> heightColours = heightcolours();
+    TColor color = Fslx_cl_topcolor;
+    const SideColors plainSides{Fslx_cl_topcolor, Fslx_cl_bottomcolor};
+    const std::optional<ColorMaps::HeightColors> heightColors = heightcolors();
     struct Sample {
         ScreenPoint point; // kept for the segment to the next sample; its real position only with keepReal
         int visible;
-        TColor colour; // of the segment or marker drawn up to this sample
+        TColor color; // of the segment or marker drawn up to this sample
         bool placed;   // false for a node without a height, which has no pixel
         float value;
     };
@@ -441,8 +441,8 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     // The seen parts of the segment from `from` to `to`, each in the colour of the side seen
     // at its middle.
     const auto drawSeenParts = [&](const Sample& from, const Sample& to) {
-        const SideColours sides = heightColours
-            ? SideColours{heightColours->top(from.value), heightColours->under(from.value)}
+        const SideColors sides = heightColors
+            ? SideColors{heightColors->top(from.value), heightColors->under(from.value)}
             : plainSides;
         wire->seenRuns(previousNode, node, [&](float first, float end) {
             const auto at = [&](float t) {
@@ -463,7 +463,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     };
     const auto sampleAt = [&](int i, const Sample& previous) {
         if (codes[i] == SampleBatch::noHeight)
-            return Sample{ScreenPoint(), 0, colour, false, 0};
+            return Sample{ScreenPoint(), 0, color, false, 0};
         if (batch.evaluated)
             last->take(i);
         const PlacedSample placed =
@@ -472,17 +472,17 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
         s.point = placed.point;
         s.value = placed.value;
         const float height = previous.placed ? previous.value : s.value;
-        const SideColours sides =
-            heightColours ? SideColours{heightColours->top(height), heightColours->under(height)} : plainSides;
+        const SideColors sides =
+            heightColors ? SideColors{heightColors->top(height), heightColors->under(height)} : plainSides;
         if (wire) {
             // Each part of a line is shown or hidden as it is drawn.
             node = wire->placement().place(static_cast<float>(formulaY[i]), s.value, static_cast<float>(formulaX[i]), 1);
-            colour = wire->upperSideAt(node.x, node.y) ? sides.top : sides.under;
+            color = wire->upperSideAt(node.x, node.y) ? sides.top : sides.under;
             s.visible = 1;
         } else {
-            s.visible = testpixel(s.point.pixel, colour, sides, lowerhorizon.data(), upperhorizon.data());
+            s.visible = testpixel(s.point.pixel, color, sides, lowerhorizon.data(), upperhorizon.data());
         }
-        s.colour = colour;
+        s.color = color;
         s.placed = true;
         return s;
     };
@@ -504,7 +504,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
                     if (wire && Fslx_fun_linedraw)
                         drawSeenParts(previous, current);
                     else if (!wire || wire->seen(previousNode.x, previousNode.y, previousNode.depth)) {
-                        TCanvas* canvas = pencanvas(current.colour);
+                        TCanvas* canvas = pencanvas(current.color);
                         if (Fslx_fun_linedraw)
                             drawsegment(canvas, previous.point, current.point);
                         else
@@ -518,7 +518,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
             last->handOver();
         }
         if (!Fslx_fun_linedraw && previous.placed && (!wire || wire->seen(node.x, node.y, node.depth)))
-            drawmarker(pencanvas(previous.colour), previous.point);
+            drawmarker(pencanvas(previous.color), previous.point);
     }
 }
 

@@ -113,8 +113,8 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
     const auto markers = [&] {
         const PlaneProjection constants = projection();
         const ScreenMapping mapping = screenmapping();
-        const std::optional<ColorMaps::HeightColours> heights = heightcolours();
-        const ColorMaps::HeightColours* const colours = heights ? &*heights : nullptr;
+        const std::optional<ColorMaps::HeightColors> heights = heightcolors();
+        const ColorMaps::HeightColors* const colors = heights ? &*heights : nullptr;
         std::optional<TMarkerStamper> stamper;
         // Markers are hidden by the picture's surfaces once it has a depth buffer, or when filled
         // surfaces are to follow.
@@ -123,10 +123,10 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
             depths.emplace(screenplacement());
         const surflix::raster::ScreenPlacement* placement = depths ? &*depths : nullptr;
         for (const PointTriple& t : triples)
-            drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
+            drawpoint(constants, mapping, colors, stamper, t.t2, t.t3, -t.t1, placement);
         PointTriple t;
         while (unread && unread->Next(t))
-            drawpoint(constants, mapping, colours, stamper, t.t2, t.t3, -t.t1, placement);
+            drawpoint(constants, mapping, colors, stamper, t.t2, t.t3, -t.t1, placement);
     };
     if (Fslx_axesstyle == AxesStyles::asBox) {
         drawboxed(markers);
@@ -142,12 +142,12 @@ void TSurflix::plotpoints(std::span<const PointTriple> triples, PointReader* unr
 
 void TSurflix::slx_drawpoint(float x, float y, float z)
 {
-    const std::optional<ColorMaps::HeightColours> heights = heightcolours();
+    const std::optional<ColorMaps::HeightColors> heights = heightcolors();
     std::optional<TMarkerStamper> stamper;
     drawpoint(projection(), screenmapping(), heights ? &*heights : nullptr, stamper, x, y, z);
 }
 
-void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColours* heights,
+void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping& mapping, const HeightColors* heights,
                          std::optional<TMarkerStamper>& stamper, float x, float y, float z,
                          const surflix::raster::ScreenPlacement* depths)
 {
@@ -155,11 +155,11 @@ void TSurflix::drawpoint(const PlaneProjection& projection, const ScreenMapping&
         return;
     float planex, planey;
     projection.project(x, y, -z, planex, planey);
-    const TColor colour = heights ? heights->top(y) : Fslx_cl_topcolor;
+    const TColor color = heights ? heights->top(y) : Fslx_cl_topcolor;
     // A stamper sets the pen's colour of when it was made.
-    if (stamper && colour != Canvas()->Pen.Color)
+    if (stamper && color != Canvas()->Pen.Color)
         stamper.reset();
-    TCanvas* canvas = pencanvas(colour);
+    TCanvas* canvas = pencanvas(color);
     const ScreenPoint centre = mapping.pointColumnFirst(planex, planey);
     drawmarker(canvas, stamper, centre);
     Fpicks.Add({pkPoint, centre.pixel.x(), centre.pixel.y(), {-z, x, y}});

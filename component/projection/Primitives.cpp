@@ -117,9 +117,9 @@ const MarkerStamp& stampOf(int pointtype)
 }
 } // namespace
 
-void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor colour)
+void TSurflix::slx_line(float x1, float y1, float x2, float y2, TColor color)
 {
-    TCanvas* canvas = pencanvas(colour);
+    TCanvas* canvas = pencanvas(color);
     const ScreenMapping mapping = screenmapping();
     // The axes and the frame are kept where the raster has them: straight lines gain nothing
     // from their real ends, which often lie on a pixel's edge (the x axis of a symmetric range
@@ -133,9 +133,9 @@ void TSurflix::putpixel(int X, int Y)
     pixel(Canvas(), X, Y);
 }
 
-void TSurflix::slx_putpixel(float x, float y, TColor colour)
+void TSurflix::slx_putpixel(float x, float y, TColor color)
 {
-    TCanvas* canvas = pencanvas(colour);
+    TCanvas* canvas = pencanvas(color);
     drawmarker(canvas, screenmapping().pointColumnFirst(x, y));
 }
 
@@ -175,17 +175,17 @@ bool TSurflix::keepsrecord()
     return !bitmap || bitmap->Canvas()->Record() != nullptr;
 }
 
-void TSurflix::slx_textxy(float x, float y, const char* text, TColor colour)
+void TSurflix::slx_textxy(float x, float y, const char* text, TColor color)
 {
     const int X = slx_convertxvaluetoscreen(x);
     const int Y = slx_convertyvaluetoscreen(y);
-    textat({X, Y}, text, colour);
+    textat({X, Y}, text, color);
 }
 
-void TSurflix::textat(QPoint topLeft, const char* text, TColor colour)
+void TSurflix::textat(QPoint topLeft, const char* text, TColor color)
 {
     TCanvas* canvas = Canvas();
-    canvas->Font.Color = colour;
+    canvas->Font.Color = color;
     const TBrushStyle previousStyle = canvas->Brush.Style;
     canvas->Brush.Style = bsClear;
     canvas->TextOut(topLeft.x(), topLeft.y(), text);

@@ -224,9 +224,9 @@ void fillTriangle(const ScreenNode& a, const ScreenNode& b, const ScreenNode& c,
     }
 }
 
-std::uint32_t darkened(std::uint32_t colour)
+std::uint32_t darkened(std::uint32_t color)
 {
-    const auto channel = [&](int shift) { return ((colour >> shift & 0xFF) * 9 / 20) << shift; };
+    const auto channel = [&](int shift) { return ((color >> shift & 0xFF) * 9 / 20) << shift; };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
 
@@ -239,12 +239,12 @@ float depthSlope(const ScreenNode& node)
 }
 
 // `colour` over the pixel at `cover` (0 to 256) of its area; both premultiplied.
-void blend(std::uint32_t& pixel, std::uint32_t colour, int cover)
+void blend(std::uint32_t& pixel, std::uint32_t color, int cover)
 {
     const std::uint32_t keep = 256 - cover;
-    const std::uint32_t redBlue = ((colour & 0xFF00FF) * cover + (pixel & 0xFF00FF) * keep) >> 8 & 0xFF00FF;
+    const std::uint32_t redBlue = ((color & 0xFF00FF) * cover + (pixel & 0xFF00FF) * keep) >> 8 & 0xFF00FF;
     const std::uint32_t alphaGreen =
-        (((colour >> 8) & 0xFF00FF) * cover + ((pixel >> 8) & 0xFF00FF) * keep) & 0xFF00FF00;
+        (((color >> 8) & 0xFF00FF) * cover + ((pixel >> 8) & 0xFF00FF) * keep) & 0xFF00FF00;
     pixel = redBlue | alphaGreen;
 }
 
@@ -285,9 +285,9 @@ void smoothEdge(const ScreenNode& p, const ScreenNode& q, const ScreenNode& insi
             if (depthRow[column] != DepthBuffer::farthest)
                 continue;
             const auto along = [&](float a, float b) { return a + (b - a) * t; };
-            const std::uint32_t colour = ShadePixel(shading, upper, along(p.height, q.height), along(p.nx, q.nx),
+            const std::uint32_t color = ShadePixel(shading, upper, along(p.height, q.height), along(p.nx, q.nx),
                                                     along(p.ny, q.ny), along(p.nz, q.nz));
-            blend(pixelRow[column], colour, static_cast<int>((0.5f - outside) * 256));
+            blend(pixelRow[column], color, static_cast<int>((0.5f - outside) * 256));
         }
     }
 }
@@ -311,7 +311,7 @@ void drawSegment(const ScreenNode& a, const ScreenNode& b, const Shading& shadin
     const bool upper = (a.nz + b.nz) >= 0;
     const float height = (a.height + b.height) / 2;
     const Shading plain{shading.top, shading.under, shading.heightTable, shading.low, shading.scale, false};
-    const std::uint32_t colour = darkened(ShadePixel(plain, upper, height, 0, 0, 1));
+    const std::uint32_t color = darkened(ShadePixel(plain, upper, height, 0, 0, 1));
     // A line lies on the surface, so its depth and the fill's differ only by how each rounds to
     // its pixels: by about the surface's slope at most.
     const float offset = 1.0f + 0.75f * std::max(depthSlope(a), depthSlope(b));
@@ -322,7 +322,7 @@ void drawSegment(const ScreenNode& a, const ScreenNode& b, const Shading& shadin
         if (row < band.firstRow || row >= band.endRow || column < 0 || column >= band.width || !(cover > 0))
             return;
         if (depth + offset >= depths.row(row)[column])
-            blend(target.pixels[target.stride * row + column], colour, static_cast<int>(cover * 256));
+            blend(target.pixels[target.stride * row + column], color, static_cast<int>(cover * 256));
     };
     for (int i = first; i <= last; ++i) {
         const float t = (i + 0.5f - a0) / extent;

@@ -130,9 +130,9 @@ void fillLayer(const NodeGrid& grid, const surflix::raster::Shading& shading, co
 std::array<std::uint32_t, ColorMaps::colorCount> rgbTable(TColorMap map)
 {
     std::array<std::uint32_t, ColorMaps::colorCount> table;
-    const ColorMaps::ColorTable& colours = ColorMaps::TableOf(map);
+    const ColorMaps::ColorTable& colors = ColorMaps::TableOf(map);
     for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = ToRgb(colours[i]);
+        table[i] = ToRgb(colors[i]);
     return table;
 }
 

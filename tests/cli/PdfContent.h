@@ -91,13 +91,13 @@ inline std::vector<QLineF> PdfLinesIn(const QByteArray& pdf, QRgb rgb)
     static const QRegularExpression step(
         R"(([0-9.]+) ([0-9.]+) ([0-9.]+) SCN|([-0-9.]+) ([-0-9.]+) m\s+([-0-9.]+) ([-0-9.]+) l\s+S)");
     for (const QByteArray& stream : PdfStreams(pdf)) {
-        bool inColour = false;
+        bool inColor = false;
         for (QRegularExpressionMatchIterator i = step.globalMatch(QString::fromLatin1(stream)); i.hasNext();) {
             const QRegularExpressionMatch m = i.next();
             if (!m.captured(1).isEmpty()) {
                 const auto channel = [&](int n) { return qRound(m.captured(n).toDouble() * 255); };
-                inColour = qRgb(channel(1), channel(2), channel(3)) == (rgb | 0xFF000000u);
-            } else if (inColour) {
+                inColor = qRgb(channel(1), channel(2), channel(3)) == (rgb | 0xFF000000u);
+            } else if (inColor) {
                 lines.emplace_back(m.captured(4).toDouble(), m.captured(5).toDouble(), m.captured(6).toDouble(),
                                    m.captured(7).toDouble());
             }

@@ -129,7 +129,7 @@ TEST_P(ReadingTheSurface, TickLabelsAreRoundEvenlySpacedAndApart)
 
 // The colour bar's labels stand one above the other, left-aligned: the largest group of texts
 // that share a left edge.
-TEST_P(ReadingTheSurface, ColourBarLabelsAreRoundNumbersInsideTheHeightRange)
+TEST_P(ReadingTheSurface, ColorBarLabelsAreRoundNumbersInsideTheHeightRange)
 {
     std::vector<SvgText> texts = TextsOf(Svg({"slx_colorbyheight=true"}));
     const std::vector<SvgText> bar = TakeLargestGroup(texts, [](const SvgText& t) { return qRound(t.box.left()); });
@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(Files, TitlesAsText,
                                            TitlesCase{"Pdf", "plot.pdf", QSize()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadingTheSurfaceSettings, TheColourMapIsSetByName)
+TEST(ReadingTheSurfaceSettings, TheColorMapIsSetByName)
 {
     QTemporaryDir dir;
-    const auto colours = [&](const QStringList& settings) {
+    const auto colors = [&](const QStringList& settings) {
         QStringList arguments{"-f", "sin(x)*sin(y)", "--size", "200x150", "-o", dir.filePath("p.png")};
         for (const QString& setting : settings)
             arguments << "--set" << setting;
@@ -198,9 +198,9 @@ TEST(ReadingTheSurfaceSettings, TheColourMapIsSetByName)
                 seen.insert(image.pixel(x, y));
         return seen;
     };
-    const std::set<QRgb> plain = colours({});
-    const std::set<QRgb> viridis = colours({"slx_colorbyheight=true"});
-    const std::set<QRgb> coolwarm = colours({"slx_colorbyheight=true", "slx_colormap=coolwarm"});
+    const std::set<QRgb> plain = colors({});
+    const std::set<QRgb> viridis = colors({"slx_colorbyheight=true"});
+    const std::set<QRgb> coolwarm = colors({"slx_colorbyheight=true", "slx_colormap=coolwarm"});
     EXPECT_GT(viridis.size(), plain.size() + 20);
     EXPECT_NE(viridis, coolwarm);
 

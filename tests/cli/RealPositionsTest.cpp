@@ -39,7 +39,7 @@ double Distance(QPointF p, const QLineF& line)
 }
 
 struct SvgSegment {
-    QString colour;
+    QString color;
     QPointF from, to;
     QString fromText, toText;
 };
@@ -49,7 +49,7 @@ std::vector<SvgSegment> SvgSegments(const QString& svg)
 {
     static const QRegularExpression element(R"re(<g [^>]*stroke="(#[0-9a-f]{6})"|<polyline [^>]*points="([^ ]+) ([^ ]+) ")re");
     std::vector<SvgSegment> segments;
-    QString colour;
+    QString color;
     const auto point = [](const QString& text) {
         const QStringList xy = text.split(',');
         return QPointF(xy[0].toDouble(), xy[1].toDouble());
@@ -57,14 +57,14 @@ std::vector<SvgSegment> SvgSegments(const QString& svg)
     for (auto it = element.globalMatch(svg); it.hasNext();) {
         const auto match = it.next();
         if (!match.captured(1).isEmpty())
-            colour = match.captured(1);
+            color = match.captured(1);
         else
-            segments.push_back({colour, point(match.captured(2)), point(match.captured(3)), match.captured(2), match.captured(3)});
+            segments.push_back({color, point(match.captured(2)), point(match.captured(3)), match.captured(2), match.captured(3)});
     }
     return segments;
 }
 
-QString SvgColour(TColor colour) { return QColor(ToRgb(colour)).name(); }
+QString SvgColor(TColor color) { return QColor(ToRgb(color)).name(); }
 
 // The segments of one mesh line meet end to end, and their ends lie on one straight line;
 // `view` is added to the plane's plot.
@@ -75,14 +75,14 @@ void ExpectStraightSvgMeshLines(const QStringList& view)
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
     const QString svg = QString::fromUtf8(ReadFile(dir.filePath("plane.svg")));
     const PlaneControl control;
-    const QStringList mesh{SvgColour(control.surflix.Fslx_cl_topcolor), SvgColour(control.surflix.Fslx_cl_bottomcolor)};
+    const QStringList mesh{SvgColor(control.surflix.Fslx_cl_topcolor), SvgColor(control.surflix.Fslx_cl_bottomcolor)};
 
     // Runs of segments, each starting where the one before it ended.
     std::vector<std::vector<QPointF>> lines;
     QString lastEnd;
     int meshSegments = 0;
     for (const SvgSegment& segment : SvgSegments(svg)) {
-        if (!mesh.contains(segment.colour))
+        if (!mesh.contains(segment.color))
             continue;
         ++meshSegments;
         if (lines.empty() || segment.fromText != lastEnd)

@@ -220,9 +220,9 @@ TEST_F(Renderer, SetsPropertiesByNameFromTheStartingValues)
     EXPECT_EQ(pixel({"--set", "slx_graphmargin=0", "--set", "slx_cl_canvascolor=clBlue"}, 59, 39), 0x0000FFu);
 }
 
-TEST_F(Renderer, DesignDefaultsChangeTheStartingColours)
+TEST_F(Renderer, DesignDefaultsChangeTheStartingColors)
 {
-    const auto colours = [&](QStringList extra) {
+    const auto colors = [&](QStringList extra) {
         extra << "-f" << "sin(x)*sin(y)" << "--size" << "200x150" << "-o" << Path("c.png");
         EXPECT_EQ(Render(extra).status, 0);
         const QImage image(Path("c.png"));
@@ -232,8 +232,8 @@ TEST_F(Renderer, DesignDefaultsChangeTheStartingColours)
                 seen.insert(image.pixel(x, y) & 0xFFFFFF);
         return seen;
     };
-    EXPECT_TRUE(colours({}).count(0xFF0000));                      // demonstration: clRed top
-    const auto design = colours({"--design-defaults"});
+    EXPECT_TRUE(colors({}).count(0xFF0000));                      // demonstration: clRed top
+    const auto design = colors({"--design-defaults"});
     EXPECT_TRUE(design.count(0x800080));                            // design default: clPurple top
     EXPECT_TRUE(design.count(0x008000));                            // design default: clGreen under side
 }
@@ -435,7 +435,7 @@ QImage Rasterised(const QByteArray& svg, QSize size)
 }
 
 // Each pixel as the plot colour nearest to it, so that smoothed edges count as the line.
-QImage NearestPlotColours(const QImage& image, const std::vector<QRgb>& palette)
+QImage NearestPlotColors(const QImage& image, const std::vector<QRgb>& palette)
 {
     QImage nearest = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < nearest.height(); ++y) {
@@ -452,18 +452,18 @@ QImage NearestPlotColours(const QImage& image, const std::vector<QRgb>& palette)
 
 // The share of `reference`'s pixels of `colour` that have a pixel of that colour in
 // `candidate` within one pixel.
-double ShareMatchedNearby(const QImage& reference, const QImage& candidate, QRgb colour)
+double ShareMatchedNearby(const QImage& reference, const QImage& candidate, QRgb color)
 {
     int total = 0, matched = 0;
     for (int y = 0; y < reference.height(); ++y) {
         for (int x = 0; x < reference.width(); ++x) {
-            if (reference.pixel(x, y) != colour)
+            if (reference.pixel(x, y) != color)
                 continue;
             ++total;
             bool found = false;
             for (int dy = -1; dy <= 1 && !found; ++dy)
                 for (int dx = -1; dx <= 1 && !found; ++dx)
-                    found = candidate.valid(x + dx, y + dy) && candidate.pixel(x + dx, y + dy) == colour;
+                    found = candidate.valid(x + dx, y + dy) && candidate.pixel(x + dx, y + dy) == color;
             matched += found;
         }
     }
@@ -488,16 +488,16 @@ TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
     EXPECT_EQ(PictureSize(svg, "SVG"), QSizeF(size));
     const QImage drawn = Rasterised(svg, size);
 
-    TSurflix colours;
-    ApplyDemonstrationValues(colours);
-    const std::vector<QRgb> palette{ToRgb(colours.Fslx_cl_canvascolor), ToRgb(colours.Fslx_cl_topcolor),
-                                    ToRgb(colours.Fslx_cl_bottomcolor), ToRgb(colours.Fslx_cl_axisescolor),
-                                    ToRgb(colours.Fslx_cl_grtextcolor)};
+    TSurflix colors;
+    ApplyDemonstrationValues(colors);
+    const std::vector<QRgb> palette{ToRgb(colors.Fslx_cl_canvascolor), ToRgb(colors.Fslx_cl_topcolor),
+                                    ToRgb(colors.Fslx_cl_bottomcolor), ToRgb(colors.Fslx_cl_axisescolor),
+                                    ToRgb(colors.Fslx_cl_grtextcolor)};
     const QImage raster = DirectPlot("sin(x)*sin(y)", size);
-    const QImage nearest = NearestPlotColours(drawn, palette);
-    for (const TColor colour : {colours.Fslx_cl_topcolor, colours.Fslx_cl_bottomcolor}) {
-        EXPECT_GE(ShareMatchedNearby(raster, nearest, ToRgb(colour)), 0.9) << colour;
-        EXPECT_GE(ShareMatchedNearby(nearest, raster, ToRgb(colour)), 0.9) << colour << ": nothing the raster lacks";
+    const QImage nearest = NearestPlotColors(drawn, palette);
+    for (const TColor color : {colors.Fslx_cl_topcolor, colors.Fslx_cl_bottomcolor}) {
+        EXPECT_GE(ShareMatchedNearby(raster, nearest, ToRgb(color)), 0.9) << color;
+        EXPECT_GE(ShareMatchedNearby(nearest, raster, ToRgb(color)), 0.9) << color << ": nothing the raster lacks";
     }
 }
 
@@ -512,9 +512,9 @@ TEST_F(Renderer, VectorFormatsHoldMarkersAsShapesAndLabelsAsText)
     const QStringList labels = LabelTexts(size, plot);
     ASSERT_GE(labels.size(), 3);
     const QImage raster = DirectPlot(size, plot);
-    TSurflix colours;
-    ApplyDemonstrationValues(colours);
-    const QRgb marker = ToRgb(colours.Fslx_cl_topcolor);
+    TSurflix colors;
+    ApplyDemonstrationValues(colors);
+    const QRgb marker = ToRgb(colors.Fslx_cl_topcolor);
     std::vector<QPoint> markerPixels;
     for (int y = 0; y < raster.height(); ++y)
         for (int x = 0; x < raster.width(); ++x)
@@ -528,8 +528,8 @@ TEST_F(Renderer, VectorFormatsHoldMarkersAsShapesAndLabelsAsText)
     EXPECT_FALSE(svg.contains("<image")) << "no embedded raster";
     for (const QString& label : labels)
         EXPECT_TRUE(svg.contains(">" + label.toUtf8() + "</text>")) << label.toStdString();
-    const QImage nearest = NearestPlotColours(Rasterised(svg, size), {ToRgb(colours.Fslx_cl_canvascolor), marker,
-                                                      ToRgb(colours.Fslx_cl_axisescolor), ToRgb(colours.Fslx_cl_grtextcolor)});
+    const QImage nearest = NearestPlotColors(Rasterised(svg, size), {ToRgb(colors.Fslx_cl_canvascolor), marker,
+                                                      ToRgb(colors.Fslx_cl_axisescolor), ToRgb(colors.Fslx_cl_grtextcolor)});
     EXPECT_GE(ShareMatchedNearby(raster, nearest, marker), 0.9);
     EXPECT_GE(ShareMatchedNearby(nearest, raster, marker), 0.9) << "no marker the raster lacks";
 

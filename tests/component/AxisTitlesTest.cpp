@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(LongTitles, StayLeftOfTheColourBarAndAreElided)
+TEST_F(LongTitles, StayLeftOfTheColorBarAndAreElided)
 {
     const QImage untitled = Plot({}, true);
     const int barBand = surflix.Fright; // the plot area's right edge: the bar's band lies beyond it

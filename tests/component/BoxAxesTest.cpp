@@ -35,18 +35,18 @@ void Prepare(TSurflix& plot, QSize size)
     plot.set_slx_ztitle(QStringLiteral("depth"));
 }
 
-bool IsColour(const QImage& image, int x, int y, TColor colour)
+bool IsColor(const QImage& image, int x, int y, TColor color)
 {
     return x >= 0 && y >= 0 && x < image.width() && y < image.height()
-        && (image.pixel(x, y) & 0xFFFFFF) == (ToRgb(colour) & 0xFFFFFF);
+        && (image.pixel(x, y) & 0xFFFFFF) == (ToRgb(color) & 0xFFFFFF);
 }
 
 // Whether a pixel of `colour` lies within `reach` pixels (in either direction) of (x, y).
-bool ColourNear(const QImage& image, int x, int y, TColor colour, int reach)
+bool ColorNear(const QImage& image, int x, int y, TColor color, int reach)
 {
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx)
-            if (IsColour(image, x + dx, y + dy, colour))
+            if (IsColor(image, x + dx, y + dy, color))
                 return true;
     return false;
 }
@@ -66,8 +66,8 @@ LabelCheck CheckLabels(TSurflix& plot)
     const QImage image = plot.slx_image();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (IsColour(image, x, y, text)
-                && (ColourNear(image, x, y, surfaceTop, 1) || ColourNear(image, x, y, surfaceUnder, 1)))
+            if (IsColor(image, x, y, text)
+                && (ColorNear(image, x, y, surfaceTop, 1) || ColorNear(image, x, y, surfaceUnder, 1)))
                 ++check.onSurface;
     const CanvasRecord* record = plot.Canvas()->Record();
     EXPECT_NE(record, nullptr);
@@ -153,12 +153,12 @@ std::array<QPointF, 8> PlaneCorners(TSurflix& plot)
     return corners;
 }
 
-QRect PixelsOfColour(const QImage& image, TColor colour)
+QRect PixelsOfColor(const QImage& image, TColor color)
 {
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (IsColour(image, x, y, colour))
+            if (IsColor(image, x, y, color))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
@@ -216,7 +216,7 @@ TEST(BoxAxes, EdgesJoinTheProjectedCornersAndThePanesFillTheOutline)
                 bottom = std::min(bottom, p.y());
                 top = std::max(top, p.y());
             }
-            const QRect drawn = PixelsOfColour(image, edges);
+            const QRect drawn = PixelsOfColor(image, edges);
             ASSERT_FALSE(drawn.isEmpty()) << where;
             EXPECT_TRUE(QRect(plot.Fleft, plot.Ftop, plot.Fright - plot.Fleft, plot.Fbottom - plot.Ftop).contains(drawn)) << where;
             std::array<QPointF, 8> screen;
@@ -232,7 +232,7 @@ TEST(BoxAxes, EdgesJoinTheProjectedCornersAndThePanesFillTheOutline)
             for (const auto& [from, to] : segments)
                 for (const double share : {0.0, 0.25, 0.5, 0.75, 1.0}) {
                     const QPointF p = from + (to - from) * share;
-                    EXPECT_TRUE(ColourNear(image, int(std::floor(p.x())), int(std::floor(p.y())), edges, 1))
+                    EXPECT_TRUE(ColorNear(image, int(std::floor(p.x())), int(std::floor(p.y())), edges, 1))
                         << where << " at " << p.x() << "," << p.y();
                 }
             int astray = 0, uncovered = 0, leaked = 0;
@@ -254,7 +254,7 @@ TEST(BoxAxes, EdgesJoinTheProjectedCornersAndThePanesFillTheOutline)
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
                     const QPointF centre(x + 0.5, y + 0.5);
-                    if (IsColour(image, x, y, edges)) {
+                    if (IsColor(image, x, y, edges)) {
                         double nearest = INFINITY;
                         for (const auto& [from, to] : segments)
                             nearest = std::min(nearest, DistanceToSegment(centre, from, to));
@@ -268,9 +268,9 @@ TEST(BoxAxes, EdgesJoinTheProjectedCornersAndThePanesFillTheOutline)
                         allIn &= in;
                         allOut &= !in;
                     }
-                    const bool boxColour = IsColour(image, x, y, pane) || IsColour(image, x, y, grid) || IsColour(image, x, y, edges);
-                    uncovered += allIn && !boxColour;
-                    leaked += allOut && !IsColour(image, x, y, plot.slx_cl_canvascolor());
+                    const bool boxColor = IsColor(image, x, y, pane) || IsColor(image, x, y, grid) || IsColor(image, x, y, edges);
+                    uncovered += allIn && !boxColor;
+                    leaked += allOut && !IsColor(image, x, y, plot.slx_cl_canvascolor());
                 }
             EXPECT_EQ(astray, 0) << where;
             EXPECT_EQ(uncovered, 0) << where;
@@ -280,7 +280,7 @@ TEST(BoxAxes, EdgesJoinTheProjectedCornersAndThePanesFillTheOutline)
 
 namespace {
 // The colours of the picture, the most frequent first.
-std::vector<std::pair<QRgb, int>> ColoursByFrequency(const QImage& image)
+std::vector<std::pair<QRgb, int>> ColorsByFrequency(const QImage& image)
 {
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
@@ -294,7 +294,7 @@ std::vector<std::pair<QRgb, int>> ColoursByFrequency(const QImage& image)
 
 // Panes and grid lines left at 0 take quiet shades of the canvas, the grid's a step farther from
 // it than the panes': lighter on a dark canvas, darker on a light one.
-TEST(BoxAxes, PaneAndGridColoursOfZeroAreShadesOfTheCanvas)
+TEST(BoxAxes, PaneAndGridColorsOfZeroAreShadesOfTheCanvas)
 {
     const struct {
         TColor canvas;
@@ -309,17 +309,17 @@ TEST(BoxAxes, PaneAndGridColoursOfZeroAreShadesOfTheCanvas)
         plot.set_slx_cl_axisescolor(clGray);
         plot.slx_cleargraph();
         ASSERT_EQ(plot.slx_drawfromfunction("x*y"), 0);
-        const std::vector<std::pair<QRgb, int>> colours = ColoursByFrequency(plot.slx_image());
-        ASSERT_GE(colours.size(), 4u);
+        const std::vector<std::pair<QRgb, int>> colors = ColorsByFrequency(plot.slx_image());
+        ASSERT_GE(colors.size(), 4u);
         // The canvas and the panes take most of the picture, then the grid lines, then the edges.
         const QColor canvas = QColor::fromRgb(ToRgb(c.canvas));
-        QRgb paneRgb = colours[0].first == (canvas.rgb() & 0xFFFFFF) ? colours[1].first : colours[0].first;
-        const QColor pane = QColor::fromRgb(paneRgb), gridColour = QColor::fromRgb(colours[2].first);
+        QRgb paneRgb = colors[0].first == (canvas.rgb() & 0xFFFFFF) ? colors[1].first : colors[0].first;
+        const QColor pane = QColor::fromRgb(paneRgb), gridColor = QColor::fromRgb(colors[2].first);
         EXPECT_NE(pane, canvas) << c.canvas;
         EXPECT_GE(pane.lightness(), c.paneLow) << c.canvas;
         EXPECT_LE(pane.lightness(), c.paneHigh) << c.canvas;
         const int paneStep = std::abs(pane.lightness() - canvas.lightness());
-        const int gridStep = std::abs(gridColour.lightness() - canvas.lightness());
+        const int gridStep = std::abs(gridColor.lightness() - canvas.lightness());
         EXPECT_GT(paneStep, 0) << c.canvas;
         EXPECT_GT(gridStep, paneStep) << c.canvas;
         EXPECT_LE(gridStep, 100) << c.canvas;

@@ -38,7 +38,7 @@ void referencePass(TSurflix& s, bool horizontal)
     std::vector<int> lower(columns), upper(columns);
     float viewtan, viewangle, slant;
     s.slx_angleofview(viewtan, viewangle, slant, lower.data(), upper.data());
-    TColor colour = s.Fslx_cl_topcolor;
+    TColor color = s.Fslx_cl_topcolor;
     struct Sample {
         float planex, planey;
         int visible;
@@ -50,7 +50,7 @@ void referencePass(TSurflix& s, bool horizontal)
         const float value = ToSingle(s.oblicz(z, x));
         Sample sample;
         s.slx_convertcoordinateto2D(x, value, z, viewtan, slant, sample.planex, sample.planey);
-        sample.visible = s.test(sample.planex, sample.planey, colour, lower.data(), upper.data());
+        sample.visible = s.test(sample.planex, sample.planey, color, lower.data(), upper.data());
         return sample;
     };
     do {
@@ -61,15 +61,15 @@ void referencePass(TSurflix& s, bool horizontal)
             const Sample current = sampleAt(along);
             if (s.Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
                 if (s.Fslx_fun_linedraw)
-                    s.slx_line(previous.planex, previous.planey, current.planex, current.planey, colour);
+                    s.slx_line(previous.planex, previous.planey, current.planex, current.planey, color);
                 else
-                    s.slx_putpixel(previous.planex, previous.planey, colour);
+                    s.slx_putpixel(previous.planex, previous.planey, color);
             }
             previous = current;
             along = stepDown(along, sampleStep);
         } while (along > sampleBottom);
         if (!s.Fslx_fun_linedraw)
-            s.slx_putpixel(previous.planex, previous.planey, colour);
+            s.slx_putpixel(previous.planex, previous.planey, color);
         line = stepDown(line, s.Fslx_fun_step);
     } while (line > lineBottom);
 }

@@ -47,7 +47,7 @@ TEST(SurflixProperties, PublishedInDeclarationOrderAfterTheBaseClass)
         EXPECT_STREQ(meta.property(meta.propertyOffset() + i).name(), propertyOrder[i]) << i;
 }
 
-TEST(SurflixProperties, ColoursAreEnumeratedByIdentifier)
+TEST(SurflixProperties, ColorsAreEnumeratedByIdentifier)
 {
     const QMetaObject& meta = TSurflix::staticMetaObject;
     const QMetaProperty top = meta.property(meta.indexOfProperty("slx_cl_topcolor"));
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotArea,
                                            PlotAreaCase{120, 80, 0, 0, 120, 0, 80},
                                            PlotAreaCase{100, 60, 70, 70, 30, 70, -10}));
 
-TEST_F(SurflixFixture, ClearFillsWithTheCanvasColourOfTheMomentAndKeepsTheRecord)
+TEST_F(SurflixFixture, ClearFillsWithTheCanvasColorOfTheMomentAndKeepsTheRecord)
 {
     Prepare(30, 20);
     surflix.Fslx_cl_canvascolor = clNavy;

@@ -150,7 +150,7 @@ TEST_F(DataFilePlot, TheRedrawAndATurnFitTheDataAgain)
 }
 
 // An elevation grid in metres, coloured by height, spans the colour map from end to end.
-TEST_F(DataFilePlot, AMatrixInMetresColouredByHeightUsesTheWholeMap)
+TEST_F(DataFilePlot, AMatrixInMetresColoredByHeightUsesTheWholeMap)
 {
     std::string content;
     for (int r = 0; r < 61; ++r) {
@@ -167,24 +167,24 @@ TEST_F(DataFilePlot, AMatrixInMetresColouredByHeightUsesTheWholeMap)
     EXPECT_NEAR(low, 94, 0.05);
     EXPECT_NEAR(high, 195, 1e-3);
     // The colours of the lowest and the highest tenth of the map both show.
-    const HeightColours colours(surflix.Fslx_colormap, low, high);
-    std::set<TColor> lowColours, highColours;
+    const HeightColors colors(surflix.Fslx_colormap, low, high);
+    std::set<TColor> lowColors, highColors;
     for (int i = 0; i < 10; ++i) {
-        lowColours.insert(colours.top(low + (high - low) * i / 100));
-        highColours.insert(colours.top(high - (high - low) * i / 100));
+        lowColors.insert(colors.top(low + (high - low) * i / 100));
+        highColors.insert(colors.top(high - (high - low) * i / 100));
     }
     bool lowShown = false, highShown = false;
     const TBitmap& bitmap = *surflix.Picture()->Bitmap();
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < surflix.Fright; ++x) { // the plot, not the colour bar
-            lowShown = lowShown || lowColours.count(bitmap.Pixel(x, y));
-            highShown = highShown || highColours.count(bitmap.Pixel(x, y));
+            lowShown = lowShown || lowColors.count(bitmap.Pixel(x, y));
+            highShown = highShown || highColors.count(bitmap.Pixel(x, y));
         }
     EXPECT_TRUE(lowShown);
     EXPECT_TRUE(highShown);
     // The colour bar beside the plot labels the data's heights.
     EXPECT_GT(surflix.Width() - surflix.Fslx_graphmargin - surflix.Fright, 0);
-    EXPECT_EQ(PixelsOf(colours.top(high)).empty(), false);
+    EXPECT_EQ(PixelsOf(colors.top(high)).empty(), false);
 }
 
 TEST_F(DataFilePlot, SkippedRowsAreNotedOnceAndTheRestDrawn)

@@ -143,9 +143,9 @@ TEST(Explorer, MenuTurnsSettingsThroughTheSettersAndRedraws)
     QMenu* menu = explorer->Menu();
     ASSERT_EQ(menu->actions().size(), 10); // four toggles, a separator, the three surface styles, a separator and "Open data file…"
     QSignalSpy changes(&plot, &TSurflix::settingsChanged), plotted(&plot, &TSurflix::plotted);
-    QAction* colourByHeight = menu->actions().at(0);
-    ASSERT_TRUE(colourByHeight->isCheckable());
-    colourByHeight->setChecked(!plot.Fslx_colorbyheight);
+    QAction* colorByHeight = menu->actions().at(0);
+    ASSERT_TRUE(colorByHeight->isCheckable());
+    colorByHeight->setChecked(!plot.Fslx_colorbyheight);
     EXPECT_TRUE(plot.Fslx_colorbyheight);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(plotted.count(), 1);

@@ -18,10 +18,10 @@ namespace {
 constexpr int pictureWidth = 320, pictureHeight = 240;
 
 // Colours no other part of the picture takes: each surface's two sides, and the background.
-struct SideColours {
+struct SideColors {
     TColor top, under;
 };
-const SideColours surfaceColours[] = {{clRed, clLime}, {clBlue, clYellow}};
+const SideColors surfaceColors[] = {{clRed, clLime}, {clBlue, clYellow}};
 
 using Height = std::function<double(double x, double z)>;
 
@@ -87,8 +87,8 @@ protected:
 
     void Plot(const Surface& surface, int index)
     {
-        surflix.Fslx_cl_topcolor = surfaceColours[index].top;
-        surflix.Fslx_cl_bottomcolor = surfaceColours[index].under;
+        surflix.Fslx_cl_topcolor = surfaceColors[index].top;
+        surflix.Fslx_cl_bottomcolor = surfaceColors[index].under;
         const std::vector<float> heights = Heights(surface).first;
         ASSERT_EQ(surflix.slx_drawfromgrid(heights, surface.nodes, surface.nodes), 0);
     }
@@ -101,14 +101,14 @@ protected:
         const QImage& image = surflix.Picture()->Bitmap()->Image();
         for (int y = 0; y < pictureHeight; ++y)
             for (int x = 0; x < pictureWidth; ++x) {
-                const TColor colour = FromRgb(image.pixel(x, y));
+                const TColor color = FromRgb(image.pixel(x, y));
                 RaySeen seen{-2, false};
-                if (colour == surflix.Fslx_cl_canvascolor)
+                if (color == surflix.Fslx_cl_canvascolor)
                     seen = {-1, false};
                 for (int s = 0; s < 2; ++s) {
-                    if (colour == surfaceColours[s].top)
+                    if (color == surfaceColors[s].top)
                         seen = {s, true};
-                    if (colour == surfaceColours[s].under)
+                    if (color == surfaceColors[s].under)
                         seen = {s, false};
                 }
                 shown.push_back(seen);
@@ -203,7 +203,7 @@ TEST_F(FilledSurfaceTest, TwoIntersectingSurfacesComeOutAlikeInEitherOrder)
 
 // Unlit, every pixel inside the surface is a colour of the map; lit, the light changes each
 // colour's lightness and keeps its hue, in hundreds of shades.
-TEST_F(FilledSurfaceTest, UnlitPixelsAreMapColoursAndLightKeepsTheHue)
+TEST_F(FilledSurfaceTest, UnlitPixelsAreMapColorsAndLightKeepsTheHue)
 {
     View(30, 20);
     surflix.Fslx_colorbyheight = true;
@@ -213,16 +213,16 @@ TEST_F(FilledSurfaceTest, UnlitPixelsAreMapColoursAndLightKeepsTheHue)
     Plot(surface, 0);
     const std::vector<bool> nearEdges = NearEdges(Reference({"", 30, 20, {surface}}), pictureWidth, pictureHeight);
     const ColorMaps::ColorTable& map = ColorMaps::TableOf(surflix.Fslx_colormap);
-    const std::set<TColor> mapColours(map.begin(), map.end());
+    const std::set<TColor> mapColors(map.begin(), map.end());
     const QImage unlit = surflix.Picture()->Bitmap()->Image().copy();
     int inside = 0, notOfTheMap = 0;
     for (int y = 0; y < pictureHeight; ++y)
         for (int x = 0; x < pictureWidth; ++x) {
-            const TColor colour = FromRgb(unlit.pixel(x, y));
-            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || colour == surflix.Fslx_cl_canvascolor)
+            const TColor color = FromRgb(unlit.pixel(x, y));
+            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || color == surflix.Fslx_cl_canvascolor)
                 continue;
             ++inside;
-            notOfTheMap += !mapColours.contains(colour);
+            notOfTheMap += !mapColors.contains(color);
         }
     EXPECT_GT(inside, 5000);
     EXPECT_EQ(notOfTheMap, 0);

@@ -42,8 +42,8 @@ protected:
     {
         PixelSet pixels;
         for (const auto* table : {&ColorMaps::TableOf(surflix.Fslx_colormap), &ColorMaps::UnderSideTableOf(surflix.Fslx_colormap)})
-            for (const TColor colour : *table) {
-                const PixelSet of = PixelsOf(colour);
+            for (const TColor color : *table) {
+                const PixelSet of = PixelsOf(color);
                 pixels.insert(of.begin(), of.end());
             }
         return pixels;
@@ -51,7 +51,7 @@ protected:
 };
 } // namespace
 
-TEST_F(GridAutosize, OnTheGridFillsThePlotAreaAndTheWholeColourMap)
+TEST_F(GridAutosize, OnTheGridFillsThePlotAreaAndTheWholeColorMap)
 {
     surflix.set_slx_gridfun_autosize(true);
     const std::vector<float> heights = Elevation();
@@ -83,7 +83,7 @@ TEST_F(GridAutosize, OnTheGridFillsThePlotAreaAndTheWholeColourMap)
     }
 }
 
-TEST_F(GridAutosize, OffTheRangesStayAndHeightsAboveThemTakeTheTopColour)
+TEST_F(GridAutosize, OffTheRangesStayAndHeightsAboveThemTakeTheTopColor)
 {
     ASSERT_FALSE(surflix.slx_gridfun_autosize());
     const float ymin = surflix.Fslx_drawymin, ymax = surflix.Fslx_drawymax;

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(TurnsTiltsAndSurfaces, TurnedFormula,
 struct HidingCase {
     const char* name;
     float azimuth, tilt;
-    bool colourByHeight;
+    bool colorByHeight;
     double xmin, xmax, zmin, zmax;
 };
 
@@ -262,7 +262,7 @@ protected:
         surflix.Fslx_drawxmax = static_cast<float>(c.xmax);
         surflix.Fslx_drawzmin = static_cast<float>(c.zmin);
         surflix.Fslx_drawzmax = static_cast<float>(c.zmax);
-        surflix.Fslx_colorbyheight = c.colourByHeight;
+        surflix.Fslx_colorbyheight = c.colorByHeight;
         surflix.Fslx_colorbar = ColorMaps::cbHidden;
         EXPECT_EQ(surflix.slx_drawfromfunction(substituted(surfaces[3].formula, "x", "y").c_str()), 0);
         return InPlotRows(DrawnPixels());
@@ -286,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HidingCase{"EdgeOn", 35, -45, false, -3, 3, -3, 3}, HidingCase{"FromAbove", 0, 45, false, -3, 3, -3, 3},
                       HidingCase{"TurnedEdgeOn", 150, -45, false, -3, 3, -3, 3},
                       HidingCase{"TurnedFromAbove", 235, 45, false, -3, 3, -3, 3},
-                      HidingCase{"ColouredByHeight", 150, 15, true, -3, 3, -3, 3},
+                      HidingCase{"ColoredByHeight", 150, 15, true, -3, 3, -3, 3},
                       HidingCase{"OffCentre", 90, 20, false, -2, 4, -3.4, 2.6},
-                      HidingCase{"OffCentreColoured", 320, -20, true, -1.6, 4.4, -2.2, 3.8}),
+                      HidingCase{"OffCentreColored", 320, -20, true, -1.6, 4.4, -2.2, 3.8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Coarse meshes, where a line runs far between two samples: a formula sampled only at its

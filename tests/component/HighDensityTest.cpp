@@ -160,7 +160,7 @@ TEST_F(HighDensity, TheRecordAtOnePixelAPixelMatchesTheRaster)
 
 // Colour by height with its bar, in a turned view: the mesh is drawn at device resolution, and
 // the bar's strip fills its device pixels with the map's colours, without gaps between rows.
-TEST_F(HighDensity, AColouredTurnedPlotAndItsBarAreDrawnAtDeviceResolution)
+TEST_F(HighDensity, AColoredTurnedPlotAndItsBarAreDrawnAtDeviceResolution)
 {
     Prepare(400, 300);
     surflix.Fslx_colorbyheight = true;
@@ -174,16 +174,16 @@ TEST_F(HighDensity, AColouredTurnedPlotAndItsBarAreDrawnAtDeviceResolution)
     ASSERT_LT(right, 400 - surflix.Fslx_graphmargin) << "room for the bar";
     EXPECT_LT(FlatBlockShare(shown.copy(0, 0, 2 * (right + 1), 600), Background()), 0.5);
 
-    std::set<QRgb> mapColours;
-    for (const TColor colour : ColorMaps::TableOf(ColorMaps::viridis))
-        mapColours.insert(ToRgb(colour));
+    std::set<QRgb> mapColors;
+    for (const TColor color : ColorMaps::TableOf(ColorMaps::viridis))
+        mapColors.insert(ToRgb(color));
     // The strip: the first column right of the plot area in a colour of the map, 12 pixels wide.
     int stripLeft = -1;
     for (int x = 2 * (right + 1); x < shown.width() && stripLeft < 0; ++x)
-        if (mapColours.count(shown.pixel(x, 2 * ((surflix.Ftop + surflix.Fbottom) / 2))))
+        if (mapColors.count(shown.pixel(x, 2 * ((surflix.Ftop + surflix.Fbottom) / 2))))
             stripLeft = x;
     ASSERT_GT(stripLeft, 0);
     for (int y = 2 * surflix.Ftop; y < 2 * (surflix.Fbottom + 1); ++y)
         for (int x = stripLeft; x < stripLeft + 2 * 12; ++x)
-            ASSERT_TRUE(mapColours.count(shown.pixel(x, y))) << "device pixel " << x << "," << y;
+            ASSERT_TRUE(mapColors.count(shown.pixel(x, y))) << "device pixel " << x << "," << y;
 }

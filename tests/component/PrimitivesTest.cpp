@@ -220,7 +220,7 @@ TEST_F(SurflixFixture, LineWithinOnePixelDrawsNothing)
     EXPECT_TRUE(PixelsOf(clLime).empty());
 }
 
-TEST_F(SurflixFixture, PutpixelUsesThePenColourOfTheLastMarker)
+TEST_F(SurflixFixture, PutpixelUsesThePenColorOfTheLastMarker)
 {
     Prepare(105, 105);
     surflix.slx_putpixel(0, 0, clLime);
@@ -265,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultyMappingCase{"Test",
                           [](TSurflix& s) {
                               std::vector<int> lower(200), upper(200);
-                              TColor colour = clLime;
-                              s.test(0, 0, colour, lower.data(), upper.data());
+                              TColor color = clLime;
+                              s.test(0, 0, color, lower.data(), upper.data());
                           },
                           "Invalid floating point operation", clGray},
         FaultyMappingCase{"Marker", [](TSurflix& s) { s.slx_putpixel(0, 0, clLime); },

@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(Surface, FirstLineOfTheWorkedExampleIsOneRowInTheTopColour)
+TEST_F(Surface, FirstLineOfTheWorkedExampleIsOneRowInTheTopColor)
 {
     PrepareFirstLine();
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
@@ -138,31 +138,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedSamples,
                                            FailedSampleCase{"1/(y+1.5)", {0, 1, 2, 3, 5}},
                                            FailedSampleCase{"y", {0, 1, 2, 3, 4, 5}}));
 
-TEST_F(Surface, TestPassesStrictlyAndTheTopColourWins)
+TEST_F(Surface, TestPassesStrictlyAndTheTopColorWins)
 {
     Prepare(105, 105);
     std::vector<int> lower(94), upper(94);
     float viewtan, viewangle, slant;
     surflix.slx_angleofview(viewtan, viewangle, slant, lower.data(), upper.data());
-    TColor colour = clWhite;
-    EXPECT_EQ(surflix.test(0, 0, colour, lower.data(), upper.data()), 1); // both checks pass
-    EXPECT_EQ(colour, clRed);
+    TColor color = clWhite;
+    EXPECT_EQ(surflix.test(0, 0, color, lower.data(), upper.data()), 1); // both checks pass
+    EXPECT_EQ(color, clRed);
     EXPECT_EQ(lower[51], 52);
     EXPECT_EQ(upper[51], 52);
-    colour = clWhite;
-    EXPECT_EQ(surflix.test(0, 0, colour, lower.data(), upper.data()), 0); // on both horizons
-    EXPECT_EQ(colour, clWhite);
-    EXPECT_EQ(surflix.test(0, -1, colour, lower.data(), upper.data()), 1); // below: the under side
-    EXPECT_EQ(colour, clPurple);
+    color = clWhite;
+    EXPECT_EQ(surflix.test(0, 0, color, lower.data(), upper.data()), 0); // on both horizons
+    EXPECT_EQ(color, clWhite);
+    EXPECT_EQ(surflix.test(0, -1, color, lower.data(), upper.data()), 1); // below: the under side
+    EXPECT_EQ(color, clPurple);
     EXPECT_EQ(lower[51], 62);
 
     surflix.Fslx_fun_transparentgraph = true;
-    colour = clWhite;
-    EXPECT_EQ(surflix.test(0, 0, colour, lower.data(), upper.data()), 1); // hidden but drawn
-    EXPECT_EQ(colour, clWhite);
-    EXPECT_EQ(surflix.test(-5.0f - 11.9f / 8.1f, 0, colour, lower.data(), upper.data()), 0); // column 0
-    EXPECT_EQ(surflix.test(5.0f + 1.0f / 8.1f, 0, colour, lower.data(), upper.data()), 0);   // column 94
-    EXPECT_EQ(colour, clWhite);
+    color = clWhite;
+    EXPECT_EQ(surflix.test(0, 0, color, lower.data(), upper.data()), 1); // hidden but drawn
+    EXPECT_EQ(color, clWhite);
+    EXPECT_EQ(surflix.test(-5.0f - 11.9f / 8.1f, 0, color, lower.data(), upper.data()), 0); // column 0
+    EXPECT_EQ(surflix.test(5.0f + 1.0f / 8.1f, 0, color, lower.data(), upper.data()), 0);   // column 94
+    EXPECT_EQ(color, clWhite);
 }
 
 TEST_F(Surface, TransparentModeAddsTheHiddenParts)

@@ -112,7 +112,7 @@ TEST_F(PlotMenuTest, EntriesTurnTheirSettingOnAndOffAndRedraw)
     }
 }
 
-TEST_F(PlotMenuTest, TheColourBarEntryHidesAndShowsTheBarOfAColouredPlot)
+TEST_F(PlotMenuTest, TheColorBarEntryHidesAndShowsTheBarOfAColoredPlot)
 {
     EnterFormula("sin(x)*sin(y)");
     Take(0);

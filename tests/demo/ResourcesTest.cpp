@@ -7,17 +7,17 @@
 #include <QProcess>
 #include <QSet>
 
-TEST(ApplicationIconTest, Is32By32InAtMost16Colours)
+TEST(ApplicationIconTest, Is32By32InAtMost16Colors)
 {
     const QIcon icon = ApplicationIcon();
     ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
     const QImage image = icon.pixmap(32, 32).toImage();
-    QSet<QRgb> colours;
+    QSet<QRgb> colors;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            colours << image.pixel(x, y);
-    EXPECT_LE(colours.size(), 16);
-    EXPECT_GT(colours.size(), 2);
+            colors << image.pixel(x, y);
+    EXPECT_LE(colors.size(), 16);
+    EXPECT_GT(colors.size(), 2);
 }
 
 // The Windows executable carries the same picture as the window icon.

@@ -73,7 +73,7 @@ TEST_P(FormLoading, AControlWhoseFormStoresNothingHasZerosAtRunTime)
     EXPECT_EQ(NonZeroPropertyNames(*surflix), QStringList{});
 }
 
-TEST_P(FormLoading, StoredValuesComeBackExactlyColoursByIdentifier)
+TEST_P(FormLoading, StoredValuesComeBackExactlyColorsByIdentifier)
 {
     auto builder = GetParam().make();
     const auto form = Load(*builder, DemonstrationForm());

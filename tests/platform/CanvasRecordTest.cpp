@@ -256,7 +256,7 @@ TEST(CanvasRecord, AnOffsetMovesThePixelShapesItKeeps)
     }
 }
 
-TEST(CanvasRecord, KeepsTextsWithTheirColourAndASolidBackgroundBeforeThem)
+TEST(CanvasRecord, KeepsTextsWithTheirColorAndASolidBackgroundBeforeThem)
 {
     RecordedBitmap recorded(QSize(60, 30));
     TCanvas* canvas = recorded.canvas;

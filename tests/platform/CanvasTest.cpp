@@ -98,7 +98,7 @@ protected:
     PixelSet background;
 };
 
-TEST_F(TextOutTest, ClearBrushSetsOnlyFontColouredPixelsAndKeepsTheBackground)
+TEST_F(TextOutTest, ClearBrushSetsOnlyFontColoredPixelsAndKeepsTheBackground)
 {
     canvas->TextOut(5, 5, "-3.14");
     EXPECT_FALSE(Ink().empty());

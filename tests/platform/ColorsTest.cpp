@@ -36,7 +36,7 @@ TEST(Colors, EveryTwentyFourBitValueRoundTrips)
     }
 }
 
-TEST(Colors, IdentifiersNameTheColours)
+TEST(Colors, IdentifiersNameTheColors)
 {
     const std::pair<const char*, TColor> named[] = {
         {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen},   {"clOlive", clOlive},

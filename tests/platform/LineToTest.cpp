@@ -47,7 +47,7 @@ TEST(LineTo, SetsExactlyThePixelsOfStraightAndDiagonalLines)
         EXPECT_EQ(DrawLine(c.from, c.to), c.expected) << c.name;
 }
 
-TEST(LineTo, DrawsInPenColourAndMovesThePenToTheEnd)
+TEST(LineTo, DrawsInPenColorAndMovesThePenToTheEnd)
 {
     TBitmap bitmap(10, 10);
     Fill(bitmap, clWhite);

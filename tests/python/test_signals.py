@@ -151,7 +151,7 @@ def test_every_published_setting_has_its_setter_and_reads_back_what_set_property
         assert fresh.property(name) == value, name
 
 
-def test_a_colour_set_from_python_draws_in_that_colour():
+def test_a_color_set_from_python_draws_in_that_color():
     control = make_control()
     control.set_slx_drawaxises(False)
     control.set_slx_drawnumbers(False)
@@ -161,8 +161,8 @@ def test_a_colour_set_from_python_draws_in_that_colour():
     assert control.slx_drawfromfunction("x") == 0
     from conftest import picture
 
-    colours = set(np.unique(picture(control)).tolist())
-    assert colours <= {0xFF000000, 0xFF00FF00, 0xFF0000FF} and 0xFF00FF00 in colours
+    colors = set(np.unique(picture(control)).tolist())
+    assert colors <= {0xFF000000, 0xFF00FF00, 0xFF0000FF} and 0xFF00FF00 in colors
     with pytest.raises(OverflowError):
         control.set_slx_cl_topcolor(1 << 40)
 

@@ -122,12 +122,12 @@ protected:
         return count;
     }
 
-    bool HasPixelOf(TColor colour)
+    bool HasPixelOf(TColor color)
     {
         const TBitmap& bitmap = Bitmap();
         for (int y = 0; y < bitmap.Height(); ++y)
             for (int x = 0; x < bitmap.Width(); ++x)
-                if (bitmap.Pixel(x, y) == colour)
+                if (bitmap.Pixel(x, y) == color)
                     return true;
         return false;
     }

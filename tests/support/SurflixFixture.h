@@ -45,7 +45,7 @@ protected:
     TColor PixelAt(int x, int y) { return surflix.Picture()->Bitmap()->Pixel(x, y); }
 
     // Every pixel of the given colour.
-    PixelSet PixelsOf(TColor colour) { return ::PixelsOf(*surflix.Picture()->Bitmap(), colour); }
+    PixelSet PixelsOf(TColor color) { return ::PixelsOf(*surflix.Picture()->Bitmap(), color); }
 
     // Every pixel that differs from the background.
     PixelSet DrawnPixels() { return PixelsNotOf(*surflix.Picture()->Bitmap(), surflix.Fslx_cl_canvascolor); }

@@ -15,12 +15,12 @@ int Fail(const char* reason)
     return 1;
 }
 
-int CountPixels(const TBitmap& bitmap, TColor colour)
+int CountPixels(const TBitmap& bitmap, TColor color)
 {
     int count = 0;
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x)
-            count += bitmap.Pixel(x, y) == colour;
+            count += bitmap.Pixel(x, y) == color;
     return count;
 }
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-struct ColourBarLayout {
+struct ColorBarLayout {
     int band;   // the columns the bar takes right of the plot area, its gap to the plot included
     QRect strip;
     struct Label {
@@ -28,5 +28,5 @@ struct ColourBarLayout {
 // its band starting at column `left`; none where it would not fit: a band wider than a quarter
 // of the picture, labels that cannot stand a line apart inside it two or more at a time, an
 // empty or non-finite range, or places beyond the widest widget.
-std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, int bottom, int left, QSize size,
+std::optional<ColorBarLayout> LayOutColorBar(float low, float high, int top, int bottom, int left, QSize size,
                                                const std::function<QSize(const QString&)>& textSize);

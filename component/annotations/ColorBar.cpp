@@ -1,4 +1,4 @@
-#include "ColourBar.h"
+#include "ColorBar.h"
 
 #include "ScreenMapping.h"
 #include "Surflix.h"
@@ -21,7 +21,7 @@ int rowOf(double value, float low, float high, int top, int bottom)
 }
 } // namespace
 
-std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, int bottom, int left, QSize size,
+std::optional<ColorBarLayout> LayOutColorBar(float low, float high, int top, int bottom, int left, QSize size,
                                                const std::function<QSize(const QString&)>& textSize)
 {
     // Rows and columns beyond the widest widget come of margins that every plot refuses; no bar
@@ -47,7 +47,7 @@ std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, i
         }
         if (!apart || aboveBottom >= size.height())
             continue;
-        std::vector<ColourBarLayout::Label> labels;
+        std::vector<ColorBarLayout::Label> labels;
         int widest = 0;
         for (auto tick = ticks.rbegin(); tick != ticks.rend(); ++tick) {
             const int row = rowOf(tick->value, low, high, top, bottom);
@@ -59,8 +59,8 @@ std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, i
         const int band = barGap + stripWidth + markLength + labelGap + widest + rightPad;
         if (band > size.width() / 4)
             return std::nullopt;
-        ColourBarLayout bar{band, QRect(left + barGap, top, stripWidth, bottom - top + 1), {}};
-        for (ColourBarLayout::Label& label : labels)
+        ColorBarLayout bar{band, QRect(left + barGap, top, stripWidth, bottom - top + 1), {}};
+        for (ColorBarLayout::Label& label : labels)
             label.box.moveLeft(bar.strip.right() + 1 + markLength + labelGap);
         bar.labels = std::move(labels);
         return bar;
@@ -68,51 +68,51 @@ std::optional<ColourBarLayout> LayOutColourBar(float low, float high, int top, i
     return std::nullopt;
 }
 
-std::optional<ColourBarLayout> TSurflix::colourbarlayout(int left)
+std::optional<ColorBarLayout> TSurflix::colorbarlayout(int left)
 {
     if (!Fslx_colorbyheight || Fslx_colorbar != ColorMaps::cbBeside)
         return std::nullopt;
     const TCanvas* canvas = Canvas();
-    return LayOutColourBar(Fslx_drawymin, Fslx_drawymax, Ftop, Fbottom, left, QSize(Width(), Height()),
+    return LayOutColorBar(Fslx_drawymin, Fslx_drawymax, Ftop, Fbottom, left, QSize(Width(), Height()),
                            [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
 }
 
-std::optional<ColourBarLayout> TSurflix::showncolourbar()
+std::optional<ColorBarLayout> TSurflix::showncolorbar()
 {
     // The band that the plot area left free inside the picture, which the ranges may since
     // have outgrown.
     const long long reserved = std::min<long long>(Width(), static_cast<long long>(Width()) - Fslx_graphmargin) - Fright;
-    std::optional<ColourBarLayout> bar = colourbarlayout(Fright);
+    std::optional<ColorBarLayout> bar = colorbarlayout(Fright);
     if (bar && bar->band > reserved)
         bar.reset();
     return bar;
 }
 
-void TSurflix::colourbar()
+void TSurflix::colorbar()
 {
-    const std::optional<ColourBarLayout> bar = showncolourbar();
+    const std::optional<ColorBarLayout> bar = showncolorbar();
     if (!bar)
         return;
-    const ColorMaps::HeightColours colours = *heightcolours(); // there is a bar only while colouring by height
+    const ColorMaps::HeightColors colors = *heightcolors(); // there is a bar only while colouring by height
     TCanvas* canvas = Canvas();
     const TColor brush = canvas->Brush.Color;
     const QRect strip = bar->strip;
     // Each row in the colour of the height at its middle; rows of one colour in one fill.
     const double perRow = (static_cast<double>(Fslx_drawymax) - Fslx_drawymin) / strip.height();
-    const auto colourOfRow = [&](int row) {
-        return colours.top(static_cast<float>(Fslx_drawymax - (row - strip.top() + 0.5) * perRow));
+    const auto colorOfRow = [&](int row) {
+        return colors.top(static_cast<float>(Fslx_drawymax - (row - strip.top() + 0.5) * perRow));
     };
     for (int row = strip.top(); row <= strip.bottom();) {
-        const TColor colour = colourOfRow(row);
+        const TColor color = colorOfRow(row);
         int end = row + 1;
-        while (end <= strip.bottom() && colourOfRow(end) == colour)
+        while (end <= strip.bottom() && colorOfRow(end) == color)
             ++end;
-        canvas->Brush.Color = colour;
+        canvas->Brush.Color = color;
         canvas->FillRect({strip.left(), row, strip.right() + 1, end});
         row = end;
     }
     canvas->Brush.Color = brush;
-    for (const ColourBarLayout::Label& label : bar->labels) {
+    for (const ColorBarLayout::Label& label : bar->labels) {
         drawsegment(pencanvas(Fslx_cl_axisescolor), PixelCentred({strip.right() + 1, label.row}),
                     PixelCentred({strip.right() + 1 + markLength, label.row}));
         textat(label.box.topLeft(), label.text.toUtf8().constData(), Fslx_cl_grtextcolor);

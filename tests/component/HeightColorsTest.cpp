@@ -1,6 +1,6 @@
 // Colour by height: the maps' tables, the mapping of heights onto them, the mesh and the
 // markers drawn in them, and the colour bar beside them.
-#include "ColourBar.h"
+#include "ColorBar.h"
 #include "SurflixFixture.h"
 
 #include <QTemporaryDir>
@@ -11,16 +11,16 @@
 #include <set>
 
 namespace {
-QRgb rgbAt(TColor colour)
+QRgb rgbAt(TColor color)
 {
-    return ToRgb(colour) & 0xFFFFFF;
+    return ToRgb(color) & 0xFFFFFF;
 }
 
 // The bin of `table` holding `colour`, if any.
-std::optional<std::size_t> binOf(const ColorMaps::ColorTable& table, TColor colour)
+std::optional<std::size_t> binOf(const ColorMaps::ColorTable& table, TColor color)
 {
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i] == colour)
+        if (table[i] == color)
             return i;
     return std::nullopt;
 }
@@ -31,7 +31,7 @@ std::optional<std::size_t> binOf(const ColorMaps::ColorTable& table, TColor colo
 // pixels in ten must show exactly the picked value's colour.
 void ExpectPickedPixelsShowTheirHeights(TSurflix& surflix, const std::function<TColor(int, int)>& pixelAt)
 {
-    const ColorMaps::HeightColours colours(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
+    const ColorMaps::HeightColors colors(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
     int checked = 0, exact = 0;
     for (int Y = 0; Y < surflix.Height(); Y += 7)
         for (int X = 0; X < surflix.Width(); X += 7) {
@@ -48,7 +48,7 @@ void ExpectPickedPixelsShowTheirHeights(TSurflix& surflix, const std::function<T
                 || shown == surflix.Fslx_cl_axisescolor)
                 continue;
             ASSERT_TRUE(bin) << "pixel " << pick->X << "," << pick->Y << " is in no colour of the map: " << std::hex << shown;
-            const std::size_t expected = colours.indexOf(pick->Values[2]);
+            const std::size_t expected = colors.indexOf(pick->Values[2]);
             EXPECT_LE(std::max(*bin, expected) - std::min(*bin, expected), 5u)
                 << "pixel " << pick->X << "," << pick->Y << " value " << pick->Values[2];
             exact += *bin == expected;
@@ -106,7 +106,7 @@ TEST(ColorMaps, TheDivergingMapIsPaleInTheMiddle)
     EXPECT_LT(middle.saturation(), 60);
 }
 
-TEST(ColorMaps, TheUnderSideIsTheSameColourDarker)
+TEST(ColorMaps, TheUnderSideIsTheSameColorDarker)
 {
     for (const TColorMap map : {ColorMaps::viridis, ColorMaps::cividis, ColorMaps::coolwarm})
         for (std::size_t i = 0; i < ColorMaps::colorCount; ++i) {
@@ -118,9 +118,9 @@ TEST(ColorMaps, TheUnderSideIsTheSameColourDarker)
         }
 }
 
-TEST(HeightColours, HeightsFillTheRangeInEqualBinsAndClampOutside)
+TEST(HeightColors, HeightsFillTheRangeInEqualBinsAndClampOutside)
 {
-    const ColorMaps::HeightColours colours(ColorMaps::viridis, -4, 4);
+    const ColorMaps::HeightColors colors(ColorMaps::viridis, -4, 4);
     const struct {
         float height;
         std::size_t bin;
@@ -129,12 +129,12 @@ TEST(HeightColours, HeightsFillTheRangeInEqualBinsAndClampOutside)
         {-100, 0}, {100, 255}, {std::numeric_limits<float>::infinity(), 255}, {std::nanf(""), 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(colours.indexOf(c.height), c.bin) << c.height;
-    EXPECT_EQ(colours.top(0), ColorMaps::TableOf(ColorMaps::viridis)[128]);
-    EXPECT_EQ(colours.under(0), ColorMaps::UnderSideTableOf(ColorMaps::viridis)[128]);
+        EXPECT_EQ(colors.indexOf(c.height), c.bin) << c.height;
+    EXPECT_EQ(colors.top(0), ColorMaps::TableOf(ColorMaps::viridis)[128]);
+    EXPECT_EQ(colors.under(0), ColorMaps::UnderSideTableOf(ColorMaps::viridis)[128]);
 }
 
-class ColourByHeight : public SurflixFixture {
+class ColorByHeight : public SurflixFixture {
 protected:
     void PlotSine(TColorMap map = ColorMaps::viridis)
     {
@@ -145,25 +145,25 @@ protected:
         ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     }
 
-    std::set<TColor> ColoursDrawn()
+    std::set<TColor> ColorsDrawn()
     {
-        std::set<TColor> colours;
+        std::set<TColor> colors;
         const TBitmap& bitmap = *surflix.Picture()->Bitmap();
         for (int y = 0; y < bitmap.Height(); ++y)
             for (int x = 0; x < bitmap.Width(); ++x)
-                colours.insert(bitmap.Pixel(x, y));
-        return colours;
+                colors.insert(bitmap.Pixel(x, y));
+        return colors;
     }
 };
 
-TEST_F(ColourByHeight, APickedPixelShowsTheColourOfItsHeight)
+TEST_F(ColorByHeight, APickedPixelShowsTheColorOfItsHeight)
 {
     PlotSine();
     ExpectPickedPixelsShowTheirHeights(surflix, [this](int x, int y) { return PixelAt(x, y); });
 }
 
 // A grid from memory goes through the same mesh, and so takes the same colours.
-TEST_F(ColourByHeight, AGridIsColouredAsAFormulaIs)
+TEST_F(ColorByHeight, AGridIsColoredAsAFormulaIs)
 {
     Prepare(559, 340);
     surflix.Fslx_colorbyheight = true;
@@ -175,39 +175,39 @@ TEST_F(ColourByHeight, AGridIsColouredAsAFormulaIs)
                 std::sin(std::lerp(surflix.Fslx_drawzmin, surflix.Fslx_drawzmax, row / double(nodes - 1)))
                 * std::sin(std::lerp(surflix.Fslx_drawxmin, surflix.Fslx_drawxmax, column / double(nodes - 1))));
     ASSERT_EQ(surflix.slx_drawfromgrid(heights, nodes, nodes), 0);
-    EXPECT_GE(ColoursDrawn().size(), 50u);
+    EXPECT_GE(ColorsDrawn().size(), 50u);
     ExpectPickedPixelsShowTheirHeights(surflix, [this](int x, int y) { return PixelAt(x, y); });
 }
 
 // How many of the colours drawn come from one table, and how many at least: every colour drawn,
 // the under side's darker map, the map chosen.
-struct ColoursDrawnCase {
+struct ColorsDrawnCase {
     const char* name;
     TColorMap map;
     const ColorMaps::ColorTable& (*from)(TColorMap); // null: every colour drawn counts
     std::size_t atLeast;
 };
 
-class ColoursDrawnFrom : public ColourByHeight, public ::testing::WithParamInterface<ColoursDrawnCase> {};
+class ColorsDrawnFrom : public ColorByHeight, public ::testing::WithParamInterface<ColorsDrawnCase> {};
 
-TEST_P(ColoursDrawnFrom, TheirTable)
+TEST_P(ColorsDrawnFrom, TheirTable)
 {
-    const ColoursDrawnCase& c = GetParam();
+    const ColorsDrawnCase& c = GetParam();
     PlotSine(c.map);
     std::size_t counted = 0;
-    for (const TColor colour : ColoursDrawn())
-        counted += !c.from || binOf(c.from(c.map), colour).has_value();
+    for (const TColor color : ColorsDrawn())
+        counted += !c.from || binOf(c.from(c.map), color).has_value();
     EXPECT_GE(counted, c.atLeast);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Maps, ColoursDrawnFrom,
-    ::testing::Values(ColoursDrawnCase{"ManyColours", ColorMaps::viridis, nullptr, 50},
-                      ColoursDrawnCase{"TheUnderSideDarker", ColorMaps::viridis, ColorMaps::UnderSideTableOf, 11},
-                      ColoursDrawnCase{"TheMapChosen", ColorMaps::coolwarm, ColorMaps::TableOf, 30}),
+    Maps, ColorsDrawnFrom,
+    ::testing::Values(ColorsDrawnCase{"ManyColors", ColorMaps::viridis, nullptr, 50},
+                      ColorsDrawnCase{"TheUnderSideDarker", ColorMaps::viridis, ColorMaps::UnderSideTableOf, 11},
+                      ColorsDrawnCase{"TheMapChosen", ColorMaps::coolwarm, ColorMaps::TableOf, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ColourByHeight, PointMarkersTakeTheColourOfTheirHeight)
+TEST_F(ColorByHeight, PointMarkersTakeTheColorOfTheirHeight)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("points.txt").toStdString();
@@ -221,7 +221,7 @@ TEST_F(ColourByHeight, PointMarkersTakeTheColourOfTheirHeight)
     const ColorMaps::ColorTable& table = ColorMaps::TableOf(ColorMaps::viridis);
     const struct {
         float height;
-        TColor colour;
+        TColor color;
     } cases[] = {{-4, table[0]}, {0, table[128]}, {3.99f, table[255]}};
     for (const auto& c : cases) {
         bool found = false;
@@ -229,7 +229,7 @@ TEST_F(ColourByHeight, PointMarkersTakeTheColourOfTheirHeight)
             for (int X = 0; X < 105 && !found; ++X)
                 if (const std::optional<TPick> pick = surflix.slx_pick(X, Y);
                     pick && pick->Values[2] == c.height && pick->X == X && pick->Y == Y) {
-                    EXPECT_EQ(PixelAt(X, Y), c.colour) << c.height;
+                    EXPECT_EQ(PixelAt(X, Y), c.color) << c.height;
                     found = true;
                 }
         EXPECT_TRUE(found) << c.height;
@@ -238,7 +238,7 @@ TEST_F(ColourByHeight, PointMarkersTakeTheColourOfTheirHeight)
 
 // The colour bar shows the map from its low end at the plot area's bottom to its high end at
 // the top, in a band right of the plot area that the mesh never reaches.
-TEST_F(ColourByHeight, TheColourBarStandsBesideThePlotArea)
+TEST_F(ColorByHeight, TheColorBarStandsBesideThePlotArea)
 {
     PlotSine();
     const TBitmap& bitmap = *surflix.Picture()->Bitmap();
@@ -277,7 +277,7 @@ TEST_F(ColourByHeight, TheColourBarStandsBesideThePlotArea)
 
 // Where the bar would take more than a quarter of the picture it is left out, and the plot
 // is the one drawn without it; turned off, it is left out too.
-TEST_F(ColourByHeight, TheColourBarGivesWayOnASmallPictureOrWhenHidden)
+TEST_F(ColorByHeight, TheColorBarGivesWayOnASmallPictureOrWhenHidden)
 {
     Prepare(559, 340);
     const auto plot = [](int width, int height, TColorBar bar) {
@@ -300,18 +300,18 @@ TEST_F(ColourByHeight, TheColourBarGivesWayOnASmallPictureOrWhenHidden)
     EXPECT_NE(hidden, beside);
 }
 
-TEST(ColourBarLayout, LabelsStandApartInsideThePictureAtRoundNumbers)
+TEST(ColorBarLayout, LabelsStandApartInsideThePictureAtRoundNumbers)
 {
     // Seven pixels a character, thirteen high.
     const auto textSize = [](const QString& text) { return QSize(7 * text.size(), 13); };
-    const std::optional<ColourBarLayout> bar = LayOutColourBar(-4, 4, 12, 328, 400, QSize(559, 340), textSize);
+    const std::optional<ColorBarLayout> bar = LayOutColorBar(-4, 4, 12, 328, 400, QSize(559, 340), textSize);
     ASSERT_TRUE(bar);
     ASSERT_GE(bar->labels.size(), 2u);
     EXPECT_EQ(bar->strip.top(), 12);
     EXPECT_EQ(bar->strip.bottom(), 328);
     EXPECT_GT(bar->strip.left(), 400);
     for (std::size_t i = 0; i < bar->labels.size(); ++i) {
-        const ColourBarLayout::Label& label = bar->labels[i];
+        const ColorBarLayout::Label& label = bar->labels[i];
         EXPECT_TRUE(QRect(0, 0, 559, 340).contains(label.box)) << label.text.toStdString();
         EXPECT_GT(label.box.left(), bar->strip.right());
         EXPECT_LE(label.box.right(), 400 + bar->band) << "inside the band";
@@ -333,5 +333,5 @@ TEST(ColourBarLayout, LabelsStandApartInsideThePictureAtRoundNumbers)
         {"no rows", -4, 4, 30, 12, QSize(559, 340)},
     };
     for (const auto& c : none)
-        EXPECT_FALSE(LayOutColourBar(c.low, c.high, c.top, c.bottom, 400, c.size, textSize)) << c.why;
+        EXPECT_FALSE(LayOutColorBar(c.low, c.high, c.top, c.bottom, 400, c.size, textSize)) << c.why;
 }
