@@ -419,8 +419,9 @@ void bin(int begin, int end, int rowsPerBand, int bands, RowsOf rowsOf, std::vec
         const auto [top, bottom] = rowsOf(i);
         if (!(bottom >= 0 && top < static_cast<float>(rowsPerBand) * bands))
             return false;
-        first = std::max(0, static_cast<int>(std::floor(std::max(top, 0.0f))) / rowsPerBand);
-        last = std::min(bands - 1, static_cast<int>(std::floor(std::min(bottom, static_cast<float>(rowsPerBand) * bands))) / rowsPerBand);
+        // Both rows are at least 0 here, where the conversion's truncation is the floor.
+        first = std::max(0, static_cast<int>(std::max(top, 0.0f)) / rowsPerBand);
+        last = std::min(bands - 1, static_cast<int>(std::min(bottom, static_cast<float>(rowsPerBand) * bands)) / rowsPerBand);
         return true;
     };
     // Each item's bands, taken once for both passes; last < first for an item that reaches none.

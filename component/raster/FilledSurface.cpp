@@ -293,7 +293,8 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
     const DepthBuffer& depths = depth.picture->depths;
     const auto pixelOf = [&](const ScreenNode& node, int& column, int& row) {
         // Compared before the conversion: a node far off the picture lies beyond the int range.
-        const float x = std::floor(node.x), y = std::floor(node.y);
+        // Within the picture the conversion's truncation is the floor.
+        const float x = node.x, y = node.y;
         if (!node.valid || !(x >= 0) || !(y >= 0) || x >= depths.width() || y >= depths.height())
             return false;
         column = static_cast<int>(x);

@@ -31,10 +31,9 @@ public:
     // than the rounding of the surface to pixel centres explains.
     bool seen(float x, float y, float depth) const
     {
-        const float fx = std::floor(x), fy = std::floor(y);
-        if (!(fx >= 0 && fy >= 0 && fx < depths_.width() && fy < depths_.height()))
+        int column, row;
+        if (!pixelOf(x, y, column, row))
             return true;
-        const int column = static_cast<int>(fx), row = static_cast<int>(fy);
         const float nearest = depths_.at(column, row);
         if (nearest == DepthBuffer::farthest || depth + 1.0f >= nearest)
             return true; // within the least allowance
@@ -46,10 +45,10 @@ public:
     // Whether the upper side is seen at the pixel of (x, y); where no surface is, the upper.
     bool upperSideAt(float x, float y) const
     {
-        const float fx = std::floor(x), fy = std::floor(y);
-        if (!(fx >= 0 && fy >= 0 && fx < depths_.width() && fy < depths_.height()))
+        int column, row;
+        if (!pixelOf(x, y, column, row))
             return true;
-        return sides_[static_cast<std::size_t>(fy) * depths_.width() + static_cast<std::size_t>(fx)] != underSeen;
+        return sides_[static_cast<std::size_t>(row) * depths_.width() + static_cast<std::size_t>(column)] != underSeen;
     }
 
     // The parts of the straight line from a to b (positions and depths) that are seen, each
@@ -76,6 +75,18 @@ public:
     }
 
 private:
+    // The pixel of the picture that (x, y) lies in, if any. Compared before the conversion (a
+    // position may lie beyond the int range, or be no number); within the picture the
+    // conversion's truncation is the floor.
+    bool pixelOf(float x, float y, int& column, int& row) const
+    {
+        if (!(x >= 0 && y >= 0 && x < depths_.width() && y < depths_.height()))
+            return false;
+        column = static_cast<int>(x);
+        row = static_cast<int>(y);
+        return true;
+    }
+
     // A segment longer than this many pixels reaches far beyond any picture.
     static constexpr int maxSteps = 1 << 16;
 
