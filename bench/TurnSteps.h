@@ -10,8 +10,8 @@
 
 inline void RunTurnSteps(benchmark::State& state, TSurflix& surflix)
 {
-    surflix.Fslx_azimuth = 30;
-    surflix.Fslx_tilt = 10;
+    surflix.set_slx_azimuth(30);
+    surflix.set_slx_tilt(10);
     surflix.slx_drawfromfunction(demonstrationFormulas[0]);
     SurfaceExplorer explorer(&surflix);
     double direction = 1;

@@ -22,10 +22,10 @@ void BM_FilledGrid(benchmark::State& state)
     else
         surflix.resize(1920, 1080);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
-    surflix.Fslx_colorbyheight = true;
-    surflix.Fslx_azimuth = 30;
-    surflix.Fslx_tilt = 20;
+    surflix.set_slx_surfacestyle(SurfaceStyles::ssFilled);
+    surflix.set_slx_colorbyheight(true);
+    surflix.set_slx_azimuth(30);
+    surflix.set_slx_tilt(20);
     surflix.slx_cleargraph();
     const std::vector<float> heights = sineGrid(n);
     for (auto _ : state) {
@@ -43,7 +43,7 @@ void BM_FilledPlot(benchmark::State& state)
     TSurflix surflix;
     surflix.resize(559, 340);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_surfacestyle = state.range(0) ? SurfaceStyles::ssFilledWire : SurfaceStyles::ssFilled;
+    surflix.set_slx_surfacestyle(state.range(0) ? SurfaceStyles::ssFilledWire : SurfaceStyles::ssFilled);
     surflix.slx_cleargraph();
     for (auto _ : state) {
         surflix.slx_cleargraph();
@@ -58,7 +58,7 @@ void BM_FilledTurnStep(benchmark::State& state)
     TSurflix surflix;
     surflix.resize(559, 340);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    surflix.set_slx_surfacestyle(SurfaceStyles::ssFilled);
     surflix.slx_cleargraph();
     RunTurnSteps(state, surflix);
 }

@@ -26,7 +26,7 @@ void BM_Plot(benchmark::State& state)
 {
     TSurflix surflix;
     prepare(surflix);
-    surflix.Fslx_colorbyheight = state.range(1) != 0;
+    surflix.set_slx_colorbyheight(state.range(1) != 0);
     const char* formula = demonstrationFormulas[state.range(0)];
     for (auto _ : state) {
         surflix.slx_cleargraph();
@@ -66,8 +66,8 @@ void BM_PlotTurned(benchmark::State& state)
 {
     TSurflix surflix;
     prepare(surflix);
-    surflix.Fslx_azimuth = 150;
-    surflix.Fslx_tilt = 15;
+    surflix.set_slx_azimuth(150);
+    surflix.set_slx_tilt(15);
     const char* formula = demonstrationFormulas[state.range(0)];
     for (auto _ : state) {
         surflix.slx_cleargraph();
@@ -101,12 +101,12 @@ void plotScaled(benchmark::State& state, float azimuth, float tilt)
     TSurflix surflix;
     surflix.resize(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_azimuth = azimuth;
-    surflix.Fslx_tilt = tilt;
+    surflix.set_slx_azimuth(azimuth);
+    surflix.set_slx_tilt(tilt);
     const auto finer = static_cast<float>(state.range(3));
-    surflix.Fslx_fun_xlinestep /= finer;
-    surflix.Fslx_fun_zlinestep /= finer;
-    surflix.Fslx_fun_step /= finer;
+    surflix.set_slx_fun_xlinestep(surflix.slx_fun_xlinestep() / finer);
+    surflix.set_slx_fun_zlinestep(surflix.slx_fun_zlinestep() / finer);
+    surflix.set_slx_fun_step(surflix.slx_fun_step() / finer);
     const char* formula = demonstrationFormulas[state.range(0)];
     for (auto _ : state) {
         surflix.slx_cleargraph();

@@ -251,7 +251,7 @@ void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QText
     TSurflix surflix;
     surflix.resize(job.size);
     // A plot of a million points spends a sixth of its time recording them for picking.
-    surflix.Fpicks.SetKeeping(!job.picks.empty());
+    surflix.slx_keeppicks(!job.picks.empty());
     // Pictures at another resolution are drawn again from the record of the plot's shapes.
     const bool redrawn = job.scale != 1 || IsVectorFormat(job.format);
     if (redrawn) // a vector file's images at twice the picture's resolution

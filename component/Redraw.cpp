@@ -128,7 +128,7 @@ void TSurflix::clearkeepingrecord()
 
 void TSurflix::startplot()
 {
-    if (!Fslx_autoredraw || overlay_ || addingplot_)
+    if (!slx_autoredraw() || overlay_ || addingplot_)
         return;
     const TBitmap* bitmap = Picture()->Bitmap();
     if (bitmap && (bitmap->Width() != Width() || bitmap->Height() != Height()))

@@ -9,6 +9,7 @@
 #include "PixelSet.h"
 #include "Presets.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -149,13 +150,13 @@ void fuzzPrimitives(FuzzedDataProvider& data)
     TSurflix surflix;
     surflix.resize(data.ConsumeIntegralInRange(1, 48), data.ConsumeIntegralInRange(1, 36));
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_cl_canvascolor = clWhite;
+    SurflixAccess(surflix).Fslx_cl_canvascolor = clWhite;
     if (data.ConsumeBool()) {
-        surflix.Fslx_graphmargin = coordinate(data);
-        surflix.Fslx_realxmin = planeValue(data);
-        surflix.Fslx_realxmax = planeValue(data);
-        surflix.Fslx_drawymin = planeValue(data);
-        surflix.Fslx_drawymax = planeValue(data);
+        SurflixAccess(surflix).Fslx_graphmargin = coordinate(data);
+        SurflixAccess(surflix).Fslx_realxmin = planeValue(data);
+        SurflixAccess(surflix).Fslx_realxmax = planeValue(data);
+        SurflixAccess(surflix).Fslx_drawymin = planeValue(data);
+        SurflixAccess(surflix).Fslx_drawymax = planeValue(data);
     }
     surflix.slx_cleargraph();
     TBitmap& bitmap = *surflix.Picture()->Bitmap();
@@ -176,7 +177,7 @@ void fuzzPrimitives(FuzzedDataProvider& data)
             break;
         }
         case 1: {
-            surflix.Fslx_pointtype = data.ConsumeBool() ? data.ConsumeIntegralInRange(-1, 7) : data.ConsumeIntegral<int>();
+            SurflixAccess(surflix).Fslx_pointtype = data.ConsumeBool() ? data.ConsumeIntegralInRange(-1, 7) : data.ConsumeIntegral<int>();
             const float x = planeValue(data), y = planeValue(data);
             const Converted centre = convert(surflix, x, y);
             const bool raised = raises([&] { surflix.slx_putpixel(x, y, color); });

@@ -11,6 +11,7 @@
 #include "PointReader.h"
 #include "Presets.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -112,30 +113,30 @@ struct Settings {
     {
         s.resize(width, height);
         ApplyDemonstrationValues(s);
-        s.Fslx_graphmargin = margin;
-        s.Fslx_colorbyheight = flags[0];
-        s.Fslx_ticks = flags[1];
-        s.Fslx_drawaxises = flags[2];
-        s.Fslx_drawnumbers = flags[3];
-        s.Fslx_axisesoverdraw = flags[4];
-        s.Fslx_fun_transparentgraph = flags[5];
-        s.Fslx_fun_drawhorizlines = !flags[6];
-        s.Fslx_fun_drawvertlines = !flags[7];
-        s.Fslx_pointfun_autosize = flags[8];
-        s.Fslx_fun_linedraw = flags[9];
-        s.Fslx_colormap = map;
-        s.Fslx_colorbar = bar;
-        s.Fslx_surfacestyle = style;
-        s.Fslx_lighting = lighting;
-        s.Fslx_azimuth = azimuth;
-        s.Fslx_tilt = tilt;
+        SurflixAccess(s).Fslx_graphmargin = margin;
+        SurflixAccess(s).Fslx_colorbyheight = flags[0];
+        SurflixAccess(s).Fslx_ticks = flags[1];
+        SurflixAccess(s).Fslx_drawaxises = flags[2];
+        SurflixAccess(s).Fslx_drawnumbers = flags[3];
+        SurflixAccess(s).Fslx_axisesoverdraw = flags[4];
+        SurflixAccess(s).Fslx_fun_transparentgraph = flags[5];
+        SurflixAccess(s).Fslx_fun_drawhorizlines = !flags[6];
+        SurflixAccess(s).Fslx_fun_drawvertlines = !flags[7];
+        SurflixAccess(s).Fslx_pointfun_autosize = flags[8];
+        SurflixAccess(s).Fslx_fun_linedraw = flags[9];
+        SurflixAccess(s).Fslx_colormap = map;
+        SurflixAccess(s).Fslx_colorbar = bar;
+        SurflixAccess(s).Fslx_surfacestyle = style;
+        SurflixAccess(s).Fslx_lighting = lighting;
+        SurflixAccess(s).Fslx_azimuth = azimuth;
+        SurflixAccess(s).Fslx_tilt = tilt;
         if (ranges) {
-            s.Fslx_drawymin = ymin;
-            s.Fslx_drawymax = ymax;
+            SurflixAccess(s).Fslx_drawymin = ymin;
+            SurflixAccess(s).Fslx_drawymax = ymax;
         }
-        s.Fslx_xtitle = titles[0];
-        s.Fslx_ytitle = titles[1];
-        s.Fslx_ztitle = titles[2];
+        SurflixAccess(s).Fslx_xtitle = titles[0];
+        SurflixAccess(s).Fslx_ytitle = titles[1];
+        SurflixAccess(s).Fslx_ztitle = titles[2];
         s.slx_cleargraph();
     }
 };

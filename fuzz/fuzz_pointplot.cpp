@@ -10,6 +10,7 @@
 #include "Presets.h"
 #include "StreamPointReader.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,7 +65,7 @@ std::vector<PointTriple> readReference(const char* path)
 
 PixelSet drawnPixels(TSurflix& surflix)
 {
-    return PixelsNotOf(*surflix.Picture()->Bitmap(), surflix.Fslx_cl_canvascolor);
+    return PixelsNotOf(*surflix.Picture()->Bitmap(), SurflixAccess(surflix).Fslx_cl_canvascolor);
 }
 
 // A small control with the demonstration's values that has drawn something before.
@@ -74,7 +75,7 @@ void prepare(TSurflix& surflix)
     ApplyDemonstrationValues(surflix);
     surflix.slx_cleargraph();
     surflix.Flastdrawn = TSurflix::drawnFormula;
-    surflix.Flastsource = "sin(x)*sin(y)";
+    SurflixAccess(surflix).Flastsource = "sin(x)*sin(y)";
 }
 
 // Plots; true when a floating-point error ended the plot, which must then leave the record
@@ -84,12 +85,12 @@ bool plotRaises(TSurflix& surflix, const char* path)
     try {
         require(surflix.slx_drawfrompoints(path) == 0, "an open file must be plotted");
     } catch (const EMathError&) {
-        require(surflix.Flastdrawn == TSurflix::drawnFormula && surflix.Flastsource == "sin(x)*sin(y)",
+        require(surflix.Flastdrawn == TSurflix::drawnFormula && SurflixAccess(surflix).Flastsource == "sin(x)*sin(y)",
                 "a failed plot must keep the record of the last plot");
         require(Screen->Cursor() == crDefault, "a failed plot must put the default cursor back");
         return true;
     }
-    require(surflix.Flastdrawn == TSurflix::drawnPointFile && surflix.Flastsource == path, "a plot must record its file");
+    require(surflix.Flastdrawn == TSurflix::drawnPointFile && SurflixAccess(surflix).Flastsource == path, "a plot must record its file");
     require(Screen->Cursor() == crDefault, "a plot must put the default cursor back");
     return false;
 }
@@ -98,10 +99,10 @@ void plotWithoutSizing(const char* path, const std::vector<PointTriple>& triples
 {
     TSurflix surflix;
     prepare(surflix);
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
     const bool raised = plotRaises(surflix, path);
 
     // Where each triple's dot lands, up to the first one that cannot be mapped.
@@ -130,11 +131,12 @@ void plotWithSizing(const char* path, const std::vector<PointTriple>& triples)
 {
     TSurflix surflix;
     prepare(surflix);
-    const float xmin = surflix.Fslx_drawxmin, ymax = surflix.Fslx_drawymax, zmin = surflix.Fslx_drawzmin;
+    SurflixAccess fields(surflix);
+    const float xmin = fields.Fslx_drawxmin, ymax = fields.Fslx_drawymax, zmin = fields.Fslx_drawzmin;
     if (plotRaises(surflix, path))
         return;
     if (triples.empty()) {
-        require(surflix.Fslx_drawxmin == xmin && surflix.Fslx_drawymax == ymax && surflix.Fslx_drawzmin == zmin,
+        require(fields.Fslx_drawxmin == xmin && fields.Fslx_drawymax == ymax && fields.Fslx_drawzmin == zmin,
                 "a file without a complete triple must leave the ranges");
         return;
     }
@@ -144,10 +146,10 @@ void plotWithSizing(const char* path, const std::vector<PointTriple>& triples)
     const auto [xlow, xhigh] = std::minmax_element(triples.begin(), triples.end(), by(&PointTriple::t2));
     const auto [zlow, zhigh] = std::minmax_element(triples.begin(), triples.end(), by(&PointTriple::t1));
     const auto yhigh = std::max_element(triples.begin(), triples.end(), by(&PointTriple::t3));
-    require(surflix.Fslx_drawxmin == xlow->t2 && surflix.Fslx_drawxmax == xhigh->t2, "x range is not the data's");
-    require(surflix.Fslx_drawzmin == zlow->t1 && surflix.Fslx_drawzmax == zhigh->t1, "depth range is not the data's");
-    require(surflix.Fslx_drawymax == yhigh->t3, "top of the vertical range is not the data's");
-    require(surflix.Fslx_realxmax == surflix.Fslx_drawxmax, "horizontal screen range must end at the largest x");
+    require(SurflixAccess(surflix).Fslx_drawxmin == xlow->t2 && SurflixAccess(surflix).Fslx_drawxmax == xhigh->t2, "x range is not the data's");
+    require(SurflixAccess(surflix).Fslx_drawzmin == zlow->t1 && SurflixAccess(surflix).Fslx_drawzmax == zhigh->t1, "depth range is not the data's");
+    require(SurflixAccess(surflix).Fslx_drawymax == yhigh->t3, "top of the vertical range is not the data's");
+    require(SurflixAccess(surflix).Fslx_realxmax == SurflixAccess(surflix).Fslx_drawxmax, "horizontal screen range must end at the largest x");
 }
 } // namespace
 

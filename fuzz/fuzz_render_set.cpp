@@ -17,6 +17,7 @@
 #include "RenderCommand.h"
 #include "ScratchFolder.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,12 +89,13 @@ Work formulaWork(const TSurflix& s)
         work.samples += samples;
         work.largestPass = std::max(work.largestPass, samples);
     };
-    if (s.Fslx_fun_drawhorizlines)
-        pass(count(s.Fslx_drawzmax, s.Fslx_drawzmin, s.Fslx_fun_step)
-             * count(s.Fslx_drawxmax, s.Fslx_drawxmin, s.Fslx_fun_xlinestep));
-    if (s.Fslx_fun_drawvertlines)
-        pass(count(s.Fslx_drawxmax, s.Fslx_drawxmin, s.Fslx_fun_step)
-             * count(s.Fslx_drawzmax, s.Fslx_drawzmin, s.Fslx_fun_zlinestep));
+    SurflixAccess fields(s);
+    if (fields.Fslx_fun_drawhorizlines)
+        pass(count(fields.Fslx_drawzmax, fields.Fslx_drawzmin, fields.Fslx_fun_step)
+             * count(fields.Fslx_drawxmax, fields.Fslx_drawxmin, fields.Fslx_fun_xlinestep));
+    if (fields.Fslx_fun_drawvertlines)
+        pass(count(fields.Fslx_drawxmax, fields.Fslx_drawxmin, fields.Fslx_fun_step)
+             * count(fields.Fslx_drawzmax, fields.Fslx_drawzmin, fields.Fslx_fun_zlinestep));
     return work;
 }
 

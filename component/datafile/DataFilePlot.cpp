@@ -4,12 +4,15 @@
 #include "Surflix.h"
 
 #include "DataFileReader.h"
+#include "FilledNodes.h"
 #include "GridNodes.h"
 #include "HourGlass.h"
 #include "LabelText.h"
 #include "PlaneFit.h"
 #include "PlaneProjection.h"
+#include "PropertyRefused.h"
 #include "ScreenMapping.h"
+#include "ScreenPlacement.h"
 
 #include <QFile>
 
@@ -32,6 +35,20 @@ void openUp(float& low, float& high)
     high += half;
 }
 
+// A grid of the file as the nodes of a filled surface, each at its own x and depth.
+FilledNodes filledNodesOf(const DataBlock& block)
+{
+    if (block.Size() > mostFilledNodes)
+        throw EPropertyRefused("The property slx_surfacestyle must not ask a filled surface for more than "
+                               + std::to_string(mostFilledNodes) + " nodes: a grid of the data file has "
+                               + std::to_string(block.Size()));
+    FilledNodes nodes;
+    nodes.heights = block.height;
+    nodes.nodeXs = block.x;
+    nodes.nodeZs = block.depth;
+    nodes.nodeColumns = block.columns;
+    return nodes;
+}
 } // namespace
 
 int TSurflix::slx_drawfromdatafile(const char* name, const TDataFileOptions& options)
@@ -72,25 +89,50 @@ void TSurflix::plotdata(const DataFile& data)
     fittodata(extent);
     const FrameEnds frameEnds{dataframe_};
     drawsurface([&] {
-        for (const DataBlock& block : data.blocks)
-            plotdatablock(block);
+        // The blocks share the picture's depth, filled or as the hiding of a turned wire, so
+        // that each hides the others wherever they lie.
+        if (Fslx_surfacestyle != SurfaceStyles::ssWire) {
+            for (const DataBlock& block : data.blocks)
+                if (block.IsGrid())
+                    drawfilled(filledNodesOf(block));
+                else
+                    plotdatapoints(block);
+            return;
+        }
+        hidingturnedwire(
+            [&] {
+                std::vector<FilledNodes> surfaces;
+                for (const DataBlock& block : data.blocks)
+                    if (block.IsGrid())
+                        surfaces.push_back(filledNodesOf(block));
+                return surfaces;
+            },
+            [&] {
+                for (const DataBlock& block : data.blocks)
+                    if (block.IsGrid()) {
+                        const GridNodes nodes{block.height, block.columns, block.rows, block.x, block.depth, true};
+                        drawgridpass(true, nodes);
+                        drawgridpass(false, nodes);
+                    } else {
+                        plotdatapoints(block);
+                    }
+            });
     });
 }
 
-void TSurflix::plotdatablock(const DataBlock& block)
+void TSurflix::plotdatapoints(const DataBlock& block)
 {
-    if (block.IsGrid()) {
-        const GridNodes nodes{block.height, block.columns, block.rows, block.x, block.depth, true};
-        drawgridpass(true, nodes);
-        drawgridpass(false, nodes);
-        return;
-    }
     const PlaneProjection constants = projection();
     const ScreenMapping mapping = screenmapping();
     const std::optional<HeightColors> heights = heightcolors();
     std::optional<TMarkerStamper> stamper;
+    // Hidden by the picture's surfaces as the points of a point file are.
+    std::optional<surflix::raster::ScreenPlacement> depths;
+    if (depth_ || Fslx_surfacestyle != SurfaceStyles::ssWire)
+        depths.emplace(screenplacement());
     for (std::size_t i = 0; i < block.Size(); ++i)
-        drawpoint(constants, mapping, heights ? &*heights : nullptr, stamper, block.x[i], block.height[i], -block.depth[i]);
+        drawpoint(constants, mapping, heights ? &*heights : nullptr, stamper, block.x[i], block.height[i], -block.depth[i],
+                  depths ? &*depths : nullptr);
 }
 
 void TSurflix::fittogrid(std::span<const float> heights)

@@ -20,11 +20,11 @@ struct Toggle {
 };
 
 constexpr Toggle toggles[] = {
-    {"Colour by &height", [](const TSurflix& s) { return s.Fslx_colorbyheight; },
+    {"Colour by &height", [](const TSurflix& s) { return s.slx_colorbyheight(); },
      [](TSurflix& s, bool on) { s.set_slx_colorbyheight(on); }},
-    {"Colour &bar", [](const TSurflix& s) { return s.Fslx_colorbar == ColorMaps::cbBeside; },
+    {"Colour &bar", [](const TSurflix& s) { return s.slx_colorbar() == ColorMaps::cbBeside; },
      [](TSurflix& s, bool on) { s.set_slx_colorbar(on ? ColorMaps::cbBeside : ColorMaps::cbHidden); }},
-    {"&Ticks", [](const TSurflix& s) { return s.Fslx_ticks; }, [](TSurflix& s, bool on) { s.set_slx_ticks(on); }},
+    {"&Ticks", [](const TSurflix& s) { return s.slx_ticks(); }, [](TSurflix& s, bool on) { s.set_slx_ticks(on); }},
     {"B&ox", [](const TSurflix& s) { return s.slx_axesstyle() == AxesStyles::asBox; },
      [](TSurflix& s, bool on) { s.set_slx_axesstyle(on ? AxesStyles::asBox : AxesStyles::asCross); }},
 };
@@ -52,7 +52,7 @@ PlotMenu::PlotMenu(TSurflix* surflix, std::function<void()> openDataFile)
         connect(action, &QAction::toggled, this, [this, toggle](bool on) {
             toggle.turn(*surflix_, on);
             // With slx_autoredraw on, the change has asked the control to redraw by itself.
-            if (!surflix_->Fslx_autoredraw)
+            if (!surflix_->slx_autoredraw())
                 Application->CallHandler([this] { RedrawOrForget(*surflix_); });
         });
     }
@@ -66,7 +66,7 @@ PlotMenu::PlotMenu(TSurflix* surflix, std::function<void()> openDataFile)
         styleActions.push_back(action);
         connect(action, &QAction::triggered, this, [this, style] {
             surflix_->set_slx_surfacestyle(style.style);
-            if (!surflix_->Fslx_autoredraw)
+            if (!surflix_->slx_autoredraw())
                 Application->CallHandler([this] { RedrawOrForget(*surflix_); });
         });
     }
@@ -81,7 +81,7 @@ PlotMenu::PlotMenu(TSurflix* surflix, std::function<void()> openDataFile)
         }
         for (std::size_t i = 0; i < std::size(styles); ++i) {
             const QSignalBlocker quiet(styleActions[i]);
-            styleActions[i]->setChecked(surflix_->Fslx_surfacestyle == styles[i].style);
+            styleActions[i]->setChecked(surflix_->slx_surfacestyle() == styles[i].style);
         }
     });
     surflix_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -158,7 +158,7 @@ void SurfaceExplorer::Redraw()
     RedrawTimer->stop();
     QToolTip::hideText();
     const std::optional<ViewSettings> shown = std::exchange(state.shown, std::nullopt);
-    if (state.surflix->Fslx_autoredraw) {
+    if (state.surflix->slx_autoredraw()) {
         // The control draws every change by itself; a view it could not draw is taken back,
         // and the control draws that by itself too.
         if (shown && state.sinceChange == State::Drawn::Waiting) {

@@ -19,12 +19,12 @@ std::optional<PlanePoint> planeAt(const TSurflix& s, QPointF pixel)
 {
     const double columns = static_cast<double>(s.Fright) - s.Fleft;
     const double rows = static_cast<double>(s.Fbottom) - s.Ftop;
-    const double width = static_cast<double>(s.Fslx_realxmax) - s.Fslx_realxmin;
-    const double height = static_cast<double>(s.Fslx_drawymax) - s.Fslx_drawymin;
+    const double width = s.slx_realxmax() - s.slx_realxmin();
+    const double height = s.slx_drawymax() - s.slx_drawymin();
     if (columns == 0 || rows == 0 || width == 0 || height == 0)
         return std::nullopt;
-    return PlanePoint{s.Fslx_realxmin + (pixel.x() + 0.5 - s.Fleft) * width / columns,
-                      s.Fslx_drawymin + (s.Fbottom - (pixel.y() + 0.5)) * height / rows};
+    return PlanePoint{s.slx_realxmin() + (pixel.x() + 0.5 - s.Fleft) * width / columns,
+                      s.slx_drawymin() + (s.Fbottom - (pixel.y() + 0.5)) * height / rows};
 }
 
 // Where the control's view puts a point of the ground plane y = 0.
@@ -119,9 +119,12 @@ bool applyIfDrawable(TSurflix& s, const ViewSettings& view)
 
 ViewSettings ViewOf(const TSurflix& s)
 {
-    return {s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax, s.Fslx_drawzmin, s.Fslx_drawzmax,
-            s.Fslx_realxmin, s.Fslx_realxmax, s.Fslx_fun_xlinestep, s.Fslx_fun_zlinestep, s.Fslx_fun_step,
-            s.Fslx_azimuth, s.Fslx_tilt};
+    // The accessors give the single-precision settings as double, which holds them exactly.
+    const auto f = [](double value) { return static_cast<float>(value); };
+    return {f(s.slx_drawxmin()),   f(s.slx_drawxmax()),      f(s.slx_drawymin()),      f(s.slx_drawymax()),
+            f(s.slx_drawzmin()),   f(s.slx_drawzmax()),      f(s.slx_realxmin()),      f(s.slx_realxmax()),
+            f(s.slx_fun_xlinestep()), f(s.slx_fun_zlinestep()), f(s.slx_fun_step()), f(s.slx_azimuth()),
+            f(s.slx_tilt())};
 }
 
 void ApplyView(TSurflix& s, const ViewSettings& v)

@@ -14,7 +14,6 @@ public:
     explicit TAutoRedrawImage(QWidget* parent = nullptr);
 
     // Off by default: the host redraws, as the demonstration window does with its own timer.
-    bool Fslx_autoredraw = false;
     bool slx_autoredraw() const { return Fslx_autoredraw; }
     void set_slx_autoredraw(bool on);
 
@@ -37,6 +36,8 @@ protected:
 
 private:
     void RedrawSoon();
+
+    bool Fslx_autoredraw = false;
 
     QTimer redrawTimer_;
 };

@@ -7,6 +7,7 @@
 #include "ColorMaps.h"
 #include "Colors.h"
 #include "PickRecord.h"
+#include "Presets.h"
 #include "SurfaceStyles.h"
 
 #include <QImage>
@@ -158,17 +159,12 @@ public:
     Vcl::TColor slx_cl_panecolor() const { return Fslx_cl_panecolor; }
     Vcl::TColor slx_cl_gridcolor() const { return Fslx_cl_gridcolor; }
 
-    // Internal state. Public like the rest of the control's record: the hosting window
-    // reads Ferrortext and Ferrorpos after a rejected formula, and tests inspect the rest.
+    // What a hosting program reads: after a rejected formula the evaluator's code, the position
+    // of the fault and its message; the plot area in pixels; what the last plot drew.
     int Ferrorpos = 0;
     const char* Ferrortext = nullptr;
-    std::unique_ptr<char[]> Fexpr;    // working copy of the formula during one formula plot
     int Ferrorcode = 0;
-    float Fpi = 0;
     int Fleft = 0, Fright = 0, Ftop = 0, Fbottom = 0;
-    int Fvarcount = 0;
-    double Fvarvalues[2] = {0, 0};
-    const char* const* Fvarnames = nullptr;
     // What the last plot drew, which slx_redrawlast repeats; the values are the record's numbers.
     enum TLastDrawn : int {
         drawnNothing = 0,
@@ -179,51 +175,6 @@ public:
         drawnDataFile = 5,
     };
     TLastDrawn Flastdrawn = drawnNothing;
-    std::string Flastsource;          // grows as needed: any file name fits; empty after a plot from memory
-    TPickRecord Fpicks;               // what the plots since the last clearing drew where
-
-    // Backing fields of the published properties.
-    int Fslx_graphmargin = 0;
-    bool Fslx_fun_transparentgraph = false;
-    bool Fslx_fun_drawhorizlines = false;
-    bool Fslx_fun_drawvertlines = false;
-    bool Fslx_fun_linedraw = false;
-    float Fslx_fun_xlinestep = 0;
-    float Fslx_fun_zlinestep = 0;
-    float Fslx_fun_step = 0;
-    int Fslx_pointtype = 0;
-    bool Fslx_pointfun_autosize = false;
-    bool Fslx_drawaxises = false;
-    bool Fslx_drawnumbers = false;
-    bool Fslx_axisesoverdraw = false;
-    float Fslx_drawxmin = 0, Fslx_drawxmax = 0;
-    float Fslx_drawymin = 0, Fslx_drawymax = 0;
-    float Fslx_drawzmin = 0, Fslx_drawzmax = 0;
-    float Fslx_realxmin = 0, Fslx_realxmax = 0;
-    // The turned view, in degrees (ViewRotation.h); at 0 and 0 the fixed projection.
-    float Fslx_azimuth = 0, Fslx_tilt = 0;
-    TColor Fslx_cl_topcolor = Vcl::clBlack;
-    TColor Fslx_cl_bottomcolor = Vcl::clBlack;
-    TColor Fslx_cl_axisescolor = Vcl::clBlack;
-    TColor Fslx_cl_grtextcolor = Vcl::clBlack;
-    TColor Fslx_cl_canvascolor = Vcl::clBlack;
-    // Off by default: the mesh and markers take the top and bottom colours.
-    bool Fslx_colorbyheight = false;
-    TColorMap Fslx_colormap = ColorMaps::viridis;
-    TColorBar Fslx_colorbar = ColorMaps::cbBeside; // shown while colouring by height, where it fits
-    bool Fslx_ticks = false; // on: ticks at round numbers in place of the range-end labels
-    QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
-    TSurfaceStyle Fslx_surfacestyle = SurfaceStyles::ssWire;
-    TLighting Fslx_lighting = SurfaceStyles::lgLit;
-    // slx_drawfromgrid takes its height range from the grid's heights and fits the picture to
-    // it, as data files are plotted.
-    bool Fslx_gridfun_autosize = false;
-    // With asBox, the box takes the axes' place whatever slx_drawaxises says, its ticks are
-    // labelled while slx_ticks or slx_drawnumbers is on, and the titles stand along its edges.
-    TAxesStyle Fslx_axesstyle = AxesStyles::asCross;
-    // The box's panes and grid lines; clBlack (0) takes a shade of the canvas colour.
-    TColor Fslx_cl_panecolor = Vcl::clBlack;
-    TColor Fslx_cl_gridcolor = Vcl::clBlack;
 
     // The settings' setters: each stores like setProperty and notifies a real change.
     void set_slx_cl_topcolor(TColor value);
@@ -351,6 +302,10 @@ public:
 
     // The drawn sample or point nearest to the pixel (X, Y), within TPickRecord::radius.
     std::optional<TPick> slx_pick(int X, int Y);
+    // Whether the plots record what they draw where for slx_pick; on by default. Off, a plot
+    // spends nothing on it (a sixth of the time of a million points) and slx_pick finds what
+    // the record held before; clearing leaves the choice as it is.
+    void slx_keeppicks(bool keeping);
 
     // The message of the last refused or failed plot or save; the banner line until there is one.
     QString slx_errortext() const;
@@ -387,6 +342,64 @@ protected:
     void RedrawByItself() override;
 
 private:
+    // The tests reach the private state through SurflixAccess (tests/support); the ready sets of
+    // values store their fields without notifying, as a control starts with them.
+    friend struct SurflixAccess;
+    friend void Surflix::ApplyDesignDefaults(TSurflix& surflix);
+    friend void Surflix::ApplyDemonstrationValues(TSurflix& surflix);
+
+    std::unique_ptr<char[]> Fexpr; // working copy of the formula during one formula plot
+    float Fpi = 0;
+    int Fvarcount = 0;
+    double Fvarvalues[2] = {0, 0};
+    const char* const* Fvarnames = nullptr;
+    std::string Flastsource; // grows as needed: any file name fits; empty after a plot from memory
+    TPickRecord Fpicks;      // what the plots since the last clearing drew where
+
+    // Backing fields of the published properties.
+    int Fslx_graphmargin = 0;
+    bool Fslx_fun_transparentgraph = false;
+    bool Fslx_fun_drawhorizlines = false;
+    bool Fslx_fun_drawvertlines = false;
+    bool Fslx_fun_linedraw = false;
+    float Fslx_fun_xlinestep = 0;
+    float Fslx_fun_zlinestep = 0;
+    float Fslx_fun_step = 0;
+    int Fslx_pointtype = 0;
+    bool Fslx_pointfun_autosize = false;
+    bool Fslx_drawaxises = false;
+    bool Fslx_drawnumbers = false;
+    bool Fslx_axisesoverdraw = false;
+    float Fslx_drawxmin = 0, Fslx_drawxmax = 0;
+    float Fslx_drawymin = 0, Fslx_drawymax = 0;
+    float Fslx_drawzmin = 0, Fslx_drawzmax = 0;
+    float Fslx_realxmin = 0, Fslx_realxmax = 0;
+    // The turned view, in degrees (ViewRotation.h); at 0 and 0 the fixed projection.
+    float Fslx_azimuth = 0, Fslx_tilt = 0;
+    TColor Fslx_cl_topcolor = Vcl::clBlack;
+    TColor Fslx_cl_bottomcolor = Vcl::clBlack;
+    TColor Fslx_cl_axisescolor = Vcl::clBlack;
+    TColor Fslx_cl_grtextcolor = Vcl::clBlack;
+    TColor Fslx_cl_canvascolor = Vcl::clBlack;
+    // Off by default: the mesh and markers take the top and bottom colours.
+    bool Fslx_colorbyheight = false;
+    TColorMap Fslx_colormap = ColorMaps::viridis;
+    TColorBar Fslx_colorbar = ColorMaps::cbBeside; // shown while colouring by height, where it fits
+    bool Fslx_ticks = false; // on: ticks at round numbers in place of the range-end labels
+    QString Fslx_xtitle, Fslx_ytitle, Fslx_ztitle; // drawn at the axis ends when not empty
+    TSurfaceStyle Fslx_surfacestyle = SurfaceStyles::ssWire;
+    TLighting Fslx_lighting = SurfaceStyles::lgLit;
+    // slx_drawfromgrid takes its height range from the grid's heights and fits the picture to
+    // it, as data files are plotted.
+    bool Fslx_gridfun_autosize = false;
+    // With asBox, the box takes the axes' place whatever slx_drawaxises says, its ticks are
+    // labelled while slx_ticks or slx_drawnumbers is on, and the titles stand along its edges.
+    TAxesStyle Fslx_axesstyle = AxesStyles::asCross;
+    // The box's panes and grid lines; clBlack (0) takes a shade of the canvas colour.
+    TColor Fslx_cl_panecolor = Vcl::clBlack;
+    TColor Fslx_cl_gridcolor = Vcl::clBlack;
+
+
     // The outcome of a plot, reported once by its signal. reportfailure returns 1, the result
     // of a refused plot.
     void reportplotted();
@@ -416,7 +429,8 @@ private:
     void drawgridpass(bool linesOfConstantDepth, const GridNodes& nodes);
     // The blocks of a data file read, fitted to their extent; `data` is kept for slx_redrawlast.
     void plotdata(const DataFile& data);
-    void plotdatablock(const DataBlock& block);
+    // A block of points, hidden by the picture's surfaces where it has them.
+    void plotdatapoints(const DataBlock& block);
     // Sets the ranges to the extent and fits the picture to it at the current view, with room
     // for the labels; gives the frame the drawing then uses.
     void fittodata(const DataExtent& extent);
@@ -534,6 +548,8 @@ private:
     // The passes of a wire, which in a turned view hide its lines by the surface over `nodes`
     // filled into a depth buffer of its own; the fixed view keeps the floating horizon.
     void hidingturnedwire(const std::function<FilledNodes()>& nodes, const std::function<void()>& passes);
+    // The same for the passes of several surfaces, each of whose lines the others hide as well.
+    void hidingturnedwire(const std::function<std::vector<FilledNodes>()>& surfaces, const std::function<void()>& passes);
     // The depth buffers of the picture (and of its record), made when it has none.
     surflix::raster::PictureDepth& picturedepth();
     surflix::raster::ScreenPlacement screenplacement();

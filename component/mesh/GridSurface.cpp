@@ -103,8 +103,11 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
             fittogrid(heights);
         drawsurface([&] {
             const auto nodes = [&] {
-                return FilledNodes{nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
-                                   nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows), heights, {}, 1, 1};
+                FilledNodes filled;
+                filled.xs = nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns);
+                filled.zs = nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows);
+                filled.heights = heights;
+                return filled;
             };
             if (Fslx_surfacestyle != SurfaceStyles::ssWire)
                 return drawfilled(nodes());

@@ -109,11 +109,16 @@ struct ReleaseWorkingCopy {
 };
 
 // What oblicz leaves in the control after evaluating a sample: its code, its variable values and,
-// when it fails, its position. A pass evaluates its samples a batch at a time and notes the one it
+// when it fails, its position (the fields of `Into`). A pass evaluates its samples a batch at a time and notes the one it
 // has taken last; the control receives that sample's record at the end of each batch, and when a
 // floating-point error ends the pass at a sample.
 class LastEvaluation {
 public:
+    struct Into {
+        int& errorpos;
+        int& errorcode;
+        double (&varvalues)[2];
+    };
     struct Batch {
         const int* codes;
         const int* positions;
@@ -121,7 +126,7 @@ public:
         const double* y;
     };
 
-    LastEvaluation(TSurflix& control, Batch batch) : control_(control), batch_(batch) {}
+    LastEvaluation(Into into, Batch batch) : into_(into), batch_(batch) {}
     LastEvaluation(const LastEvaluation&) = delete;
     LastEvaluation& operator=(const LastEvaluation&) = delete;
     ~LastEvaluation() { handOver(); }
@@ -135,18 +140,18 @@ public:
             return;
         for (int i = taken_; i >= 0; --i) {
             if (batch_.codes[i] != 0) {
-                control_.Ferrorpos = batch_.positions[i];
+                into_.errorpos = batch_.positions[i];
                 break;
             }
         }
-        control_.Ferrorcode = batch_.codes[taken_];
-        control_.Fvarvalues[0] = batch_.x[taken_];
-        control_.Fvarvalues[1] = batch_.y[taken_];
+        into_.errorcode = batch_.codes[taken_];
+        into_.varvalues[0] = batch_.x[taken_];
+        into_.varvalues[1] = batch_.y[taken_];
         taken_ = -1;
     }
 
 private:
-    TSurflix& control_;
+    Into into_;
     Batch batch_;
     int taken_ = -1;
 };
@@ -222,10 +227,9 @@ private:
     std::unique_ptr<FormulaBands> bands_; // last: its workers end first
 };
 
-FormulaCopies formulaCopies(const TSurflix& control)
+FormulaCopies formulaCopies(const char* formula, surflix::evaluation::Variables variables)
 {
-    return [text = std::string(control.Fexpr.get()), separator = evalseparator,
-            variables = surflix::evaluation::Variables{control.Fvarcount, control.Fvarvalues, control.Fvarnames}] {
+    return [text = std::string(formula), separator = evalseparator, variables] {
         return std::make_unique<surflix::evaluation::CompiledFormula>(text, separator, variables);
     };
 }
@@ -380,7 +384,7 @@ void TSurflix::drawhoriz()
     const MeshOrder order = meshorder();
     FormulaSamples samples({true, Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_step, order.zDownward),
                             Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, order.xDownward)},
-                           *compiledexpr_, formulaCopies(*this));
+                           *compiledexpr_, formulaCopies(Fexpr.get(), {Fvarcount, Fvarvalues, Fvarnames}));
     drawmesh(samples);
 }
 
@@ -391,7 +395,7 @@ void TSurflix::drawvert()
     const MeshOrder order = meshorder();
     FormulaSamples samples({false, Walk::through(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_step, order.xDownward),
                             Walk::through(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, order.zDownward)},
-                           *compiledexpr_, formulaCopies(*this));
+                           *compiledexpr_, formulaCopies(Fexpr.get(), {Fvarcount, Fvarvalues, Fvarnames}));
     drawmesh(samples);
 }
 
@@ -429,7 +433,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     const std::vector<int>& codes = batch.codes;
     // On the heap too, for the same reason. It follows evaluated samples only.
     const auto last = std::make_unique<LastEvaluation>(
-        *this, LastEvaluation::Batch{codes.data(), batch.positions.data(), formulaX.data(), formulaY.data()});
+        LastEvaluation::Into{Ferrorpos, Ferrorcode, Fvarvalues}, LastEvaluation::Batch{codes.data(), batch.positions.data(), formulaX.data(), formulaY.data()});
     // Coloured by height, a segment takes the colour of the sample it starts at, so that each
     // sample's own pixel shows its height; the first sample of a line, or one after a node
     // without a height, starts nothing and takes its own.

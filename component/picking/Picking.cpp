@@ -5,3 +5,8 @@ std::optional<TPick> TSurflix::slx_pick(int X, int Y)
 {
     return Fpicks.Nearest(X, Y);
 }
+
+void TSurflix::slx_keeppicks(bool keeping)
+{
+    Fpicks.SetKeeping(keeping);
+}

@@ -29,9 +29,6 @@ using surflix::raster::ScreenNode;
 using surflix::raster::ScreenPlacement;
 
 namespace {
-// A filled surface holds its nodes in memory: some 64 MB at most.
-constexpr std::size_t mostFilledNodes = std::size_t(1) << 21;
-
 // A point whose depth is this near the nearest surface's at its pixel is not behind it: the
 // surface there and the point differ by the rounding of the surface to its pixels.
 constexpr float seenWithin = 1.5f;
@@ -57,16 +54,25 @@ NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, 
                     surflix::raster::Normals normals = surflix::raster::Normals::taken)
 {
     NodeGrid grid;
-    grid.columns = static_cast<int>(nodes.xs.size());
-    grid.rows = static_cast<int>(nodes.zs.size());
+    grid.columns = nodes.columns();
+    grid.rows = nodes.rows();
     grid.nodes.resize(nodes.heights.size());
-    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
+    // The node at index i, column c of row r lies at xOf(i, c) and depth zOf(i, r).
+    const auto placeRows = [&](int firstRow, int endRow, const auto& xOf, const auto& zOf) {
         for (int r = firstRow; r < endRow; ++r)
             for (int c = 0; c < grid.columns; ++c) {
                 const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
                 const float height = nodes.heights[i];
-                grid.nodes[i] = std::isnan(height) ? ScreenNode{} : placement.place(nodes.xs[c], height, nodes.zs[r], devicePixels);
+                grid.nodes[i] = std::isnan(height) ? ScreenNode{} : placement.place(xOf(i, c), height, zOf(i, r), devicePixels);
             }
+    };
+    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
+        if (nodes.perNode())
+            placeRows(firstRow, endRow, [&](std::size_t i, int) { return nodes.nodeXs[i]; },
+                      [&](std::size_t i, int) { return nodes.nodeZs[i]; });
+        else
+            placeRows(firstRow, endRow, [&](std::size_t, int c) { return nodes.xs[c]; },
+                      [&](std::size_t, int r) { return nodes.zs[r]; });
     });
     // The sides come from the nodes' positions alone, so they are found alongside.
     grid.sides.resize(static_cast<std::size_t>(grid.columns - 1) * (grid.rows - 1) * 2);
@@ -313,7 +319,7 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
             const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
             int column, row;
             if (seen[i] && pixelOf(grid.nodes[i], column, row))
-                Fpicks.Add({pkSample, column, row, {nodes.zs[r], nodes.xs[c], grid.nodes[i].height}});
+                Fpicks.Add({pkSample, column, row, {nodes.z(r, c), nodes.x(r, c), grid.nodes[i].height}});
         }
     canvas->PixelsChanged();
 }
@@ -360,24 +366,37 @@ bool TSurflix::markerseen(const ScreenPlacement& placement, float x, float y, fl
 
 void TSurflix::hidingturnedwire(const std::function<FilledNodes()>& nodesOf, const std::function<void()>& passes)
 {
+    hidingturnedwire(
+        [&] {
+            std::vector<FilledNodes> surfaces;
+            surfaces.push_back(nodesOf());
+            return surfaces;
+        },
+        passes);
+}
+
+void TSurflix::hidingturnedwire(const std::function<std::vector<FilledNodes>()>& surfacesOf,
+                                const std::function<void()>& passes)
+{
     if (!viewrotation() || Fslx_fun_transparentgraph || !(Fslx_fun_drawhorizlines || Fslx_fun_drawvertlines))
         return passes();
     // Taking the nodes leaves the formula's state as a sample left it; the passes then leave it
     // as they always have.
     const int errorcode = Ferrorcode, errorpos = Ferrorpos;
     const double varvalues[2] = {Fvarvalues[0], Fvarvalues[1]};
-    FilledNodes nodes;
+    std::vector<FilledNodes> surfaces;
     try {
-        nodes = nodesOf();
+        surfaces = surfacesOf();
     } catch (const EPropertyRefused&) {
         // Too many nodes to hold: the floating horizon hides the lines.
-        nodes = {};
+        surfaces.clear();
     }
     Ferrorcode = errorcode;
     Ferrorpos = errorpos;
     Fvarvalues[0] = varvalues[0];
     Fvarvalues[1] = varvalues[1];
-    if (nodes.xs.size() < 2 || nodes.zs.size() < 2)
+    std::erase_if(surfaces, [](const FilledNodes& nodes) { return nodes.columns() < 2 || nodes.rows() < 2; });
+    if (surfaces.empty())
         return passes();
 
     const QImage& pixels = Canvas()->DirectPixels();
@@ -391,13 +410,15 @@ void TSurflix::hidingturnedwire(const std::function<FilledNodes()>& nodesOf, con
         ~Release() { depth.reset(); }
     } release{wiredepth_};
     surflix::raster::WireDepth& wire = *wiredepth_;
-    const NodeGrid grid = placeNodes(nodes, wire.placement(), 1, surflix::raster::Normals::none);
     surflix::raster::Shading sides;
     sides.top = surflix::raster::WireDepth::upperSeen;
     sides.under = surflix::raster::WireDepth::underSeen;
     sides.lit = false;
-    // Never shown, the fill leaves its silhouettes sharp: the wire looks at the sides' pixels
-    // only where the surface covers them.
-    fillSurface(grid, sides, {}, surflix::raster::Silhouettes::sharp, wire.depths(), wire.sides());
+    // Every surface's depth before any line, so that each hides the others' lines too. Never
+    // shown, the fill leaves its silhouettes sharp: the wire looks at the sides' pixels only
+    // where a surface covers them.
+    for (const FilledNodes& nodes : surfaces)
+        fillSurface(placeNodes(nodes, wire.placement(), 1, surflix::raster::Normals::none), sides, {},
+                    surflix::raster::Silhouettes::sharp, wire.depths(), wire.sides());
     passes();
 }

@@ -1,8 +1,12 @@
 // surflix-render -d: data files with their columns chosen, notes for skipped rows, statuses for
-// files that cannot be drawn.
+// files that cannot be drawn, their grids in every surface style.
 #include "RenderRun.h"
 
+#include "Presets.h"
+#include "Surflix.h"
+
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -141,5 +145,64 @@ TEST_F(DataFileRender, AMatrixIsReadAsHeights)
     // Read as rows, the matrix is three points.
     ASSERT_EQ(Render({"-d", Path("m.txt"), "-o", Path("points.png")}).status, 0);
     EXPECT_NE(QImage(Path("points.png")), QImage(Path("matrix.png")));
+}
+// The styles set on the command line fill the grids of a data file: the picture is the
+// control's own of the file in that style, lit in hundreds of shades, and at twice the scale
+// and in SVG the fill is drawn at the finer resolution, in SVG as one embedded image.
+TEST_F(DataFileRender, FilledStylesFillTheGridsOfADataFile)
+{
+    QByteArray grids = "# two grids, the second cutting through the first\n";
+    for (int block = 0; block < 2; ++block) {
+        for (int r = 0; r < 15; ++r) {
+            for (int c = 0; c < 17; ++c) {
+                const double u = -3 + 6.0 * c / 16, v = -3 + 6.0 * r / 14;
+                const double x = block ? 0.5 * u : u + 0.3 * std::sin(v), depth = block ? 0.6 * v : v;
+                const double height = block ? 0.2 * x - 0.3 * depth : 2 * std::sin(x) * std::sin(depth);
+                grids += QByteArray::number(x, 'g', 9) + " " + QByteArray::number(depth, 'g', 9) + " "
+                         + QByteArray::number(height, 'g', 9) + "\n";
+            }
+            grids += "\n";
+        }
+        grids += "\n";
+    }
+    WriteFile(Path("grids.dat"), grids);
+    const auto shades = [](const QImage& image) {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        return colours.size();
+    };
+    const QByteArray name = Path("grids.dat").toLocal8Bit();
+    for (const char* style : {"ssFilled", "ssFilledWire"}) {
+        SCOPED_TRACE(style);
+        const QStringList set{"--set", QString("slx_surfacestyle=") + style, "--set", "slx_azimuth=30", "--set", "slx_tilt=20"};
+        const RenderResult filled = Render(QStringList{"-d", Path("grids.dat"), "-o", Path("filled.png")} + set);
+        ASSERT_EQ(filled.status, 0) << filled.errors.toStdString();
+        EXPECT_EQ(filled.errors, "");
+        const QImage picture = QImage(Path("filled.png")).convertToFormat(QImage::Format_RGB32);
+        TSurflix surflix;
+        surflix.resize(picture.size());
+        ApplyDemonstrationValues(surflix);
+        surflix.set_slx_surfacestyle(QString(style) == "ssFilled" ? SurfaceStyles::ssFilled : SurfaceStyles::ssFilledWire);
+        surflix.set_slx_azimuth(30);
+        surflix.set_slx_tilt(20);
+        surflix.slx_cleargraph();
+        ASSERT_EQ(surflix.slx_drawfromdatafile(name.constData()), 0);
+        EXPECT_EQ(picture, surflix.Picture()->Bitmap()->Image().convertToFormat(QImage::Format_RGB32));
+        EXPECT_GT(shades(picture), 200);
+
+        ASSERT_EQ(Render(QStringList{"-d", Path("grids.dat"), "--scale", "2", "-o", Path("scaled.png")} + set).status, 0);
+        const QImage scaled(Path("scaled.png"));
+        EXPECT_EQ(scaled.size(), picture.size() * 2);
+        EXPECT_GT(shades(scaled), shades(picture));
+
+        ASSERT_EQ(Render(QStringList{"-d", Path("grids.dat"), "-o", Path("filled.svg")} + set).status, 0);
+        EXPECT_EQ(ReadFile(Path("filled.svg")).count("<image"), 1);
+    }
+    ASSERT_EQ(Render({"-d", Path("grids.dat"), "--set", "slx_azimuth=30", "--set", "slx_tilt=20", "-o", Path("wire.png")}).status, 0);
+    EXPECT_LT(shades(QImage(Path("wire.png"))), 50);
+    ASSERT_EQ(Render({"-d", Path("grids.dat"), "-o", Path("wire.svg")}).status, 0);
+    EXPECT_EQ(ReadFile(Path("wire.svg")).count("<image"), 0);
 }
 } // namespace

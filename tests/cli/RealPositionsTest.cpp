@@ -3,6 +3,7 @@
 #include "Presets.h"
 #include "RenderRun.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ void ExpectStraightSvgMeshLines(const QStringList& view)
     ASSERT_EQ(r.status, 0) << r.errors.toStdString();
     const QString svg = QString::fromUtf8(ReadFile(dir.filePath("plane.svg")));
     const PlaneControl control;
-    const QStringList mesh{SvgColor(control.surflix.Fslx_cl_topcolor), SvgColor(control.surflix.Fslx_cl_bottomcolor)};
+    const QStringList mesh{SvgColor(SurflixAccess(control.surflix).Fslx_cl_topcolor), SvgColor(SurflixAccess(control.surflix).Fslx_cl_bottomcolor)};
 
     // Runs of segments, each starting where the one before it ended.
     std::vector<std::vector<QPointF>> lines;
@@ -149,17 +150,18 @@ TEST(RealPositions, ScaledMeshOfAPlaneLiesOnItsIdealLines)
         const float y = 0.3f * x - 0.5f * z; // the formula's y is the ground's x, its x the depth z
         float planex, planey;
         s.slx_convertcoordinateto2D(x, y, z, viewtan, slant, planex, planey);
-        const double column = s.Fleft + (double(planex) - s.Fslx_realxmin) * (s.Fright - s.Fleft) / (double(s.Fslx_realxmax) - s.Fslx_realxmin);
-        const double row = s.Fbottom - (double(planey) - s.Fslx_drawymin) * (s.Fbottom - s.Ftop) / (double(s.Fslx_drawymax) - s.Fslx_drawymin);
+        SurflixAccess fields(s);
+        const double column = s.Fleft + (double(planex) - fields.Fslx_realxmin) * (s.Fright - s.Fleft) / (double(fields.Fslx_realxmax) - fields.Fslx_realxmin);
+        const double row = s.Fbottom - (double(planey) - fields.Fslx_drawymin) * (s.Fbottom - s.Ftop) / (double(fields.Fslx_drawymax) - fields.Fslx_drawymin);
         return QPointF(column, row) * scale;
     };
     std::vector<QLineF> ideal;
-    for (float z = s.Fslx_drawzmax; z > s.Fslx_drawzmin; z -= lineStep)
-        ideal.emplace_back(screen(s.Fslx_drawxmin, z), screen(s.Fslx_drawxmax, z));
-    for (float x = s.Fslx_drawxmax; x > s.Fslx_drawxmin; x -= lineStep)
-        ideal.emplace_back(screen(x, s.Fslx_drawzmin), screen(x, s.Fslx_drawzmax));
+    for (float z = SurflixAccess(s).Fslx_drawzmax; z > SurflixAccess(s).Fslx_drawzmin; z -= lineStep)
+        ideal.emplace_back(screen(SurflixAccess(s).Fslx_drawxmin, z), screen(SurflixAccess(s).Fslx_drawxmax, z));
+    for (float x = SurflixAccess(s).Fslx_drawxmax; x > SurflixAccess(s).Fslx_drawxmin; x -= lineStep)
+        ideal.emplace_back(screen(x, SurflixAccess(s).Fslx_drawzmin), screen(x, SurflixAccess(s).Fslx_drawzmax));
 
-    const QRgb mesh[] = {ToRgb(s.Fslx_cl_topcolor), ToRgb(s.Fslx_cl_bottomcolor)};
+    const QRgb mesh[] = {ToRgb(SurflixAccess(s).Fslx_cl_topcolor), ToRgb(SurflixAccess(s).Fslx_cl_bottomcolor)};
     int drawn = 0;
     double farthest = 0;
     for (int v = 0; v < picture.height(); ++v) {

@@ -9,6 +9,7 @@
 #include "Surflix.h"
 #include "MathErrors.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -490,12 +491,12 @@ TEST_F(Renderer, SvgIsLinesAndTextsMatchingTheRaster)
 
     TSurflix colors;
     ApplyDemonstrationValues(colors);
-    const std::vector<QRgb> palette{ToRgb(colors.Fslx_cl_canvascolor), ToRgb(colors.Fslx_cl_topcolor),
-                                    ToRgb(colors.Fslx_cl_bottomcolor), ToRgb(colors.Fslx_cl_axisescolor),
-                                    ToRgb(colors.Fslx_cl_grtextcolor)};
+    const std::vector<QRgb> palette{ToRgb(SurflixAccess(colors).Fslx_cl_canvascolor), ToRgb(SurflixAccess(colors).Fslx_cl_topcolor),
+                                    ToRgb(SurflixAccess(colors).Fslx_cl_bottomcolor), ToRgb(SurflixAccess(colors).Fslx_cl_axisescolor),
+                                    ToRgb(SurflixAccess(colors).Fslx_cl_grtextcolor)};
     const QImage raster = DirectPlot("sin(x)*sin(y)", size);
     const QImage nearest = NearestPlotColors(drawn, palette);
-    for (const TColor color : {colors.Fslx_cl_topcolor, colors.Fslx_cl_bottomcolor}) {
+    for (const TColor color : {SurflixAccess(colors).Fslx_cl_topcolor, SurflixAccess(colors).Fslx_cl_bottomcolor}) {
         EXPECT_GE(ShareMatchedNearby(raster, nearest, ToRgb(color)), 0.9) << color;
         EXPECT_GE(ShareMatchedNearby(nearest, raster, ToRgb(color)), 0.9) << color << ": nothing the raster lacks";
     }
@@ -514,7 +515,7 @@ TEST_F(Renderer, VectorFormatsHoldMarkersAsShapesAndLabelsAsText)
     const QImage raster = DirectPlot(size, plot);
     TSurflix colors;
     ApplyDemonstrationValues(colors);
-    const QRgb marker = ToRgb(colors.Fslx_cl_topcolor);
+    const QRgb marker = ToRgb(SurflixAccess(colors).Fslx_cl_topcolor);
     std::vector<QPoint> markerPixels;
     for (int y = 0; y < raster.height(); ++y)
         for (int x = 0; x < raster.width(); ++x)
@@ -528,8 +529,8 @@ TEST_F(Renderer, VectorFormatsHoldMarkersAsShapesAndLabelsAsText)
     EXPECT_FALSE(svg.contains("<image")) << "no embedded raster";
     for (const QString& label : labels)
         EXPECT_TRUE(svg.contains(">" + label.toUtf8() + "</text>")) << label.toStdString();
-    const QImage nearest = NearestPlotColors(Rasterised(svg, size), {ToRgb(colors.Fslx_cl_canvascolor), marker,
-                                                      ToRgb(colors.Fslx_cl_axisescolor), ToRgb(colors.Fslx_cl_grtextcolor)});
+    const QImage nearest = NearestPlotColors(Rasterised(svg, size), {ToRgb(SurflixAccess(colors).Fslx_cl_canvascolor), marker,
+                                                      ToRgb(SurflixAccess(colors).Fslx_cl_axisescolor), ToRgb(SurflixAccess(colors).Fslx_cl_grtextcolor)});
     EXPECT_GE(ShareMatchedNearby(raster, nearest, marker), 0.9);
     EXPECT_GE(ShareMatchedNearby(nearest, raster, marker), 0.9) << "no marker the raster lacks";
 

@@ -4,6 +4,7 @@
 #include "Presets.h"
 #include "RenderRun.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ QImage TurnedPlot(float azimuth)
     TSurflix surflix;
     surflix.resize(200, 150);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_azimuth = azimuth;
+    SurflixAccess(surflix).Fslx_azimuth = azimuth;
     surflix.slx_cleargraph();
     EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     return surflix.Picture()->Bitmap()->Image().convertToFormat(QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 #include "SurflixFixture.h"
 
 #include "MathErrors.h"
+#include "SurflixAccess.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -41,9 +42,9 @@ protected:
     {
         TSurflix fresh;
         PrepareControl(fresh, width, height, [&](TSurflix& s) {
-            s.Fslx_cl_topcolor = top;
-            s.Fslx_azimuth = azimuth;
-            s.Fslx_tilt = tilt;
+            SurflixAccess(s).Fslx_cl_topcolor = top;
+            SurflixAccess(s).Fslx_azimuth = azimuth;
+            SurflixAccess(s).Fslx_tilt = tilt;
         });
         EXPECT_EQ(fresh.slx_drawfromfunction(formula), 0);
         return fresh.Picture()->Bitmap()->Image();
@@ -74,7 +75,7 @@ TEST_F(AutoRedraw, AResizeAloneRedrawsAtTheNewSize)
     EXPECT_EQ(Image().size(), QSize(240, 180)) << "the old picture stays until the control redraws";
     ASSERT_TRUE(plotted.wait(5000));
     EXPECT_EQ(Image(), FreshPlot(360, 260, "sin(x)*y"));
-    EXPECT_EQ(surflix.Flastsource, "sin(x)*y");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "sin(x)*y");
     ExpectNothingMoreToCome(plotted, 1);
 }
 

@@ -2,6 +2,7 @@
 #include "SurflixFixture.h"
 
 #include "LabelText.h"
+#include "SurflixAccess.h"
 
 #include <clocale>
 
@@ -58,7 +59,7 @@ TEST_F(SurflixFixture, AxesAndFrameLeaveOutTheSecondEndOfEachLine)
 TEST_F(SurflixFixture, NoAxesWhenSwitchedOff)
 {
     Prepare(105, 105);
-    surflix.Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
     surflix.axises();
     EXPECT_TRUE(DrawnPixels().empty());
 }

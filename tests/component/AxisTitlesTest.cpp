@@ -3,6 +3,7 @@
 #include "SurflixFixture.h"
 
 #include "CanvasRecord.h"
+#include "SurflixAccess.h"
 
 #include <QImage>
 
@@ -14,8 +15,9 @@ protected:
     {
         surflix.Picture()->Clear();
         Prepare(400, 300);
-        surflix.Fslx_colorbyheight = bar;
-        surflix.Fslx_xtitle = surflix.Fslx_ytitle = surflix.Fslx_ztitle = title;
+        SurflixAccess(surflix).Fslx_colorbyheight = bar;
+        SurflixAccess fields(surflix);
+        fields.Fslx_xtitle = fields.Fslx_ytitle = fields.Fslx_ztitle = title;
         surflix.Canvas()->StartRecording();
         surflix.slx_cleargraph();
         EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*y"), 0);

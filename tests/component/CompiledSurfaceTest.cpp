@@ -7,6 +7,7 @@
 #include "Presets.h"
 #include "Surflix.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,19 @@ float stepDown(float coordinate, float step)
 // One pass as the passes were written before the formula was compiled: oblicz at each sample.
 void referencePass(TSurflix& s, bool horizontal)
 {
-    if (!(horizontal ? s.Fslx_fun_drawhorizlines : s.Fslx_fun_drawvertlines))
+    if (!(horizontal ? SurflixAccess(s).Fslx_fun_drawhorizlines : SurflixAccess(s).Fslx_fun_drawvertlines))
         return;
-    const float lineTop = horizontal ? s.Fslx_drawzmax : s.Fslx_drawxmax;
-    const float lineBottom = horizontal ? s.Fslx_drawzmin : s.Fslx_drawxmin;
-    const float sampleTop = horizontal ? s.Fslx_drawxmax : s.Fslx_drawzmax;
-    const float sampleBottom = horizontal ? s.Fslx_drawxmin : s.Fslx_drawzmin;
-    const float sampleStep = horizontal ? s.Fslx_fun_xlinestep : s.Fslx_fun_zlinestep;
+    const float lineTop = horizontal ? SurflixAccess(s).Fslx_drawzmax : SurflixAccess(s).Fslx_drawxmax;
+    const float lineBottom = horizontal ? SurflixAccess(s).Fslx_drawzmin : SurflixAccess(s).Fslx_drawxmin;
+    const float sampleTop = horizontal ? SurflixAccess(s).Fslx_drawxmax : SurflixAccess(s).Fslx_drawzmax;
+    const float sampleBottom = horizontal ? SurflixAccess(s).Fslx_drawxmin : SurflixAccess(s).Fslx_drawzmin;
+    const float sampleStep = horizontal ? SurflixAccess(s).Fslx_fun_xlinestep : SurflixAccess(s).Fslx_fun_zlinestep;
 
     const std::size_t columns = static_cast<std::size_t>(std::max(s.Fright, 0)) + 1;
     std::vector<int> lower(columns), upper(columns);
     float viewtan, viewangle, slant;
     s.slx_angleofview(viewtan, viewangle, slant, lower.data(), upper.data());
-    TColor color = s.Fslx_cl_topcolor;
+    TColor color = SurflixAccess(s).Fslx_cl_topcolor;
     struct Sample {
         float planex, planey;
         int visible;
@@ -60,7 +61,7 @@ void referencePass(TSurflix& s, bool horizontal)
         do {
             const Sample current = sampleAt(along);
             if (s.Ferrorcode == 0 && previous.visible == 1 && current.visible == 1) {
-                if (s.Fslx_fun_linedraw)
+                if (SurflixAccess(s).Fslx_fun_linedraw)
                     s.slx_line(previous.planex, previous.planey, current.planex, current.planey, color);
                 else
                     s.slx_putpixel(previous.planex, previous.planey, color);
@@ -68,9 +69,9 @@ void referencePass(TSurflix& s, bool horizontal)
             previous = current;
             along = stepDown(along, sampleStep);
         } while (along > sampleBottom);
-        if (!s.Fslx_fun_linedraw)
+        if (!SurflixAccess(s).Fslx_fun_linedraw)
             s.slx_putpixel(previous.planex, previous.planey, color);
-        line = stepDown(line, s.Fslx_fun_step);
+        line = stepDown(line, SurflixAccess(s).Fslx_fun_step);
     } while (line > lineBottom);
 }
 
@@ -79,20 +80,21 @@ void referencePlot(TSurflix& s, const char* formula)
 {
     s.Ferrorcode = 0;
     const std::size_t length = std::strlen(formula);
-    s.Fexpr = std::make_unique<char[]>(length + 2);
-    std::memcpy(s.Fexpr.get(), formula, length + 1);
-    evaluate(s.Fexpr.get(), s.Ferrorcode, s.Ferrorpos, s.Fvarcount, s.Fvarvalues, s.Fvarnames, 0);
+    SurflixAccess(s).Fexpr = std::make_unique<char[]>(length + 2);
+    std::memcpy(SurflixAccess(s).Fexpr.get(), formula, length + 1);
+    SurflixAccess fields(s);
+    evaluate(fields.Fexpr.get(), s.Ferrorcode, s.Ferrorpos, fields.Fvarcount, fields.Fvarvalues, fields.Fvarnames, 0);
     ASSERT_FALSE(s.Ferrorcode > 0 && s.Ferrorcode < 12) << "rejected: " << formula;
-    if (!s.Fslx_axisesoverdraw)
+    if (!SurflixAccess(s).Fslx_axisesoverdraw)
         s.axises();
     referencePass(s, true);
     referencePass(s, false);
-    if (s.Fslx_axisesoverdraw)
+    if (SurflixAccess(s).Fslx_axisesoverdraw)
         s.axises();
-    if (s.Fslx_drawnumbers)
+    if (SurflixAccess(s).Fslx_drawnumbers)
         s.numbers();
     s.Flastdrawn = TSurflix::drawnFormula;
-    s.Flastsource = formula;
+    SurflixAccess(s).Flastsource = formula;
 }
 
 class CompiledSurface : public ::testing::TestWithParam<PlotCase> {
@@ -115,8 +117,8 @@ TEST_P(CompiledSurface, DrawsWhatEvaluateAtEverySampleDraws)
     // The same start state, as the validation reads the variable values that a plot leaves.
     for (TSurflix* s : {&compiled, &reference}) {
         prepare(*s);
-        s->Fvarvalues[0] = 0.25;
-        s->Fvarvalues[1] = -1.5;
+        SurflixAccess(*s).Fvarvalues[0] = 0.25;
+        SurflixAccess(*s).Fvarvalues[1] = -1.5;
         s->Ferrorpos = -7;
     }
     const std::string compiledError = ErrorOf([&] { compiled.slx_drawfromfunction(formula); });
@@ -126,11 +128,11 @@ TEST_P(CompiledSurface, DrawsWhatEvaluateAtEverySampleDraws)
     EXPECT_TRUE(compiled.Picture()->Bitmap()->Image() == reference.Picture()->Bitmap()->Image());
     EXPECT_EQ(compiled.Ferrorcode, reference.Ferrorcode);
     EXPECT_EQ(compiled.Ferrorpos, reference.Ferrorpos);
-    EXPECT_EQ(compiled.Fvarvalues[0], reference.Fvarvalues[0]);
-    EXPECT_EQ(compiled.Fvarvalues[1], reference.Fvarvalues[1]);
+    EXPECT_EQ(SurflixAccess(compiled).Fvarvalues[0], SurflixAccess(reference).Fvarvalues[0]);
+    EXPECT_EQ(SurflixAccess(compiled).Fvarvalues[1], SurflixAccess(reference).Fvarvalues[1]);
     if (compiledError.empty()) {
         EXPECT_EQ(compiled.Flastdrawn, 1);
-        EXPECT_EQ(compiled.Flastsource, formula);
+        EXPECT_EQ(SurflixAccess(compiled).Flastsource, formula);
     }
 }
 
@@ -157,18 +159,18 @@ INSTANTIATE_TEST_SUITE_P(OddFormulas, CompiledSurface,
 // The same formulas in the other drawing modes, and with lines longer than a batch of samples.
 INSTANTIATE_TEST_SUITE_P(
     Modes, CompiledSurface,
-    ::testing::Values(PlotCase{"1/x+sin(y)", [](TSurflix& s) { s.Fslx_fun_linedraw = false; }},
-                      PlotCase{"ln(x)*y", [](TSurflix& s) { s.Fslx_fun_transparentgraph = true; }},
-                      PlotCase{"sin(x)*sin(y)", [](TSurflix& s) { s.Fslx_axisesoverdraw = true; }},
+    ::testing::Values(PlotCase{"1/x+sin(y)", [](TSurflix& s) { SurflixAccess(s).Fslx_fun_linedraw = false; }},
+                      PlotCase{"ln(x)*y", [](TSurflix& s) { SurflixAccess(s).Fslx_fun_transparentgraph = true; }},
+                      PlotCase{"sin(x)*sin(y)", [](TSurflix& s) { SurflixAccess(s).Fslx_axisesoverdraw = true; }},
                       PlotCase{"1/(x+y)",
                                [](TSurflix& s) {
-                                   s.Fslx_fun_xlinestep = 0.007f;
-                                   s.Fslx_fun_zlinestep = 0.011f;
-                                   s.Fslx_fun_step = 0.5f;
+                                   SurflixAccess(s).Fslx_fun_xlinestep = 0.007f;
+                                   SurflixAccess(s).Fslx_fun_zlinestep = 0.011f;
+                                   SurflixAccess(s).Fslx_fun_step = 0.5f;
                                }},
                       PlotCase{"sqrt(y)-x", [](TSurflix& s) {
-                                   s.Fslx_drawxmin = 2.9f;
-                                   s.Fslx_drawzmin = 3.0f;
+                                   SurflixAccess(s).Fslx_drawxmin = 2.9f;
+                                   SurflixAccess(s).Fslx_drawzmin = 3.0f;
                                }}));
 
 } // namespace

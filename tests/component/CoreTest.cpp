@@ -4,6 +4,7 @@
 #include "Component.h"
 #include "Registry.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <QMetaProperty>
 #include <cmath>
@@ -63,12 +64,12 @@ TEST(SurflixProperties, RunTimeConstructionLeavesEveryPropertyZero)
         EXPECT_EQ(value.toDouble(), 0.0) << name;
     }
     EXPECT_EQ(surflix.Flastdrawn, 0);
-    EXPECT_FLOAT_EQ(surflix.Fpi, 3.14159274f);
+    EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fpi, 3.14159274f);
     EXPECT_EQ(surflix.Ferrortext, errormessages[0]);
-    EXPECT_EQ(surflix.Fexpr, nullptr);
-    ASSERT_EQ(surflix.Fvarcount, 2);
-    EXPECT_STREQ(surflix.Fvarnames[0], "x");
-    EXPECT_STREQ(surflix.Fvarnames[1], "y");
+    EXPECT_EQ(SurflixAccess(surflix).Fexpr, nullptr);
+    ASSERT_EQ(SurflixAccess(surflix).Fvarcount, 2);
+    EXPECT_STREQ(SurflixAccess(surflix).Fvarnames[0], "x");
+    EXPECT_STREQ(SurflixAccess(surflix).Fvarnames[1], "y");
 }
 
 TEST(SurflixProperties, DesignModeAppliesTheDesignDefaults)
@@ -84,8 +85,8 @@ TEST(SurflixProperties, FloatDefaultsAreTheNearestSingles)
 {
     DesignModeScope designing;
     TSurflix surflix;
-    EXPECT_EQ(surflix.Fslx_fun_xlinestep, 0.0500000007f);
-    EXPECT_EQ(surflix.Fslx_drawxmax, 3.14000010f);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_fun_xlinestep, 0.0500000007f);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmax, 3.14000010f);
 }
 
 TEST(SurflixProperties, WritingAPropertyStoresItAndDrawsNothing)
@@ -97,9 +98,9 @@ TEST(SurflixProperties, WritingAPropertyStoresItAndDrawsNothing)
     EXPECT_TRUE(surflix.setProperty("slx_cl_canvascolor", QVariant::fromValue(clWhite)));
     EXPECT_TRUE(surflix.setProperty("slx_graphmargin", 3));
     EXPECT_TRUE(surflix.setProperty("slx_drawxmin", -1.5f));
-    EXPECT_EQ(surflix.Fslx_cl_canvascolor, clWhite);
-    EXPECT_EQ(surflix.Fslx_graphmargin, 3);
-    EXPECT_EQ(surflix.Fslx_drawxmin, -1.5f);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_cl_canvascolor, clWhite);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_graphmargin, 3);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, -1.5f);
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
 }
 
@@ -139,7 +140,7 @@ TEST_P(PlotArea, FollowsSizeAndMarginUnclamped)
     const PlotAreaCase c = GetParam();
     TSurflix surflix;
     surflix.resize(c.width, c.height);
-    surflix.Fslx_graphmargin = c.margin;
+    SurflixAccess(surflix).Fslx_graphmargin = c.margin;
     surflix.slx_cleargraph();
     EXPECT_EQ(surflix.Fleft, c.left);
     EXPECT_EQ(surflix.Fright, c.right);
@@ -155,15 +156,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotArea,
 TEST_F(SurflixFixture, ClearFillsWithTheCanvasColorOfTheMomentAndKeepsTheRecord)
 {
     Prepare(30, 20);
-    surflix.Fslx_cl_canvascolor = clNavy;
+    SurflixAccess(surflix).Fslx_cl_canvascolor = clNavy;
     surflix.Flastdrawn = TSurflix::drawnFormula;
-    surflix.Flastsource = "x+y";
+    SurflixAccess(surflix).Flastsource = "x+y";
     surflix.slx_cleargraph();
     EXPECT_EQ(PixelsOf(clNavy).size(), 30u * 20u);
     EXPECT_EQ(surflix.Flastdrawn, 0);
-    EXPECT_EQ(surflix.Flastsource, "x+y");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "x+y");
 
-    surflix.Fslx_cl_canvascolor = clWhite; // takes effect only at the next clear
+    SurflixAccess(surflix).Fslx_cl_canvascolor = clWhite; // takes effect only at the next clear
     EXPECT_EQ(PixelsOf(clNavy).size(), 30u * 20u);
 }
 

@@ -3,6 +3,7 @@
 #include "SurflixFixture.h"
 
 #include "ColorMaps.h"
+#include "SurflixAccess.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,18 +84,18 @@ TEST_F(DataFilePlot, ScansDrawTheirMeshInsideThePictureAtEveryView)
 {
     const std::string path = Write(ScansFile(16, 16));
     // Seen through, every node of both passes is drawn and recorded where it is inside.
-    surflix.Fslx_fun_transparentgraph = true;
+    SurflixAccess(surflix).Fslx_fun_transparentgraph = true;
     for (const View view : views) {
         SCOPED_TRACE(testing::Message() << "azimuth " << view.azimuth << " tilt " << view.tilt);
-        surflix.Fslx_azimuth = view.azimuth;
-        surflix.Fslx_tilt = view.tilt;
+        SurflixAccess(surflix).Fslx_azimuth = view.azimuth;
+        SurflixAccess(surflix).Fslx_tilt = view.tilt;
         surflix.slx_cleargraph();
         ASSERT_EQ(surflix.slx_drawfromdatafile(path.c_str()), 0) << surflix.slx_errortext().toStdString();
-        EXPECT_EQ(surflix.Fpicks.Size(), 2u * 16 * 16);
-        EXPECT_FLOAT_EQ(surflix.Fslx_drawxmin, 100);
-        EXPECT_FLOAT_EQ(surflix.Fslx_drawxmax, 130);
-        EXPECT_FLOAT_EQ(surflix.Fslx_drawzmin, -40);
-        EXPECT_FLOAT_EQ(surflix.Fslx_drawzmax, -32.5);
+        EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 2u * 16 * 16);
+        EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawxmin, 100);
+        EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawxmax, 130);
+        EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawzmin, -40);
+        EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawzmax, -32.5);
         ExpectAllInsidePlotArea();
     }
 }
@@ -102,11 +103,11 @@ TEST_F(DataFilePlot, ScansDrawTheirMeshInsideThePictureAtEveryView)
 TEST_F(DataFilePlot, ScansDrawAMeshNotMarkers)
 {
     const std::string path = Write(ScansFile(6, 5));
-    surflix.Fslx_fun_transparentgraph = true;
+    SurflixAccess(surflix).Fslx_fun_transparentgraph = true;
     ASSERT_EQ(surflix.slx_drawfromdatafile(path.c_str()), 0);
     // Each node is met by a line of each pass, not drawn as a point; lines join the nodes.
-    EXPECT_EQ(surflix.Fpicks.Size(), 2u * 6 * 5);
-    const PixelSet drawn = PixelsOf(surflix.Fslx_cl_topcolor);
+    EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 2u * 6 * 5);
+    const PixelSet drawn = PixelsOf(SurflixAccess(surflix).Fslx_cl_topcolor);
     ASSERT_FALSE(drawn.empty());
     const std::optional<TPick> pick = surflix.slx_pick(drawn.begin()->first, drawn.begin()->second);
     ASSERT_TRUE(pick);
@@ -121,12 +122,12 @@ TEST_F(DataFilePlot, ScatteredPointsAllLieInsideThePictureAtEveryView)
     const std::string path = Write(HemisphereFile(points));
     for (const View view : views) {
         SCOPED_TRACE(testing::Message() << "azimuth " << view.azimuth << " tilt " << view.tilt);
-        surflix.Fslx_azimuth = view.azimuth;
-        surflix.Fslx_tilt = view.tilt;
+        SurflixAccess(surflix).Fslx_azimuth = view.azimuth;
+        SurflixAccess(surflix).Fslx_tilt = view.tilt;
         surflix.slx_cleargraph();
         ASSERT_EQ(surflix.slx_drawfromdatafile(path.c_str()), 0) << surflix.slx_errortext().toStdString();
         // A point outside the picture leaves no record.
-        EXPECT_EQ(surflix.Fpicks.Size(), std::size_t(points));
+        EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), std::size_t(points));
         ExpectAllInsidePlotArea();
     }
     const std::optional<TPick> pick = surflix.slx_pick(surflix.Width() / 2, surflix.Height() / 2);
@@ -142,10 +143,10 @@ TEST_F(DataFilePlot, TheRedrawAndATurnFitTheDataAgain)
     std::remove(path.c_str()); // redrawn from what was read
     surflix.slx_redrawlast();
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), first);
-    surflix.Fslx_azimuth = 60;
+    SurflixAccess(surflix).Fslx_azimuth = 60;
     surflix.slx_redrawlast();
     EXPECT_NE(surflix.Picture()->Bitmap()->Image(), first);
-    EXPECT_EQ(surflix.Fpicks.Size(), 500u);
+    EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 500u);
     ExpectAllInsidePlotArea();
 }
 
@@ -159,15 +160,15 @@ TEST_F(DataFilePlot, AMatrixInMetresColoredByHeightUsesTheWholeMap)
         content += "\n";
     }
     const std::string path = Write(content);
-    surflix.Fslx_colorbyheight = true;
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
     TDataFileOptions options;
     options.matrix = true;
     ASSERT_EQ(surflix.slx_drawfromdatafile(path.c_str(), options), 0) << surflix.slx_errortext().toStdString();
-    const float low = surflix.Fslx_drawymin, high = surflix.Fslx_drawymax;
+    const float low = SurflixAccess(surflix).Fslx_drawymin, high = SurflixAccess(surflix).Fslx_drawymax;
     EXPECT_NEAR(low, 94, 0.05);
     EXPECT_NEAR(high, 195, 1e-3);
     // The colours of the lowest and the highest tenth of the map both show.
-    const HeightColors colors(surflix.Fslx_colormap, low, high);
+    const HeightColors colors(SurflixAccess(surflix).Fslx_colormap, low, high);
     std::set<TColor> lowColors, highColors;
     for (int i = 0; i < 10; ++i) {
         lowColors.insert(colors.top(low + (high - low) * i / 100));
@@ -183,7 +184,7 @@ TEST_F(DataFilePlot, AMatrixInMetresColoredByHeightUsesTheWholeMap)
     EXPECT_TRUE(lowShown);
     EXPECT_TRUE(highShown);
     // The colour bar beside the plot labels the data's heights.
-    EXPECT_GT(surflix.Width() - surflix.Fslx_graphmargin - surflix.Fright, 0);
+    EXPECT_GT(surflix.Width() - SurflixAccess(surflix).Fslx_graphmargin - surflix.Fright, 0);
     EXPECT_EQ(PixelsOf(colors.top(high)).empty(), false);
 }
 
@@ -238,9 +239,9 @@ TEST_F(DataFilePlot, BlocksShareOnePicture)
 {
     const std::string path = Write("0 0 0\n1 1 1\n\n\n10 20 30\n");
     ASSERT_EQ(surflix.slx_drawfromdatafile(path.c_str()), 0);
-    EXPECT_EQ(surflix.Fpicks.Size(), 3u);
-    EXPECT_FLOAT_EQ(surflix.Fslx_drawxmax, 10);
-    EXPECT_FLOAT_EQ(surflix.Fslx_drawzmax, 20);
-    EXPECT_FLOAT_EQ(surflix.Fslx_drawymax, 30);
+    EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 3u);
+    EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawxmax, 10);
+    EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawzmax, 20);
+    EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawymax, 30);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "Presets.h"
 #include "SurfaceExplorer.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ QImage DrawnAfresh(const TSurflix& plot, const char* formula)
     return fresh.slx_image();
 }
 
-float Width(const TSurflix& plot) { return plot.Fslx_drawxmax - plot.Fslx_drawxmin; }
+float Width(const TSurflix& plot) { return SurflixAccess(plot).Fslx_drawxmax - SurflixAccess(plot).Fslx_drawxmin; }
 } // namespace
 
 TEST(Explorer, WheelZoomIsNotifiedAndRedrawnAsTheFreshPlotOfItsView)
@@ -145,8 +146,8 @@ TEST(Explorer, MenuTurnsSettingsThroughTheSettersAndRedraws)
     QSignalSpy changes(&plot, &TSurflix::settingsChanged), plotted(&plot, &TSurflix::plotted);
     QAction* colorByHeight = menu->actions().at(0);
     ASSERT_TRUE(colorByHeight->isCheckable());
-    colorByHeight->setChecked(!plot.Fslx_colorbyheight);
-    EXPECT_TRUE(plot.Fslx_colorbyheight);
+    colorByHeight->setChecked(!SurflixAccess(plot).Fslx_colorbyheight);
+    EXPECT_TRUE(SurflixAccess(plot).Fslx_colorbyheight);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(plotted.count(), 1);
     EXPECT_EQ(plot.slx_image(), DrawnAfresh(plot, "x-y"));

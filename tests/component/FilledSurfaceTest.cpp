@@ -2,6 +2,7 @@
 // surface each pixel shows, holes, intersecting surfaces in either order, turned views.
 #include "RayCastReference.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QColor>
 #include <QFile>
@@ -48,25 +49,26 @@ protected:
     void SetUp() override
     {
         Prepare(pictureWidth, pictureHeight);
-        surflix.Fslx_drawaxises = false;
-        surflix.Fslx_drawnumbers = false;
-        surflix.Fslx_cl_canvascolor = clBlack;
-        surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
-        surflix.Fslx_lighting = SurfaceStyles::lgNone;
+        SurflixAccess(surflix).Fslx_drawaxises = false;
+        SurflixAccess(surflix).Fslx_drawnumbers = false;
+        SurflixAccess(surflix).Fslx_cl_canvascolor = clBlack;
+        SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssFilled;
+        SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgNone;
     }
 
     void View(double azimuth, double tilt)
     {
-        surflix.Fslx_azimuth = static_cast<float>(azimuth);
-        surflix.Fslx_tilt = static_cast<float>(tilt);
+        SurflixAccess(surflix).Fslx_azimuth = static_cast<float>(azimuth);
+        SurflixAccess(surflix).Fslx_tilt = static_cast<float>(tilt);
         surflix.slx_cleargraph();
     }
 
     RayView ReferenceView() const
     {
         const TSurflix& s = surflix;
-        return {s.Fslx_azimuth, s.Fslx_tilt, s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax,
-                s.Fslx_drawzmin, s.Fslx_drawzmax, s.Fslx_realxmin, s.Fslx_realxmax, s.Fleft, s.Fright, s.Ftop,
+        SurflixAccess fields(s);
+        return {fields.Fslx_azimuth, fields.Fslx_tilt, fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin, fields.Fslx_drawymax,
+                fields.Fslx_drawzmin, fields.Fslx_drawzmax, fields.Fslx_realxmin, fields.Fslx_realxmax, s.Fleft, s.Fright, s.Ftop,
                 s.Fbottom, pictureWidth, pictureHeight};
     }
 
@@ -77,8 +79,8 @@ protected:
         RayGrid grid{surface.nodes, surface.nodes, {}};
         for (int r = 0; r < surface.nodes; ++r)
             for (int c = 0; c < surface.nodes; ++c) {
-                const double x = std::lerp(double(surflix.Fslx_drawxmin), double(surflix.Fslx_drawxmax), double(c) / (surface.nodes - 1));
-                const double z = std::lerp(double(surflix.Fslx_drawzmin), double(surflix.Fslx_drawzmax), double(r) / (surface.nodes - 1));
+                const double x = std::lerp(double(SurflixAccess(surflix).Fslx_drawxmin), double(SurflixAccess(surflix).Fslx_drawxmax), double(c) / (surface.nodes - 1));
+                const double z = std::lerp(double(SurflixAccess(surflix).Fslx_drawzmin), double(SurflixAccess(surflix).Fslx_drawzmax), double(r) / (surface.nodes - 1));
                 heights.push_back(static_cast<float>(surface.height(x, z)));
                 grid.heights.push_back(heights.back());
             }
@@ -87,8 +89,8 @@ protected:
 
     void Plot(const Surface& surface, int index)
     {
-        surflix.Fslx_cl_topcolor = surfaceColors[index].top;
-        surflix.Fslx_cl_bottomcolor = surfaceColors[index].under;
+        SurflixAccess(surflix).Fslx_cl_topcolor = surfaceColors[index].top;
+        SurflixAccess(surflix).Fslx_cl_bottomcolor = surfaceColors[index].under;
         const std::vector<float> heights = Heights(surface).first;
         ASSERT_EQ(surflix.slx_drawfromgrid(heights, surface.nodes, surface.nodes), 0);
     }
@@ -103,7 +105,7 @@ protected:
             for (int x = 0; x < pictureWidth; ++x) {
                 const TColor color = FromRgb(image.pixel(x, y));
                 RaySeen seen{-2, false};
-                if (color == surflix.Fslx_cl_canvascolor)
+                if (color == SurflixAccess(surflix).Fslx_cl_canvascolor)
                     seen = {-1, false};
                 for (int s = 0; s < 2; ++s) {
                     if (color == surfaceColors[s].top)
@@ -181,7 +183,7 @@ TEST_F(FilledSurfaceTest, TwoIntersectingSurfacesComeOutAlikeInEitherOrder)
     const std::vector<RaySeen> reference = Reference({"", 250, 35, {first, second}});
     // Lit and with smoothed edges, the pictures themselves are compared, not what they show.
     const auto image = [&](bool reversed) {
-        surflix.Fslx_lighting = SurfaceStyles::lgLit;
+        SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgLit;
         picture(reversed);
         return surflix.Picture()->Bitmap()->Image().copy();
     };
@@ -206,20 +208,20 @@ TEST_F(FilledSurfaceTest, TwoIntersectingSurfacesComeOutAlikeInEitherOrder)
 TEST_F(FilledSurfaceTest, UnlitPixelsAreMapColorsAndLightKeepsTheHue)
 {
     View(30, 20);
-    surflix.Fslx_colorbyheight = true;
-    surflix.Fslx_colorbar = ColorMaps::cbHidden;
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
+    SurflixAccess(surflix).Fslx_colorbar = ColorMaps::cbHidden;
     surflix.slx_cleargraph();
     const Surface surface{41, sinsin};
     Plot(surface, 0);
     const std::vector<bool> nearEdges = NearEdges(Reference({"", 30, 20, {surface}}), pictureWidth, pictureHeight);
-    const ColorMaps::ColorTable& map = ColorMaps::TableOf(surflix.Fslx_colormap);
+    const ColorMaps::ColorTable& map = ColorMaps::TableOf(SurflixAccess(surflix).Fslx_colormap);
     const std::set<TColor> mapColors(map.begin(), map.end());
     const QImage unlit = surflix.Picture()->Bitmap()->Image().copy();
     int inside = 0, notOfTheMap = 0;
     for (int y = 0; y < pictureHeight; ++y)
         for (int x = 0; x < pictureWidth; ++x) {
             const TColor color = FromRgb(unlit.pixel(x, y));
-            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || color == surflix.Fslx_cl_canvascolor)
+            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || color == SurflixAccess(surflix).Fslx_cl_canvascolor)
                 continue;
             ++inside;
             notOfTheMap += !mapColors.contains(color);
@@ -227,12 +229,12 @@ TEST_F(FilledSurfaceTest, UnlitPixelsAreMapColorsAndLightKeepsTheHue)
     EXPECT_GT(inside, 5000);
     EXPECT_EQ(notOfTheMap, 0);
 
-    surflix.Fslx_colorbyheight = false;
-    surflix.Fslx_lighting = SurfaceStyles::lgLit;
+    SurflixAccess(surflix).Fslx_colorbyheight = false;
+    SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgLit;
     surflix.slx_cleargraph();
     Plot(surface, 0);
-    surflix.Fslx_cl_topcolor = FromRgb(qRgb(200, 120, 40));
-    surflix.Fslx_cl_bottomcolor = FromRgb(qRgb(40, 90, 200));
+    SurflixAccess(surflix).Fslx_cl_topcolor = FromRgb(qRgb(200, 120, 40));
+    SurflixAccess(surflix).Fslx_cl_bottomcolor = FromRgb(qRgb(40, 90, 200));
     surflix.slx_cleargraph();
     const std::vector<float> heights = Heights(surface).first;
     ASSERT_EQ(surflix.slx_drawfromgrid(heights, surface.nodes, surface.nodes), 0);
@@ -242,7 +244,7 @@ TEST_F(FilledSurfaceTest, UnlitPixelsAreMapColorsAndLightKeepsTheHue)
     for (int y = 0; y < pictureHeight; ++y)
         for (int x = 0; x < pictureWidth; ++x) {
             const QRgb pixel = lit.pixel(x, y);
-            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || FromRgb(pixel) == surflix.Fslx_cl_canvascolor)
+            if (nearEdges[static_cast<std::size_t>(y) * pictureWidth + x] || FromRgb(pixel) == SurflixAccess(surflix).Fslx_cl_canvascolor)
                 continue;
             shades.insert(pixel);
             // Scaled and moved towards white alike, the channels keep the ratio of their differences:
@@ -266,11 +268,11 @@ TEST_F(FilledSurfaceTest, PointsBehindTheSurfaceAreHiddenInEitherOrder)
     for (const PointCase point : {PointCase{-1, false}, PointCase{1, true}})
         for (const bool pointsFirst : {false, true}) {
             View(0, 0);
-            surflix.Fslx_pointfun_autosize = false;
+            SurflixAccess(surflix).Fslx_pointfun_autosize = false;
             // A triple is depth z, x, height; the point over the middle of the ground.
             const std::vector<float> triple{0, 0, point.height};
             const auto points = [&] {
-                surflix.Fslx_cl_topcolor = clBlue;
+                SurflixAccess(surflix).Fslx_cl_topcolor = clBlue;
                 ASSERT_EQ(surflix.slx_drawfrompoints(triple), 0);
             };
             if (pointsFirst)
@@ -286,7 +288,7 @@ TEST_F(FilledSurfaceTest, PointsBehindTheSurfaceAreHiddenInEitherOrder)
 // vector file embeds it and keeps the labels as text.
 TEST_F(FilledSurfaceTest, VectorFilesEmbedTheFillAsAnImageAndKeepTheLabelsAsText)
 {
-    surflix.Fslx_drawnumbers = true;
+    SurflixAccess(surflix).Fslx_drawnumbers = true;
     surflix.Canvas()->StartRecording(2);
     View(30, 20);
     Plot({41, sinsin}, 0);
@@ -298,7 +300,7 @@ TEST_F(FilledSurfaceTest, VectorFilesEmbedTheFillAsAnImageAndKeepTheLabelsAsText
     EXPECT_EQ(text.count("<image"), 1);
     EXPECT_TRUE(text.contains("-3.14"));
 
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssWire;
+    SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssWire;
     View(30, 20);
     Plot({41, sinsin}, 0);
     ASSERT_TRUE(surflix.slx_savetofile(folder.filePath("wire.svg")));

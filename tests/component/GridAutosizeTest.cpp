@@ -2,6 +2,7 @@
 // height range and the picture is fitted to it; off, the ranges stay the control's own.
 #include "ColorMaps.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <cmath>
 #include <vector>
@@ -33,15 +34,15 @@ protected:
     // Whether the map's colour `bin` shows, on the top side or the under side.
     bool Shows(std::size_t bin)
     {
-        return !PixelsOf(ColorMaps::TableOf(surflix.Fslx_colormap)[bin]).empty()
-               || !PixelsOf(ColorMaps::UnderSideTableOf(surflix.Fslx_colormap)[bin]).empty();
+        return !PixelsOf(ColorMaps::TableOf(SurflixAccess(surflix).Fslx_colormap)[bin]).empty()
+               || !PixelsOf(ColorMaps::UnderSideTableOf(SurflixAccess(surflix).Fslx_colormap)[bin]).empty();
     }
 
     // The pixels in colours of the map, top or under side.
     PixelSet MapPixels()
     {
         PixelSet pixels;
-        for (const auto* table : {&ColorMaps::TableOf(surflix.Fslx_colormap), &ColorMaps::UnderSideTableOf(surflix.Fslx_colormap)})
+        for (const auto* table : {&ColorMaps::TableOf(SurflixAccess(surflix).Fslx_colormap), &ColorMaps::UnderSideTableOf(SurflixAccess(surflix).Fslx_colormap)})
             for (const TColor color : *table) {
                 const PixelSet of = PixelsOf(color);
                 pixels.insert(of.begin(), of.end());
@@ -56,8 +57,8 @@ TEST_F(GridAutosize, OnTheGridFillsThePlotAreaAndTheWholeColorMap)
     surflix.set_slx_gridfun_autosize(true);
     const std::vector<float> heights = Elevation();
     ASSERT_EQ(surflix.slx_drawfromgrid(heights, columns, rows), 0);
-    EXPECT_FLOAT_EQ(surflix.Fslx_drawymin, 94);
-    EXPECT_FLOAT_EQ(surflix.Fslx_drawymax, 195);
+    EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawymin, 94);
+    EXPECT_FLOAT_EQ(SurflixAccess(surflix).Fslx_drawymax, 195);
     // A mesh line takes the colour between its nodes: the ends' bins show to within one.
     EXPECT_TRUE(Shows(0) || Shows(1));
     EXPECT_TRUE(Shows(ColorMaps::colorCount - 1) || Shows(ColorMaps::colorCount - 2));
@@ -86,12 +87,12 @@ TEST_F(GridAutosize, OnTheGridFillsThePlotAreaAndTheWholeColorMap)
 TEST_F(GridAutosize, OffTheRangesStayAndHeightsAboveThemTakeTheTopColor)
 {
     ASSERT_FALSE(surflix.slx_gridfun_autosize());
-    const float ymin = surflix.Fslx_drawymin, ymax = surflix.Fslx_drawymax;
-    const float realxmin = surflix.Fslx_realxmin, realxmax = surflix.Fslx_realxmax;
+    const float ymin = SurflixAccess(surflix).Fslx_drawymin, ymax = SurflixAccess(surflix).Fslx_drawymax;
+    const float realxmin = SurflixAccess(surflix).Fslx_realxmin, realxmax = SurflixAccess(surflix).Fslx_realxmax;
     ASSERT_EQ(surflix.slx_drawfromgrid(Elevation(), columns, rows), 0);
-    EXPECT_EQ(surflix.Fslx_drawymin, ymin);
-    EXPECT_EQ(surflix.Fslx_drawymax, ymax);
-    EXPECT_EQ(surflix.Fslx_realxmin, realxmin);
-    EXPECT_EQ(surflix.Fslx_realxmax, realxmax);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawymin, ymin);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawymax, ymax);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_realxmin, realxmin);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_realxmax, realxmax);
     EXPECT_FALSE(Shows(0));
 }

@@ -5,6 +5,7 @@
 
 #include "MathErrors.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <QSignalSpy>
 #include <cmath>
@@ -77,11 +78,12 @@ protected:
         const float below = std::nextafter(positions.front(), -std::numeric_limits<float>::infinity());
         for (TSurflix* s : {&surflix, &formulaControl})
             PrepareControl(*s, 400, 300, [&](TSurflix& t) {
-                t.Fslx_fun_xlinestep = t.Fslx_fun_zlinestep = t.Fslx_fun_step = step;
-                t.Fslx_drawxmax = t.Fslx_drawzmax = top;
+                SurflixAccess fields(t);
+                fields.Fslx_fun_xlinestep = fields.Fslx_fun_zlinestep = fields.Fslx_fun_step = step;
+                SurflixAccess(t).Fslx_drawxmax = SurflixAccess(t).Fslx_drawzmax = top;
             });
-        formulaControl.Fslx_drawxmin = formulaControl.Fslx_drawzmin = below;
-        surflix.Fslx_drawxmin = surflix.Fslx_drawzmin = positions.front();
+        SurflixAccess(formulaControl).Fslx_drawxmin = SurflixAccess(formulaControl).Fslx_drawzmin = below;
+        SurflixAccess(surflix).Fslx_drawxmin = SurflixAccess(surflix).Fslx_drawzmin = positions.front();
         EXPECT_EQ(formulaControl.slx_drawfromfunction(asymmetricFormula), 0);
         const int n = static_cast<int>(positions.size());
         EXPECT_EQ(surflix.slx_drawfromgrid(GridOf(asymmetricFormula, positions, positions), n, n), 0);
@@ -122,7 +124,7 @@ TEST_F(GridSurface, GridAtTheFormulaSamplesDrawsTheFormulaPicture)
     EXPECT_FALSE(PixelsOf(clRed).empty());
     EXPECT_FALSE(PixelsOf(clPurple).empty());
     EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnGrid);
-    EXPECT_EQ(surflix.Flastsource, "");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "");
 }
 
 // Steps of 0.1: the formula's repeated subtractions and the grid's spread nodes differ in the
@@ -156,17 +158,17 @@ TEST_F(GridSurface, RowsRunAlongDepthAndColumnsAlongX)
 TEST_F(GridSurface, NanHeightLeavesOutTheSegmentsThatTouchIt)
 {
     Prepare(400, 300);
-    surflix.Fslx_fun_drawvertlines = false;
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
     // Three rows of three nodes from -3 to 3 in x and z; the middle of the middle row is NaN.
     std::vector<float> heights(9, 0.0f);
     heights[4] = std::numeric_limits<float>::quiet_NaN();
-    surflix.Fslx_drawxmin = surflix.Fslx_drawzmin = -3;
-    surflix.Fslx_drawxmax = surflix.Fslx_drawzmax = 3;
+    SurflixAccess(surflix).Fslx_drawxmin = SurflixAccess(surflix).Fslx_drawzmin = -3;
+    SurflixAccess(surflix).Fslx_drawxmax = SurflixAccess(surflix).Fslx_drawzmax = 3;
     surflix.slx_cleargraph();
     ASSERT_EQ(surflix.slx_drawfromgrid(heights, 3, 3), 0);
-    const TColor background = surflix.Fslx_cl_canvascolor;
+    const TColor background = SurflixAccess(surflix).Fslx_cl_canvascolor;
     // Halfway along each segment of the middle row, and of the rows before and after it.
     EXPECT_EQ(PixelAt(PixelOf(1.5f, 0, 0).first, PixelOf(1.5f, 0, 0).second), background);
     EXPECT_EQ(PixelAt(PixelOf(-1.5f, 0, 0).first, PixelOf(-1.5f, 0, 0).second), background);
@@ -181,10 +183,10 @@ TEST_F(GridSurface, NanHeightLeavesOutTheSegmentsThatTouchIt)
 TEST_F(GridSurface, NanHeightsInPointModeMarkNothingThere)
 {
     Prepare(400, 300);
-    surflix.Fslx_fun_linedraw = false;
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_fun_linedraw = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     ASSERT_EQ(surflix.slx_drawfromgrid(std::vector<float>(4, nan), 2, 2), 0);
     EXPECT_TRUE(DrawnPixels().empty());
@@ -254,7 +256,7 @@ TEST_F(GridSurface, BadGridsAreRefusedBeforeDrawing)
 TEST_F(GridSurface, RangeThatIsNotFiniteIsRefusedBeforeDrawing)
 {
     DrawPreviousPlot();
-    surflix.Fslx_drawzmin = std::numeric_limits<float>::infinity();
+    SurflixAccess(surflix).Fslx_drawzmin = std::numeric_limits<float>::infinity();
     QSignalSpy failed(&surflix, &TSurflix::plotFailed);
     EXPECT_THROW(surflix.slx_drawfromgrid(std::vector<float>(4, 0.0f), 2, 2), Exception);
     ASSERT_EQ(failed.count(), 1);
@@ -287,8 +289,8 @@ TEST_F(GridSurface, RedrawRepeatsTheGridAtTheNewSizeFromTheControlsOwnCopy)
 TEST_F(GridSurface, EachVisibleNodeCanBePicked)
 {
     Prepare(400, 300);
-    surflix.Fslx_drawxmin = surflix.Fslx_drawzmin = -3;
-    surflix.Fslx_drawxmax = surflix.Fslx_drawzmax = 3;
+    SurflixAccess(surflix).Fslx_drawxmin = SurflixAccess(surflix).Fslx_drawzmin = -3;
+    SurflixAccess(surflix).Fslx_drawxmax = SurflixAccess(surflix).Fslx_drawzmax = 3;
     // Two rows: z = -3 with heights 1 and 2, z = 3 with heights 3 and 4.
     ASSERT_EQ(surflix.slx_drawfromgrid(std::vector<float>{1, 2, 3, 4}, 2, 2), 0);
     const struct {

@@ -2,6 +2,7 @@
 // markers drawn in them, and the colour bar beside them.
 #include "ColorBar.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QTemporaryDir>
 #include <array>
@@ -31,7 +32,7 @@ std::optional<std::size_t> binOf(const ColorMaps::ColorTable& table, TColor colo
 // pixels in ten must show exactly the picked value's colour.
 void ExpectPickedPixelsShowTheirHeights(TSurflix& surflix, const std::function<TColor(int, int)>& pixelAt)
 {
-    const ColorMaps::HeightColors colors(ColorMaps::viridis, surflix.Fslx_drawymin, surflix.Fslx_drawymax);
+    const ColorMaps::HeightColors colors(ColorMaps::viridis, SurflixAccess(surflix).Fslx_drawymin, SurflixAccess(surflix).Fslx_drawymax);
     int checked = 0, exact = 0;
     for (int Y = 0; Y < surflix.Height(); Y += 7)
         for (int X = 0; X < surflix.Width(); X += 7) {
@@ -44,8 +45,8 @@ void ExpectPickedPixelsShowTheirHeights(TSurflix& surflix, const std::function<T
                 bin = binOf(ColorMaps::UnderSideTableOf(ColorMaps::viridis), shown);
             // The value labels are drawn over the mesh, and a line's last sample ends a segment,
             // which leaves out its end pixel: the background or an axis shows there.
-            if (shown == surflix.Fslx_cl_grtextcolor || shown == surflix.Fslx_cl_canvascolor
-                || shown == surflix.Fslx_cl_axisescolor)
+            if (shown == SurflixAccess(surflix).Fslx_cl_grtextcolor || shown == SurflixAccess(surflix).Fslx_cl_canvascolor
+                || shown == SurflixAccess(surflix).Fslx_cl_axisescolor)
                 continue;
             ASSERT_TRUE(bin) << "pixel " << pick->X << "," << pick->Y << " is in no colour of the map: " << std::hex << shown;
             const std::size_t expected = colors.indexOf(pick->Values[2]);
@@ -139,8 +140,8 @@ protected:
     void PlotSine(TColorMap map = ColorMaps::viridis)
     {
         Prepare(559, 340);
-        surflix.Fslx_colorbyheight = true;
-        surflix.Fslx_colormap = map;
+        SurflixAccess(surflix).Fslx_colorbyheight = true;
+        SurflixAccess(surflix).Fslx_colormap = map;
         surflix.slx_cleargraph(); // which leaves room for the colour bar
         ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     }
@@ -166,14 +167,14 @@ TEST_F(ColorByHeight, APickedPixelShowsTheColorOfItsHeight)
 TEST_F(ColorByHeight, AGridIsColoredAsAFormulaIs)
 {
     Prepare(559, 340);
-    surflix.Fslx_colorbyheight = true;
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
     constexpr int nodes = 63;
     std::vector<float> heights(nodes * nodes);
     for (int row = 0; row < nodes; ++row)
         for (int column = 0; column < nodes; ++column)
             heights[row * nodes + column] = static_cast<float>(
-                std::sin(std::lerp(surflix.Fslx_drawzmin, surflix.Fslx_drawzmax, row / double(nodes - 1)))
-                * std::sin(std::lerp(surflix.Fslx_drawxmin, surflix.Fslx_drawxmax, column / double(nodes - 1))));
+                std::sin(std::lerp(SurflixAccess(surflix).Fslx_drawzmin, SurflixAccess(surflix).Fslx_drawzmax, row / double(nodes - 1)))
+                * std::sin(std::lerp(SurflixAccess(surflix).Fslx_drawxmin, SurflixAccess(surflix).Fslx_drawxmax, column / double(nodes - 1))));
     ASSERT_EQ(surflix.slx_drawfromgrid(heights, nodes, nodes), 0);
     EXPECT_GE(ColorsDrawn().size(), 50u);
     ExpectPickedPixelsShowTheirHeights(surflix, [this](int x, int y) { return PixelAt(x, y); });
@@ -214,9 +215,9 @@ TEST_F(ColorByHeight, PointMarkersTakeTheColorOfTheirHeight)
     // Depth, x, height: the low end, the middle and the high end of -4 to 4.
     std::ofstream(path) << "0 -2 -4\n0 0 0\n0 2 3.99\n";
     Prepare(105, 105);
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_pointtype = 0;
-    surflix.Fslx_colorbyheight = true;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     const ColorMaps::ColorTable& table = ColorMaps::TableOf(ColorMaps::viridis);
     const struct {
@@ -243,7 +244,7 @@ TEST_F(ColorByHeight, TheColorBarStandsBesideThePlotArea)
     PlotSine();
     const TBitmap& bitmap = *surflix.Picture()->Bitmap();
     const ColorMaps::ColorTable& table = ColorMaps::TableOf(ColorMaps::viridis);
-    ASSERT_LT(surflix.Fright, surflix.Width() - surflix.Fslx_graphmargin - 20) << "the plot area leaves room";
+    ASSERT_LT(surflix.Fright, surflix.Width() - SurflixAccess(surflix).Fslx_graphmargin - 20) << "the plot area leaves room";
     int stripLeft = -1;
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = surflix.Fright + 1; x < bitmap.Width(); ++x) {
@@ -283,13 +284,13 @@ TEST_F(ColorByHeight, TheColorBarGivesWayOnASmallPictureOrWhenHidden)
     const auto plot = [](int width, int height, TColorBar bar) {
         TSurflix control;
         PrepareControl(control, width, height, [bar](TSurflix& s) {
-            s.Fslx_colorbyheight = true;
-            s.Fslx_colorbar = bar;
+            SurflixAccess(s).Fslx_colorbyheight = true;
+            SurflixAccess(s).Fslx_colorbar = bar;
         });
         EXPECT_EQ(control.slx_drawfromfunction("sin(x)*sin(y)"), 0);
         return std::pair(control.Fright, control.Picture()->Bitmap()->Image().copy());
     };
-    const int margin = surflix.Fslx_graphmargin;
+    const int margin = SurflixAccess(surflix).Fslx_graphmargin;
     const auto [smallRight, small] = plot(120, 90, ColorMaps::cbBeside);
     EXPECT_EQ(smallRight, 120 - margin);
     EXPECT_EQ(small, plot(120, 90, ColorMaps::cbHidden).second);

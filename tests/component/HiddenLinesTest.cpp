@@ -2,9 +2,15 @@
 // rendering of the same mesh, and with the picture of the mirrored or quarter-turned formula
 // or grid.
 #include "DepthBufferReference.h"
+#include "PlaneWindowFromPicks.h"
+#include "RayCastReference.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
+
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -71,23 +77,23 @@ protected:
     void SetView(float azimuth, float tilt, bool hiding)
     {
         Prepare(400, 300);
-        surflix.Fslx_drawaxises = false;
-        surflix.Fslx_drawnumbers = false;
-        surflix.Fslx_drawxmin = surflix.Fslx_drawzmin = -groundHalf;
-        surflix.Fslx_drawxmax = surflix.Fslx_drawzmax = groundHalf;
-        surflix.Fslx_realxmin = -6;
-        surflix.Fslx_realxmax = 6;
-        surflix.Fslx_fun_step = lineStep;
-        surflix.Fslx_fun_xlinestep = surflix.Fslx_fun_zlinestep = sampleStep;
-        surflix.Fslx_azimuth = azimuth;
-        surflix.Fslx_tilt = tilt;
-        surflix.Fslx_fun_transparentgraph = !hiding;
+        SurflixAccess(surflix).Fslx_drawaxises = false;
+        SurflixAccess(surflix).Fslx_drawnumbers = false;
+        SurflixAccess(surflix).Fslx_drawxmin = SurflixAccess(surflix).Fslx_drawzmin = -groundHalf;
+        SurflixAccess(surflix).Fslx_drawxmax = SurflixAccess(surflix).Fslx_drawzmax = groundHalf;
+        SurflixAccess(surflix).Fslx_realxmin = -6;
+        SurflixAccess(surflix).Fslx_realxmax = 6;
+        SurflixAccess(surflix).Fslx_fun_step = lineStep;
+        SurflixAccess(surflix).Fslx_fun_xlinestep = SurflixAccess(surflix).Fslx_fun_zlinestep = sampleStep;
+        SurflixAccess(surflix).Fslx_azimuth = azimuth;
+        SurflixAccess(surflix).Fslx_tilt = tilt;
+        SurflixAccess(surflix).Fslx_fun_transparentgraph = !hiding;
     }
 
     PixelSet MeshPixels()
     {
-        PixelSet mesh = PixelsOf(surflix.Fslx_cl_topcolor);
-        mesh.merge(PixelsOf(surflix.Fslx_cl_bottomcolor));
+        PixelSet mesh = PixelsOf(SurflixAccess(surflix).Fslx_cl_topcolor);
+        mesh.merge(PixelsOf(SurflixAccess(surflix).Fslx_cl_bottomcolor));
         return mesh;
     }
 
@@ -124,8 +130,9 @@ protected:
 
     ReferenceView View(double azimuth, double tilt) const
     {
+        SurflixAccess fields(surflix);
         return {azimuth, tilt, -groundHalf, groundHalf, -groundHalf, groundHalf,
-                surflix.Fslx_drawymin, surflix.Fslx_drawymax, surflix.Fslx_realxmin, surflix.Fslx_realxmax,
+                fields.Fslx_drawymin, fields.Fslx_drawymax, fields.Fslx_realxmin, fields.Fslx_realxmax,
                 surflix.Fleft, surflix.Fright, surflix.Ftop, surflix.Fbottom, 400, 300};
     }
 };
@@ -258,12 +265,12 @@ protected:
     {
         const HidingCase& c = GetParam();
         SetView(c.azimuth, c.tilt, hiding);
-        surflix.Fslx_drawxmin = static_cast<float>(c.xmin);
-        surflix.Fslx_drawxmax = static_cast<float>(c.xmax);
-        surflix.Fslx_drawzmin = static_cast<float>(c.zmin);
-        surflix.Fslx_drawzmax = static_cast<float>(c.zmax);
-        surflix.Fslx_colorbyheight = c.colorByHeight;
-        surflix.Fslx_colorbar = ColorMaps::cbHidden;
+        SurflixAccess(surflix).Fslx_drawxmin = static_cast<float>(c.xmin);
+        SurflixAccess(surflix).Fslx_drawxmax = static_cast<float>(c.xmax);
+        SurflixAccess(surflix).Fslx_drawzmin = static_cast<float>(c.zmin);
+        SurflixAccess(surflix).Fslx_drawzmax = static_cast<float>(c.zmax);
+        SurflixAccess(surflix).Fslx_colorbyheight = c.colorByHeight;
+        SurflixAccess(surflix).Fslx_colorbar = ColorMaps::cbHidden;
         EXPECT_EQ(surflix.slx_drawfromfunction(substituted(surfaces[3].formula, "x", "y").c_str()), 0);
         return InPlotRows(DrawnPixels());
     }
@@ -274,8 +281,9 @@ TEST_P(HidingDecides, HiddenLinesStayHidden)
     const HidingCase& c = GetParam();
     const PixelSet all = PlotPeak(false);
     const PixelSet drawn = PlotPeak(true);
+    SurflixAccess fields(surflix);
     const ReferenceView view{c.azimuth, c.tilt, c.xmin, c.xmax, c.zmin, c.zmax,
-                             surflix.Fslx_drawymin, surflix.Fslx_drawymax, surflix.Fslx_realxmin, surflix.Fslx_realxmax,
+                             fields.Fslx_drawymin, fields.Fslx_drawymax, fields.Fslx_realxmin, fields.Fslx_realxmax,
                              surflix.Fleft, surflix.Fright, surflix.Ftop, surflix.Fbottom, 400, 300};
     const DepthBufferReference reference(view, surfaces[3].height, sampleStep);
     ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)), 50);
@@ -323,7 +331,8 @@ protected:
             EXPECT_EQ(surflix.slx_drawfromgrid(heights, c.nodes, c.nodes), 0);
         } else {
             SetView(c.azimuth, c.tilt, hiding);
-            surflix.Fslx_fun_step = surflix.Fslx_fun_xlinestep = surflix.Fslx_fun_zlinestep = static_cast<float>(step);
+            SurflixAccess fields(surflix);
+            fields.Fslx_fun_step = fields.Fslx_fun_xlinestep = fields.Fslx_fun_zlinestep = static_cast<float>(step);
             EXPECT_EQ(surflix.slx_drawfromfunction(substituted(surface.formula, "x", "y").c_str()), 0);
         }
         return InPlotRows(MeshPixels());
@@ -372,51 +381,110 @@ double sharpPeak(double z, double x) { return 3.5 * std::exp(-(x * x + z * z) * 
 
 class ExactTurnedWire : public TurnedMesh, public ::testing::WithParamInterface<ExactCase> {
 protected:
+    double Step() const { return 2 * groundHalf / (GetParam().nodes - 1); }
+
     PixelSet PlotNodes(bool hiding)
     {
         const ExactCase& c = GetParam();
         SetView(c.azimuth, c.tilt, hiding);
-        const double step = 2 * groundHalf / (c.nodes - 1);
         std::vector<float> heights;
         for (int row = 0; row < c.nodes; ++row)
             for (int column = 0; column < c.nodes; ++column)
-                heights.push_back(static_cast<float>(c.height(-groundHalf + row * step, -groundHalf + column * step)));
+                heights.push_back(static_cast<float>(c.height(-groundHalf + row * Step(), -groundHalf + column * Step())));
         EXPECT_EQ(surflix.slx_drawfromgrid(heights, c.nodes, c.nodes), 0);
         return InPlotRows(MeshPixels());
     }
+
+    // The same nodes read from a data file, as rows of x, depth and height in scans, drawn
+    // fitted to their extent.
+    PixelSet PlotDataFile(bool hiding)
+    {
+        const ExactCase& c = GetParam();
+        SetView(c.azimuth, c.tilt, hiding);
+        std::string content;
+        for (int row = 0; row < c.nodes; ++row) {
+            for (int column = 0; column < c.nodes; ++column) {
+                const double z = -groundHalf + row * Step(), x = -groundHalf + column * Step();
+                content += std::to_string(x) + " " + std::to_string(z) + " " + std::to_string(c.height(z, x)) + "\n";
+            }
+            content += "\n";
+        }
+        const QString name = folder.filePath("grid.dat");
+        std::ofstream(name.toStdString(), std::ios::binary) << content;
+        EXPECT_EQ(surflix.slx_drawfromdatafile(name), 0);
+        return InPlotRows(MeshPixels());
+    }
+
+    // Of the reference's lines, those surely hidden are left out, those seen shown.
+    void ExpectExact(const PixelSet& all, const PixelSet& drawn, const ReferenceView& view)
+    {
+        const ExactCase& c = GetParam();
+        const DepthBufferReference reference(view, c.height, Step());
+        const PixelSet hidden = reference.SurelyHidden(Step(), hiddenBy, reference.GapSkirts(Step()));
+        std::size_t drawnHidden = 0, allHidden = 0;
+        for (const Pixel& p : hidden) {
+            drawnHidden += drawn.count(p);
+            allHidden += all.count(p);
+        }
+        // Seen: the reference's lines within a pixel of the lines drawn with nothing hidden.
+        PixelSet seen;
+        for (const Pixel& p : reference.VisibleMesh(Step(), hiddenBy, true))
+            if (ShareNear({p}, all) > 0)
+                seen.insert(p);
+        const double leak = double(drawnHidden) / drawn.size(), shown = ShareNear(seen, drawn);
+        RecordProperty("drawn_hidden_share", std::to_string(leak));
+        RecordProperty("seen_shown_share", std::to_string(shown));
+        EXPECT_GE(allHidden, 20u) << "too few pixels surely hidden for the case to decide";
+        EXPECT_LE(leak, 0.005) << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
+        EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
+    }
+
+    QTemporaryDir folder;
 };
 
 TEST_P(ExactTurnedWire, DrawsWhatIsSeenAndNothingHidden)
 {
     const ExactCase& c = GetParam();
-    const double step = 2 * groundHalf / (c.nodes - 1);
     const PixelSet all = PlotNodes(false);
     const PixelSet drawn = PlotNodes(true);
     ASSERT_FALSE(drawn.empty());
-    const DepthBufferReference reference(View(c.azimuth, c.tilt), c.height, step);
-    const PixelSet hidden = reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step));
-    std::size_t drawnHidden = 0, allHidden = 0;
-    for (const Pixel& p : hidden) {
-        drawnHidden += drawn.count(p);
-        allHidden += all.count(p);
-    }
-    // Seen: the reference's lines within a pixel of the lines drawn with nothing hidden.
-    PixelSet seen;
-    for (const Pixel& p : reference.VisibleMesh(step, hiddenBy, true))
-        if (ShareNear({p}, all) > 0)
-            seen.insert(p);
-    const double leak = double(drawnHidden) / drawn.size(), shown = ShareNear(seen, drawn);
-    RecordProperty("drawn_hidden_share", std::to_string(leak));
-    RecordProperty("seen_shown_share", std::to_string(shown));
-    EXPECT_GE(allHidden, 20u) << "too few pixels surely hidden for the case to decide";
-    EXPECT_LE(leak, 0.005) << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
-    EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
+    ExpectExact(all, drawn, View(c.azimuth, c.tilt));
 }
 
+// The grid from a data file, in the frame that the plot fits to the data. At 30° over 20°
+// that frame leaves the saddle and sin·sin too little hidden for a case to decide.
+class ExactTurnedDataWire : public ExactTurnedWire {};
+
+// The frame's window on the plot plane is read back from where the samples seen were drawn.
+TEST_P(ExactTurnedDataWire, AGridFromADataFileDrawsWhatIsSeenAndNothingHidden)
+{
+    const ExactCase& c = GetParam();
+    const PixelSet all = PlotDataFile(false);
+    const PixelSet drawn = PlotDataFile(true);
+    ASSERT_FALSE(drawn.empty());
+    ReferenceView view = View(c.azimuth, c.tilt);
+    const RayCastReference plane({c.azimuth, c.tilt, -groundHalf, groundHalf, view.ymin, view.ymax, -groundHalf,
+                                  groundHalf, view.realxmin, view.realxmax, view.left, view.right, view.top,
+                                  view.bottom, view.width, view.height});
+    const std::optional<PlaneWindow> window = PlaneWindowFromPicks(
+        surflix, [&](double x, double height, double z) { return plane.PlaneOf({x, height, z}).second; });
+    ASSERT_TRUE(window) << "no frame maps the samples seen onto their rows";
+    view.ymin = window->low;
+    view.ymax = window->high;
+    ExpectExact(all, drawn, view);
+}
 INSTANTIATE_TEST_SUITE_P(
     Views, ExactTurnedWire,
     ::testing::Values(ExactCase{"Saddle41At150", 41, 150, 15, saddle}, ExactCase{"Saddle21At30", 21, 30, 20, saddle},
                       ExactCase{"Saddle21At250", 21, 250, 35, saddle}, ExactCase{"SinSin41At30", 41, 30, 20, sinsin},
+                      ExactCase{"SinSin21At150", 21, 150, 15, sinsin}, ExactCase{"SinSin41At250", 41, 250, 35, sinsin},
+                      ExactCase{"Peak21At30", 21, 30, 20, sharpPeak}, ExactCase{"Peak41At150", 41, 150, 15, sharpPeak},
+                      ExactCase{"Peak41At250", 41, 250, 35, sharpPeak}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ExactTurnedDataWire,
+    ::testing::Values(ExactCase{"Saddle41At150", 41, 150, 15, saddle}, ExactCase{"Saddle21At250", 21, 250, 35, saddle},
                       ExactCase{"SinSin21At150", 21, 150, 15, sinsin}, ExactCase{"SinSin41At250", 41, 250, 35, sinsin},
                       ExactCase{"Peak21At30", 21, 30, 20, sharpPeak}, ExactCase{"Peak41At150", 41, 150, 15, sharpPeak},
                       ExactCase{"Peak41At250", 41, 250, 35, sharpPeak}),

@@ -5,6 +5,7 @@
 #include "CanvasReplay.h"
 #include "FlatBlocks.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,7 +28,7 @@ protected:
         QApplication::processEvents();
         return surflix.grab().toImage();
     }
-    QRgb Background() const { return ToRgb(surflix.Fslx_cl_canvascolor); }
+    QRgb Background() const { return ToRgb(SurflixAccess(surflix).Fslx_cl_canvascolor); }
 };
 
 TEST_F(HighDensity, ThePlotIsDrawnAtDeviceResolutionAndTheBitmapStaysLogical)
@@ -93,9 +94,9 @@ TEST_F(HighDensity, LabelsAndMarkersKeepTheirPhysicalSize)
     }
     const auto plotAlone = [&](const QString& file, bool labels) {
         Prepare(200, 160);
-        surflix.Fslx_pointfun_autosize = false;
-        surflix.Fslx_drawaxises = false;
-        surflix.Fslx_drawnumbers = labels;
+        SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+        SurflixAccess(surflix).Fslx_drawaxises = false;
+        SurflixAccess(surflix).Fslx_drawnumbers = labels;
         EXPECT_EQ(surflix.slx_drawfrompoints(QFile::encodeName(file).constData()), 0);
         return std::pair{DrawnIn(surflix.Picture()->Bitmap()->Image(), Background()), DrawnIn(Shown(), Background())};
     };
@@ -163,15 +164,15 @@ TEST_F(HighDensity, TheRecordAtOnePixelAPixelMatchesTheRaster)
 TEST_F(HighDensity, AColoredTurnedPlotAndItsBarAreDrawnAtDeviceResolution)
 {
     Prepare(400, 300);
-    surflix.Fslx_colorbyheight = true;
-    surflix.Fslx_azimuth = 30;
-    surflix.Fslx_tilt = 10;
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
+    SurflixAccess(surflix).Fslx_azimuth = 30;
+    SurflixAccess(surflix).Fslx_tilt = 10;
     surflix.slx_cleargraph();
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     const QImage shown = Shown().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(800, 600));
     const int right = surflix.Fright;
-    ASSERT_LT(right, 400 - surflix.Fslx_graphmargin) << "room for the bar";
+    ASSERT_LT(right, 400 - SurflixAccess(surflix).Fslx_graphmargin) << "room for the bar";
     EXPECT_LT(FlatBlockShare(shown.copy(0, 0, 2 * (right + 1), 600), Background()), 0.5);
 
     std::set<QRgb> mapColors;

@@ -4,6 +4,7 @@
 #include "SurflixFixture.h"
 
 #include "MathErrors.h"
+#include "SurflixAccess.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,7 +56,7 @@ TEST_F(MemoryPoints, SamePointsFromMemoryAndFromAFileDrawTheSamePicture)
         SCOPED_TRACE(autosize);
         TSurflix fromFile;
         PrepareBoth(fromFile);
-        surflix.Fslx_pointfun_autosize = fromFile.Fslx_pointfun_autosize = autosize;
+        SurflixAccess(surflix).Fslx_pointfun_autosize = SurflixAccess(fromFile).Fslx_pointfun_autosize = autosize;
         ASSERT_EQ(fromFile.slx_drawfrompoints(FileOf(cloud).c_str()), 0);
         ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(cloud)), 0);
         EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), fromFile.Picture()->Bitmap()->Image());
@@ -63,7 +64,7 @@ TEST_F(MemoryPoints, SamePointsFromMemoryAndFromAFileDrawTheSamePicture)
                                   "slx_drawzmax", "slx_realxmin", "slx_realxmax"})
             EXPECT_EQ(surflix.property(range), fromFile.property(range)) << range;
         EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnPoints);
-        EXPECT_EQ(surflix.Flastsource, "");
+        EXPECT_EQ(SurflixAccess(surflix).Flastsource, "");
         EXPECT_FALSE(PixelsOf(clRed).empty());
     }
 }
@@ -71,7 +72,7 @@ TEST_F(MemoryPoints, SamePointsFromMemoryAndFromAFileDrawTheSamePicture)
 TEST_F(MemoryPoints, EachPointCanBePickedWithItsNumbers)
 {
     Prepare(300, 220);
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
     ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(cloud).first(6)), 0);
     const QPoint at = ScreenPixelOf(surflix, 1, 2, 4);
     const std::optional<TPick> pick = surflix.slx_pick(at.x(), at.y());
@@ -116,7 +117,7 @@ TEST_F(MemoryPoints, EmptyDataDrawNoPointAndKeepTheRanges)
     ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>()), 0);
     EXPECT_EQ(plotted.count(), 1);
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), fromFile.Picture()->Bitmap()->Image());
-    EXPECT_EQ(surflix.Fslx_drawxmin, -3.14f);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, -3.14f);
     EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnPoints);
 }
 
@@ -138,7 +139,7 @@ TEST_F(MemoryPoints, BadDataAreRefusedBeforeDrawing)
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.what);
         DrawPreviousPlot();
-        const float xmin = surflix.Fslx_drawxmin;
+        const float xmin = SurflixAccess(surflix).Fslx_drawxmin;
         QSignalSpy failed(&surflix, &TSurflix::plotFailed);
         QSignalSpy plotted(&surflix, &TSurflix::plotted);
         EXPECT_EQ(surflix.slx_drawfrompoints(bad.numbers), 1);
@@ -146,7 +147,7 @@ TEST_F(MemoryPoints, BadDataAreRefusedBeforeDrawing)
         EXPECT_EQ(failed.at(0).at(0).toString(), QString::fromUtf8(bad.message));
         EXPECT_EQ(plotted.count(), 0);
         EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), previous);
-        EXPECT_EQ(surflix.Fslx_drawxmin, xmin);
+        EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, xmin);
         EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnPoints);
         surflix.slx_redrawlast();
         EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), previous) << "the record is the previous cloud";
@@ -161,17 +162,17 @@ TEST_F(MemoryPoints, RedrawRepeatsThePointsWithTheRangesOfTheFirstPlot)
         ASSERT_EQ(surflix.slx_drawfrompoints(numbers), 0);
         numbers.assign(numbers.size(), 0.0f); // the caller's data change after the plot
     }
-    surflix.Fslx_drawxmax = 9; // a redraw must not size the ranges again
+    SurflixAccess(surflix).Fslx_drawxmax = 9; // a redraw must not size the ranges again
     surflix.resize(300, 220);
     surflix.slx_redrawlast();
-    EXPECT_EQ(surflix.Fslx_drawxmax, 9.0f);
-    EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmax, 9.0f);
+    EXPECT_TRUE(SurflixAccess(surflix).Fslx_pointfun_autosize);
 
     TSurflix fresh;
     PrepareControl(fresh, 300, 220);
     ASSERT_EQ(fresh.slx_drawfrompoints(cloud), 0);
-    fresh.Fslx_drawxmax = 9;
-    fresh.Fslx_pointfun_autosize = false;
+    SurflixAccess(fresh).Fslx_drawxmax = 9;
+    SurflixAccess(fresh).Fslx_pointfun_autosize = false;
     fresh.slx_cleargraph();
     ASSERT_EQ(fresh.slx_drawfrompoints(cloud), 0);
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), fresh.Picture()->Bitmap()->Image());

@@ -3,6 +3,7 @@
 #include "SurflixFixture.h"
 
 #include "PropertyRefused.h"
+#include "SurflixAccess.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ const FaultCase faultCases[] = {
      [](TSurflix& s) { return s.slx_drawfromfunction("exp(100)^2"); }},
     {"FormulaWithARefusedStep", [](TSurflix& s) { s.set_slx_fun_step(0); },
      [](TSurflix& s) { return s.slx_drawfromfunction("x*y"); }},
-    {"FormulaOverAnEmptyVerticalRange", [](TSurflix& s) { s.set_slx_drawymax(s.Fslx_drawymin); },
+    {"FormulaOverAnEmptyVerticalRange", [](TSurflix& s) { s.set_slx_drawymax(SurflixAccess(s).Fslx_drawymin); },
      [](TSurflix& s) { return s.slx_drawfromfunction("x"); }},
     {"GridWithAnInfiniteHeight", [](TSurflix&) {},
      [](TSurflix& s) { return s.slx_drawfromgrid(infiniteHeight, 3, 3); }},
@@ -49,13 +50,13 @@ const FaultCase faultCases[] = {
     {"PointsOverAnEmptyVerticalRange",
      [](TSurflix& s) {
          s.set_slx_pointfun_autosize(false);
-         s.set_slx_drawymax(s.Fslx_drawymin);
+         s.set_slx_drawymax(SurflixAccess(s).Fslx_drawymin);
      },
      [](TSurflix& s) { return s.slx_drawfrompoints(std::vector<float>{0, 0, 0, 1, 1, 1}); }},
     {"PointFileOverAnEmptyVerticalRange",
      [](TSurflix& s) {
          s.set_slx_pointfun_autosize(false);
-         s.set_slx_drawymax(s.Fslx_drawymin);
+         s.set_slx_drawymax(SurflixAccess(s).Fslx_drawymin);
      },
      [](TSurflix& s) { return s.slx_drawfrompoints(PointFile().c_str()); }},
 };
@@ -94,7 +95,7 @@ Outcome PlotOnce(bool nothrow, const FaultCase& c)
     outcome.rejected = int(rejected.count());
     outcome.picture = s.slx_image();
     outcome.lastdrawn = s.Flastdrawn;
-    outcome.lastsource = s.Flastsource;
+    outcome.lastsource = SurflixAccess(s).Flastsource;
     outcome.errortext = s.slx_errortext();
     return outcome;
 }

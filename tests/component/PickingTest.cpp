@@ -5,6 +5,7 @@
 
 #include "MathErrors.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <QTemporaryDir>
 #include <array>
@@ -24,8 +25,8 @@ protected:
     void PlotPoints(const std::string& content)
     {
         Prepare(105, 105);
-        surflix.Fslx_pointfun_autosize = false;
-        surflix.Fslx_pointtype = 0;
+        SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+        SurflixAccess(surflix).Fslx_pointtype = 0;
         ASSERT_EQ(surflix.slx_drawfrompoints(Write(content).c_str()), 0);
     }
 
@@ -74,7 +75,7 @@ TEST_F(Picking, APixelKeepsThePointDrawnOnItLast)
     const std::optional<TPick> pick = surflix.slx_pick(52, 52);
     ASSERT_TRUE(pick);
     EXPECT_EQ(pick->Values[1], 0.01f);
-    EXPECT_EQ(surflix.Fpicks.Size(), 1u);
+    EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 1u);
 }
 
 TEST_F(Picking, AHugePointFileKeepsAtMostOneEntryPerPixel)
@@ -87,10 +88,22 @@ TEST_F(Picking, AHugePointFileKeepsAtMostOneEntryPerPixel)
                    + std::to_string(range(random)) + '\n';
     PlotPoints(content);
     // Before any query, which would drop the duplicates itself: two entries a pixel at most.
-    EXPECT_LE(surflix.Fpicks.Size(), 2u * 105u * 105u);
+    EXPECT_LE(SurflixAccess(surflix).Fpicks.Size(), 2u * 105u * 105u);
     EXPECT_TRUE(surflix.slx_pick(52, 52));
-    EXPECT_GT(surflix.Fpicks.Size(), 1000u);
-    EXPECT_LE(surflix.Fpicks.Size(), 105u * 105u);
+    EXPECT_GT(SurflixAccess(surflix).Fpicks.Size(), 1000u);
+    EXPECT_LE(SurflixAccess(surflix).Fpicks.Size(), 105u * 105u);
+}
+
+TEST_F(Picking, APlotThatKeepsNoPicksRecordsNothingAndClearingKeepsTheChoice)
+{
+    surflix.slx_keeppicks(false);
+    PlotPoints("0 0 0\n"); // on a cleared picture
+    EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 0u);
+    EXPECT_FALSE(surflix.slx_pick(52, 52));
+    surflix.slx_keeppicks(true);
+    PlotPoints("0 0 0\n");
+    EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 1u);
+    EXPECT_TRUE(surflix.slx_pick(52, 52));
 }
 
 TEST_F(Picking, ClearingForgetsAndARedrawRemembersAgain)
@@ -98,7 +111,7 @@ TEST_F(Picking, ClearingForgetsAndARedrawRemembersAgain)
     PlotPoints("0 0 0\n");
     surflix.slx_cleargraph();
     EXPECT_FALSE(surflix.slx_pick(52, 52));
-    EXPECT_EQ(surflix.Fpicks.Size(), 0u);
+    EXPECT_EQ(SurflixAccess(surflix).Fpicks.Size(), 0u);
     surflix.Flastdrawn = TSurflix::drawnPointFile;
     surflix.slx_redrawlast();
     EXPECT_TRUE(surflix.slx_pick(52, 52));
@@ -117,7 +130,7 @@ TEST_F(Picking, FormulaSamplesAgreeWithEvaluateAndTheProjection)
         ASSERT_EQ(pick.Kind, pkSample);
         const double variables[] = {pick.Values[0], pick.Values[1]};
         int code = 0, position = 0;
-        const long double value = evaluate(formula, code, position, 2, variables, surflix.Fvarnames, 0);
+        const long double value = evaluate(formula, code, position, 2, variables, SurflixAccess(surflix).Fvarnames, 0);
         ASSERT_EQ(code, 0);
         EXPECT_EQ(ToSingle(value), pick.Values[2]) << pick.Values[0] << ", " << pick.Values[1];
         EXPECT_EQ(PixelOf(pick.Values[1], pick.Values[2], pick.Values[0]), (Pixel{pick.X, pick.Y}));
@@ -130,12 +143,12 @@ TEST_F(Picking, HiddenSamplesAreLeftOutUnlessTheSurfaceIsTransparent)
     Prepare(559, 340);
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     surflix.slx_pick(0, 0); // one entry per pixel from here
-    const std::size_t visible = surflix.Fpicks.Size();
+    const std::size_t visible = SurflixAccess(surflix).Fpicks.Size();
     surflix.slx_cleargraph();
-    surflix.Fslx_fun_transparentgraph = true;
+    SurflixAccess(surflix).Fslx_fun_transparentgraph = true;
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     surflix.slx_pick(0, 0);
-    EXPECT_GT(surflix.Fpicks.Size(), visible + visible / 10);
+    EXPECT_GT(SurflixAccess(surflix).Fpicks.Size(), visible + visible / 10);
 }
 
 TEST_F(Picking, SamplesWhoseEvaluationFailedAreLeftOut)

@@ -5,6 +5,7 @@
 
 #include "MathErrors.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ TEST_F(PlotSignals, PlottedComesOnceWhenThePictureIsFinal)
     EXPECT_EQ(outcomes.plotted.count(), 1);
     EXPECT_EQ(outcomes.rejected.count() + outcomes.failed.count(), 0);
     EXPECT_EQ(seen, surflix.Picture()->Bitmap()->Image());
-    EXPECT_EQ(surflix.Flastsource, "sin(x)*sin(y)");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "sin(x)*sin(y)");
 }
 
 TEST_F(PlotSignals, RefusedFormulaReachesASlotWithCodePositionAndMessage)
@@ -86,9 +87,9 @@ TEST_F(PlotSignals, AFailingPlotReachesPlotFailedOnce)
          [](const QString& m) { return m == "Floating point overflow"; },
          [](TSurflix& s) {
              EXPECT_EQ(s.slx_errortext(), "Floating point overflow");
-             EXPECT_EQ(s.Flastsource, "x");
+             EXPECT_EQ(SurflixAccess(s).Flastsource, "x");
          }},
-        {"a refused setting", [](TSurflix& s) { s.Fslx_fun_step = 0; },
+        {"a refused setting", [](TSurflix& s) { SurflixAccess(s).Fslx_fun_step = 0; },
          [](TSurflix& s) { EXPECT_THROW(s.slx_drawfromfunction("x"), Exception); },
          [](const QString& m) { return m.startsWith("The step property slx_fun_step"); }, [](TSurflix&) {}},
         {"a missing point file", [](TSurflix&) {}, [&](TSurflix& s) { EXPECT_EQ(s.slx_drawfrompoints(missing), 1); },
@@ -156,7 +157,7 @@ TEST(PublishedSettings, OnlyARealChangeIsNotified)
 TEST(PublishedSettings, ADoubleThatRoundsToTheFloatHeldIsNoChange)
 {
     TSurflix surflix;
-    surflix.Fslx_drawxmin = -3.14f;
+    SurflixAccess(surflix).Fslx_drawxmin = -3.14f;
     QSignalSpy changes(&surflix, &TSurflix::settingsChanged);
     surflix.setProperty("slx_drawxmin", -3.14);
     surflix.set_slx_drawxmin(-3.14);
@@ -174,12 +175,12 @@ TEST(PublishedSettings, SettersStoreAsSetPropertyDoes)
     TSurflix bySetter, byProperty;
     bySetter.set_slx_fun_step(0.1);
     byProperty.setProperty("slx_fun_step", 0.1);
-    EXPECT_EQ(bySetter.Fslx_fun_step, byProperty.Fslx_fun_step);
-    EXPECT_EQ(bySetter.Fslx_fun_step, 0.1f);
+    EXPECT_EQ(SurflixAccess(bySetter).Fslx_fun_step, SurflixAccess(byProperty).Fslx_fun_step);
+    EXPECT_EQ(SurflixAccess(bySetter).Fslx_fun_step, 0.1f);
     bySetter.set_slx_cl_topcolor(clRed);
-    EXPECT_EQ(bySetter.Fslx_cl_topcolor, clRed);
+    EXPECT_EQ(SurflixAccess(bySetter).Fslx_cl_topcolor, clRed);
     bySetter.set_slx_graphmargin(-4);
-    EXPECT_EQ(bySetter.Fslx_graphmargin, -4);
+    EXPECT_EQ(SurflixAccess(bySetter).Fslx_graphmargin, -4);
 }
 
 // Drawing writes ranges itself when it sizes a point plot: that is no setting a program made.
@@ -187,6 +188,6 @@ TEST_F(PlotSignals, AutosizingNotifiesNothing)
 {
     QSignalSpy changes(&surflix, &TSurflix::settingsChanged);
     ASSERT_EQ(surflix.slx_drawfrompoints(std::vector<float>{0, 0, 0, 4, 1, 2}), 0);
-    EXPECT_EQ(surflix.Fslx_drawzmax, 4.0f);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawzmax, 4.0f);
     EXPECT_EQ(changes.count(), 0);
 }

@@ -6,6 +6,7 @@
 #include "MathErrors.h"
 #include "PointFileHalves.h"
 #include "PointReader.h"
+#include "SurflixAccess.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -67,61 +68,62 @@ TEST_F(PointFiles, MissingFileChangesNothing)
     Prepare(105, 105);
     const QImage before = surflix.Picture()->Bitmap()->Image();
     surflix.Flastdrawn = TSurflix::drawnFormula;
-    surflix.Flastsource = "x";
+    SurflixAccess(surflix).Flastsource = "x";
     CursorLog log;
     EXPECT_EQ(surflix.slx_drawfrompoints(dir.filePath("missing.txt").toUtf8().constData()), 1);
     EXPECT_EQ(surflix.setminmaxfrompoints(dir.filePath("missing.txt").toUtf8().constData()), 1);
     EXPECT_TRUE(log.changes.empty());
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), before);
     EXPECT_EQ(surflix.Flastdrawn, 1);
-    EXPECT_EQ(surflix.Flastsource, "x");
-    EXPECT_EQ(surflix.Fslx_drawxmin, -3.14f);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "x");
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, -3.14f);
 }
 
 TEST_F(PointFiles, AutosizingFollowsTheWorkedExample)
 {
     Prepare(105, 105);
     ASSERT_EQ(surflix.setminmaxfrompoints(Write("p.txt", "0 0 0\n4 1 2\n").c_str()), 0);
-    EXPECT_EQ(surflix.Fslx_drawxmin, 0);
-    EXPECT_EQ(surflix.Fslx_drawxmax, 1);
-    EXPECT_EQ(surflix.Fslx_drawymax, 2);
-    EXPECT_EQ(surflix.Fslx_drawymin, -2.0000002f);
-    EXPECT_EQ(surflix.Fslx_drawzmin, 0);
-    EXPECT_EQ(surflix.Fslx_drawzmax, 4);
-    EXPECT_EQ(surflix.Fslx_realxmin, -2);
-    EXPECT_EQ(surflix.Fslx_realxmax, 1);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, 0);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmax, 1);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawymax, 2);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawymin, -2.0000002f);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawzmin, 0);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawzmax, 4);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_realxmin, -2);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_realxmax, 1);
 }
 
 TEST_F(PointFiles, TrailingWhiteSpaceGivesTheSameRanges)
 {
     Prepare(105, 105);
     ASSERT_EQ(surflix.setminmaxfrompoints(Write("a.txt", "1 -2 3 -4 5 6").c_str()), 0);
-    const float ranges[] = {surflix.Fslx_drawxmin, surflix.Fslx_drawxmax, surflix.Fslx_drawymin,
-                            surflix.Fslx_drawymax, surflix.Fslx_drawzmin, surflix.Fslx_drawzmax,
-                            surflix.Fslx_realxmin, surflix.Fslx_realxmax};
+    SurflixAccess fields(surflix);
+    const float ranges[] = {fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin,
+                            fields.Fslx_drawymax, fields.Fslx_drawzmin, fields.Fslx_drawzmax,
+                            fields.Fslx_realxmin, fields.Fslx_realxmax};
     ASSERT_EQ(surflix.setminmaxfrompoints(Write("b.txt", "1 -2 3 -4 5 6 \n\n\t").c_str()), 0);
-    const float again[] = {surflix.Fslx_drawxmin, surflix.Fslx_drawxmax, surflix.Fslx_drawymin,
-                           surflix.Fslx_drawymax, surflix.Fslx_drawzmin, surflix.Fslx_drawzmax,
-                           surflix.Fslx_realxmin, surflix.Fslx_realxmax};
+    const float again[] = {fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin,
+                           fields.Fslx_drawymax, fields.Fslx_drawzmin, fields.Fslx_drawzmax,
+                           SurflixAccess(surflix).Fslx_realxmin, SurflixAccess(surflix).Fslx_realxmax};
     EXPECT_TRUE(std::equal(std::begin(ranges), std::end(ranges), std::begin(again)));
-    EXPECT_EQ(surflix.Fslx_drawxmin, -2);
-    EXPECT_EQ(surflix.Fslx_drawzmax, 1);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, -2);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawzmax, 1);
 }
 
 TEST_F(PointFiles, FileWithoutACompleteTripleLeavesTheRanges)
 {
     Prepare(105, 105);
     ASSERT_EQ(surflix.setminmaxfrompoints(Write("short.txt", "1 2").c_str()), 0);
-    EXPECT_EQ(surflix.Fslx_drawxmin, -3.14f);
-    EXPECT_EQ(surflix.Fslx_drawymin, -4);
-    EXPECT_EQ(surflix.Fslx_realxmin, -5);
-    EXPECT_EQ(surflix.Fslx_realxmax, 5);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, -3.14f);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawymin, -4);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_realxmin, -5);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_realxmax, 5);
 }
 
 TEST_F(PointFiles, DrawpointNegatesTheDepth)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
     surflix.slx_drawpoint(1, 2, 3);
     const QPoint at = ScreenPixelOf(surflix, 1, 2, -3);
     EXPECT_EQ(DrawnPixels(), (PixelSet{{at.x(), at.y()}}));
@@ -131,10 +133,10 @@ TEST_F(PointFiles, DrawpointNegatesTheDepth)
 TEST_F(PointFiles, PlotMarksCompleteTriplesAndRecordsTheFile)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
     const std::string path = Write("pts.txt", "0 0 0\n1 2 3\n2 -1\n");
     CursorLog log;
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
@@ -144,14 +146,14 @@ TEST_F(PointFiles, PlotMarksCompleteTriplesAndRecordsTheFile)
     const PixelSet expected{{52, 52}, {at.x(), at.y()}};
     EXPECT_EQ(DrawnPixels(), expected);
     EXPECT_EQ(surflix.Flastdrawn, 2);
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
 }
 
 TEST_F(PointFiles, CommaDecimalsDrawNoPointButFinishThePlot)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
     ASSERT_EQ(surflix.slx_drawfrompoints(Write("comma.txt", "1,5 2,5 3,5").c_str()), 0);
     EXPECT_TRUE(PixelsOf(clRed).empty());
     EXPECT_FALSE(PixelsOf(clOlive).empty()); // the labels
@@ -161,13 +163,13 @@ TEST_F(PointFiles, CommaDecimalsDrawNoPointButFinishThePlot)
 TEST_F(PointFiles, AxesGoUnderTheMarkersOrOverThem)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
     const std::string path = Write("origin.txt", "0 0 0"); // a plus on the crossing of the axes
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     EXPECT_EQ(PixelAt(52, 52), clRed);
     surflix.slx_cleargraph();
-    surflix.Fslx_axisesoverdraw = true;
+    SurflixAccess(surflix).Fslx_axisesoverdraw = true;
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     EXPECT_EQ(PixelAt(52, 52), clGray);
 }
@@ -175,8 +177,8 @@ TEST_F(PointFiles, AxesGoUnderTheMarkersOrOverThem)
 TEST_F(PointFiles, LabelsAreWrittenOverTheOverdrawnAxes)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_axisesoverdraw = true;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_axisesoverdraw = true;
     // Where the labels alone and the axes alone both colour a pixel.
     surflix.numbers();
     const PixelSet labels = PixelsOf(clOlive);
@@ -214,8 +216,9 @@ long long BytesRead(const char* counter)
 // Every range the automatic sizing sets.
 std::array<float, 8> Ranges(const TSurflix& s)
 {
-    return {s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax,
-            s.Fslx_drawzmin, s.Fslx_drawzmax, s.Fslx_realxmin,  s.Fslx_realxmax};
+    SurflixAccess fields(s);
+    return {fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin, fields.Fslx_drawymax,
+            fields.Fslx_drawzmin, fields.Fslx_drawzmax, fields.Fslx_realxmin,  fields.Fslx_realxmax};
 }
 } // namespace
 
@@ -245,7 +248,7 @@ TEST_F(PointFiles, AutosizedPlotReadsARegularFileOnceUnlessItsTriplesExceedTheBu
         SCOPED_TRACE(c.name);
         const std::string path = Write("read.txt", c.content);
         Prepare(105, 105);
-        surflix.Fslx_drawnumbers = false; // the first labels may read font files
+        SurflixAccess(surflix).Fslx_drawnumbers = false; // the first labels may read font files
         const long long before = BytesRead("/proc/self/io"), beforeHere = BytesRead("/proc/thread-self/io");
         if (before < 0 || beforeHere < 0)
             GTEST_SKIP() << "no /proc/self/io or /proc/thread-self/io to count the bytes read (a kernel without task I/O accounting)";
@@ -383,7 +386,7 @@ TEST_F(PointFiles, AutosizedPlotDrawsWhatSizingAndASecondReadDraw)
 
         Prepare(105, 105);
         ASSERT_EQ(surflix.setminmaxfrompoints(path.c_str()), 0);
-        surflix.Fslx_pointfun_autosize = false;
+        SurflixAccess(surflix).Fslx_pointfun_autosize = false;
         ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
         EXPECT_EQ(Bits(Ranges(surflix)), Bits(rangesInHalves));
         EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), inHalves);

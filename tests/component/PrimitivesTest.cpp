@@ -1,6 +1,7 @@
 // Lines, pixels, point markers and texts on the control's canvas.
 #include "CanvasRecord.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <functional>
 #include <limits>
@@ -48,7 +49,7 @@ TEST_P(Markers, SetExactlyTheShapesPixels)
 {
     Prepare(105, 105);
     const MarkerCase& c = GetParam();
-    surflix.Fslx_pointtype = c.pointtype;
+    SurflixAccess(surflix).Fslx_pointtype = c.pointtype;
     surflix.slx_putpixel(0, 0, clLime); // the centre of the worked example: (52, 52)
     EXPECT_EQ(PixelsOf(clLime), Shape(c.rows, 52, 52, 3, 2)) << "pointtype " << c.pointtype;
 }
@@ -61,12 +62,12 @@ TEST_P(Markers, AreTheShapeCutByThePictureWhereverTheCentreIs)
     const int width = 32, height = 30; // the plot area keeps a few pixels inside the margin
     Prepare(width, height);
     const MarkerCase& c = GetParam();
-    surflix.Fslx_pointtype = c.pointtype;
+    SurflixAccess(surflix).Fslx_pointtype = c.pointtype;
     // One plot-plane unit per pixel: column = planex, row = Fbottom + Ftop - planey.
-    surflix.Fslx_realxmin = static_cast<float>(surflix.Fleft);
-    surflix.Fslx_realxmax = static_cast<float>(surflix.Fright);
-    surflix.Fslx_drawymin = static_cast<float>(surflix.Ftop);
-    surflix.Fslx_drawymax = static_cast<float>(surflix.Fbottom);
+    SurflixAccess(surflix).Fslx_realxmin = static_cast<float>(surflix.Fleft);
+    SurflixAccess(surflix).Fslx_realxmax = static_cast<float>(surflix.Fright);
+    SurflixAccess(surflix).Fslx_drawymin = static_cast<float>(surflix.Ftop);
+    SurflixAccess(surflix).Fslx_drawymax = static_cast<float>(surflix.Fbottom);
     for (int Y = -4; Y < height + 4; ++Y) {
         for (int X = -5; X < width + 5; ++X) {
             surflix.slx_cleargraph();
@@ -105,7 +106,7 @@ std::vector<CanvasRecord::Shape> RecordedShapes(TSurflix& surflix, const std::fu
 TEST_P(Markers, AreRecordedCentredOnTheirRealPosition)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointtype = GetParam().pointtype;
+    SurflixAccess(surflix).Fslx_pointtype = GetParam().pointtype;
     // (0, 0) lies at the centre of the pixel (52, 52); (-0.02, 0.02) in the same pixel, up and left.
     ASSERT_EQ(RealPosition(0, 0), QPointF(52.5, 52.5));
     const std::vector<CanvasRecord::Shape> centred = RecordedShapes(surflix, [&] { surflix.slx_putpixel(0, 0, clLime); });
@@ -131,9 +132,9 @@ TEST_P(Markers, AreRecordedCentredOnTheirRealPosition)
 TEST_P(Markers, OfPointCloudsAreRecordedWhereTheirPointsReallyLie)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointtype = GetParam().pointtype;
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_pointtype = GetParam().pointtype;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_drawaxises = SurflixAccess(surflix).Fslx_drawnumbers = false;
     // The world point (1.2, 0.7, 2.1), drawn by slx_drawpoint with its depth negated.
     const float x = 1.2f, y = 0.7f, z = -2.1f;
     float viewtan, viewangle, slant, planex, planey;
@@ -143,7 +144,7 @@ TEST_P(Markers, OfPointCloudsAreRecordedWhereTheirPointsReallyLie)
     ASSERT_GT(std::fabs(real.x() - std::floor(real.x()) - 0.5), 0.1) << "off its pixel's centre";
     ASSERT_GT(std::fabs(real.y() - std::floor(real.y()) - 0.5), 0.1) << "off its pixel's centre";
     const std::vector<CanvasRecord::Shape> reference =
-        RecordedShapes(surflix, [&] { surflix.slx_putpixel(planex, planey, surflix.Fslx_cl_topcolor); });
+        RecordedShapes(surflix, [&] { surflix.slx_putpixel(planex, planey, SurflixAccess(surflix).Fslx_cl_topcolor); });
     ASSERT_FALSE(reference.empty());
     const std::vector<float> triple{-z, x, y}; // depth, x, height
     const struct {
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, Markers, ::testing::ValuesIn(markerCases));
 TEST_F(SurflixFixture, MarkerNearTheEdgeIsDrawnPartly)
 {
     Prepare(105, 105);
-    surflix.Fslx_pointtype = 3;
+    SurflixAccess(surflix).Fslx_pointtype = 3;
     surflix.slx_putpixel(-5.0f - 12.0f / 8.1f + 0.01f, 0, clLime); // centre in column 0
     EXPECT_EQ(PixelsOf(clLime), (PixelSet{{0, 50}, {0, 51}, {0, 52}, {0, 53}, {0, 54}, {1, 52}, {2, 52}}));
 }
@@ -245,8 +246,8 @@ TEST_P(FaultyMapping, SetsThePenAndRaisesTheErrorOfTheAxisMappedFirst)
 {
     Prepare(105, 105);
     surflix.Canvas()->Pen.Color = clGray;
-    surflix.Fslx_realxmax = surflix.Fslx_realxmin;
-    surflix.Fslx_drawymax = std::numeric_limits<float>::quiet_NaN();
+    SurflixAccess(surflix).Fslx_realxmax = SurflixAccess(surflix).Fslx_realxmin;
+    SurflixAccess(surflix).Fslx_drawymax = std::numeric_limits<float>::quiet_NaN();
     try {
         GetParam().draw(surflix);
         ADD_FAILURE() << "no error";

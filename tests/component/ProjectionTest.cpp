@@ -3,6 +3,7 @@
 
 #include "Cursor.h"
 #include "MathErrors.h"
+#include "SurflixAccess.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -100,19 +101,19 @@ TEST_F(SurflixFixture, AngleOfViewFillsBothHorizonsOrNeither)
 TEST_F(SurflixFixture, EmptyRangesAndNaNsRaiseFloatingPointErrors)
 {
     Prepare(105, 105);
-    surflix.Fslx_realxmax = surflix.Fslx_realxmin;
+    SurflixAccess(surflix).Fslx_realxmax = SurflixAccess(surflix).Fslx_realxmin;
     EXPECT_THROW(surflix.slx_convertxvaluetoscreen(0), EZeroDivide);
-    surflix.Fslx_drawymax = surflix.Fslx_drawymin;
+    SurflixAccess(surflix).Fslx_drawymax = SurflixAccess(surflix).Fslx_drawymin;
     EXPECT_THROW(surflix.slx_convertyvaluetoscreen(0), EZeroDivide);
-    surflix.Fslx_graphmargin = 0;
+    SurflixAccess(surflix).Fslx_graphmargin = 0;
     surflix.resize(0, 0);
     surflix.slx_cleargraph();
     EXPECT_THROW(surflix.slx_convertyvaluetoscreen(0), EInvalidOp); // 0 / 0
 
     Prepare(105, 105);
     EXPECT_THROW(surflix.slx_convertxvaluetoscreen(std::numeric_limits<float>::quiet_NaN()), EInvalidOp);
-    surflix.Fslx_realxmax = 5.0001f;
-    surflix.Fslx_realxmin = 5;
+    SurflixAccess(surflix).Fslx_realxmax = 5.0001f;
+    SurflixAccess(surflix).Fslx_realxmin = 5;
     // 81 / 0.0001 pixels per unit puts 3e38 beyond the 64-bit range.
     EXPECT_THROW(surflix.slx_convertxvaluetoscreen(3e38f), EInvalidOp);
     // Between the int and the 64-bit range the column is clamped.
@@ -145,7 +146,7 @@ TEST_P(BadRangePlots, EndWithTheNamedErrorAndKeepWhatWasDrawn)
     };
     for (const auto& plot : plots) {
         Prepare(105, 105);
-        surflix.Fslx_pointfun_autosize = false;
+        SurflixAccess(surflix).Fslx_pointfun_autosize = false;
         ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
         const PixelSet before = DrawnPixels();
         surflix.*GetParam().end = GetParam().value;
@@ -158,15 +159,15 @@ TEST_P(BadRangePlots, EndWithTheNamedErrorAndKeepWhatWasDrawn)
 INSTANTIATE_TEST_SUITE_P(
     Ranges, BadRangePlots,
     ::testing::Values(
-        BadRange{"EmptyVertical", &TSurflix::Fslx_drawymax, -4, "Floating point division by zero"},
-        BadRange{"EmptyScreen", &TSurflix::Fslx_realxmax, -5, "Floating point division by zero"},
-        BadRange{"VerticalEndNoNumber", &TSurflix::Fslx_drawymin, std::numeric_limits<float>::quiet_NaN(),
+        BadRange{"EmptyVertical", SurflixAccess::Member::Fslx_drawymax, -4, "Floating point division by zero"},
+        BadRange{"EmptyScreen", SurflixAccess::Member::Fslx_realxmax, -5, "Floating point division by zero"},
+        BadRange{"VerticalEndNoNumber", SurflixAccess::Member::Fslx_drawymin, std::numeric_limits<float>::quiet_NaN(),
                  "Invalid floating point operation"},
-        BadRange{"ScreenEndNoNumber", &TSurflix::Fslx_realxmax, std::numeric_limits<float>::quiet_NaN(),
+        BadRange{"ScreenEndNoNumber", SurflixAccess::Member::Fslx_realxmax, std::numeric_limits<float>::quiet_NaN(),
                  "Invalid floating point operation"},
-        BadRange{"InfiniteVerticalEnd", &TSurflix::Fslx_drawymax, std::numeric_limits<float>::infinity(),
+        BadRange{"InfiniteVerticalEnd", SurflixAccess::Member::Fslx_drawymax, std::numeric_limits<float>::infinity(),
                  "Invalid floating point operation"},
-        BadRange{"InfiniteScreenEnd", &TSurflix::Fslx_realxmin, -std::numeric_limits<float>::infinity(),
+        BadRange{"InfiniteScreenEnd", SurflixAccess::Member::Fslx_realxmin, -std::numeric_limits<float>::infinity(),
                  "Invalid floating point operation"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -197,10 +198,10 @@ TEST_F(SurflixFixture, ScreenMappingFollowsEveryChangeOfAreaAndRange)
         surflix.Fright = s.right;
         surflix.Ftop = s.top;
         surflix.Fbottom = s.bottom;
-        surflix.Fslx_realxmin = s.xmin;
-        surflix.Fslx_realxmax = s.xmax;
-        surflix.Fslx_drawymin = s.ymin;
-        surflix.Fslx_drawymax = s.ymax;
+        SurflixAccess(surflix).Fslx_realxmin = s.xmin;
+        SurflixAccess(surflix).Fslx_realxmax = s.xmax;
+        SurflixAccess(surflix).Fslx_drawymin = s.ymin;
+        SurflixAccess(surflix).Fslx_drawymax = s.ymax;
         if (s.column < 0) {
             EXPECT_THROW(surflix.slx_convertxvaluetoscreen(1), EMathError) << s.name;
             EXPECT_THROW(surflix.slx_convertyvaluetoscreen(1), EMathError) << s.name;

@@ -3,6 +3,7 @@
 
 #include "FifoWriter.h"
 #include "MathErrors.h"
+#include "SurflixAccess.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -21,7 +22,7 @@ protected:
 TEST_F(Redraw, NothingDrawnGivesABackgroundOfTheNewSize)
 {
     Prepare(100, 80);
-    surflix.Flastsource = "x";
+    SurflixAccess(surflix).Flastsource = "x";
     surflix.resize(140, 90);
     surflix.slx_redrawlast();
     EXPECT_EQ(Image().size(), QSize(140, 90));
@@ -41,7 +42,7 @@ TEST_F(Redraw, FormulaIsDrawnAgainAtTheNewSize)
     ASSERT_EQ(fresh.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     EXPECT_EQ(Image(), fresh.Picture()->Bitmap()->Image());
     EXPECT_EQ(surflix.Flastdrawn, 1);
-    EXPECT_EQ(surflix.Flastsource, "sin(x)*sin(y)");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "sin(x)*sin(y)");
 }
 
 TEST_F(Redraw, PointFileKeepsTheRangesOfTheFirstPlot)
@@ -50,13 +51,13 @@ TEST_F(Redraw, PointFileKeepsTheRangesOfTheFirstPlot)
     const std::string path = dir.filePath("p.txt").toStdString();
     std::ofstream(path) << "0 0 0\n4 1 2\n";
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
-    const float xmax = surflix.Fslx_drawxmax;
+    const float xmax = SurflixAccess(surflix).Fslx_drawxmax;
     std::ofstream(path) << "0 0 0\n8 5 9\n";
     surflix.slx_redrawlast();
-    EXPECT_EQ(surflix.Fslx_drawxmax, xmax);
-    EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
+    EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmax, xmax);
+    EXPECT_TRUE(SurflixAccess(surflix).Fslx_pointfun_autosize);
     EXPECT_EQ(surflix.Flastdrawn, 2);
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
     EXPECT_FALSE(PixelsOf(clRed).empty());
 }
 
@@ -70,10 +71,10 @@ TEST_F(Redraw, PointFileWithALongNameIsRedrawnUnderItsWholeName)
     ASSERT_GT(path.size(), 1023u);
     std::ofstream(path) << "0 0 0\n4 1 2\n";
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
     surflix.resize(220, 160);
     surflix.slx_redrawlast();
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
     EXPECT_FALSE(PixelsOf(clRed).empty());
 }
 
@@ -87,9 +88,9 @@ TEST_F(Redraw, PointFileThatEndsWithAnErrorStillGetsAutosizeBack)
     ASSERT_EQ(surflix.slx_drawfrompoints(path.c_str()), 0);
     std::ofstream(path) << "0 0 0\n0 1e30 0\n";
     EXPECT_THROW(surflix.slx_redrawlast(), EMathError);
-    EXPECT_TRUE(surflix.Fslx_pointfun_autosize);
+    EXPECT_TRUE(SurflixAccess(surflix).Fslx_pointfun_autosize);
     EXPECT_EQ(surflix.Flastdrawn, 2);
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
 }
 
 TEST_F(Redraw, DeletedFileLeavesTheBackgroundAndTheRecord)
@@ -102,7 +103,7 @@ TEST_F(Redraw, DeletedFileLeavesTheBackgroundAndTheRecord)
     surflix.slx_redrawlast();
     EXPECT_TRUE(DrawnPixels().empty());
     EXPECT_EQ(surflix.Flastdrawn, 2);
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
 }
 
 // Every redraw, after a resize, a zoom or a move to a screen of another pixel ratio, treats a
@@ -123,7 +124,7 @@ TEST_F(Redraw, FileThatBecameAFifoLeavesTheBackgroundAndTheRecord)
     EXPECT_FALSE(writer.Opened());
     EXPECT_TRUE(DrawnPixels().empty());
     EXPECT_EQ(surflix.Flastdrawn, 2);
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
 }
 
 TEST_F(Redraw, NothingAfterAClear)
@@ -133,7 +134,7 @@ TEST_F(Redraw, NothingAfterAClear)
     surflix.slx_cleargraph();
     surflix.slx_redrawlast();
     EXPECT_TRUE(DrawnPixels().empty());
-    EXPECT_EQ(surflix.Flastsource, "x");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "x");
 }
 
 // A host's layout may squeeze the control below nothing: a picture of no size, drawn without an

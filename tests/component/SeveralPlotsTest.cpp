@@ -1,6 +1,7 @@
 // Several plots in one picture: redraws repeat every plot since the last clearing, in order, and
 // a self-redrawing control adds plots to its picture between slx_beginoverlay and slx_endoverlay.
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,8 +19,8 @@ std::vector<float> Slope(const TSurflix& s)
     std::vector<float> heights;
     for (int r = 0; r < nodes; ++r)
         for (int c = 0; c < nodes; ++c) {
-            const double x = std::lerp(double(s.Fslx_drawxmin), double(s.Fslx_drawxmax), double(c) / (nodes - 1));
-            const double z = std::lerp(double(s.Fslx_drawzmin), double(s.Fslx_drawzmax), double(r) / (nodes - 1));
+            const double x = std::lerp(double(SurflixAccess(s).Fslx_drawxmin), double(SurflixAccess(s).Fslx_drawxmax), double(c) / (nodes - 1));
+            const double z = std::lerp(double(SurflixAccess(s).Fslx_drawzmin), double(SurflixAccess(s).Fslx_drawzmax), double(r) / (nodes - 1));
             heights.push_back(static_cast<float>(0.3 * x - 0.2 * z));
         }
     return heights;
@@ -28,18 +29,18 @@ std::vector<float> Slope(const TSurflix& s)
 using Plot = std::function<void(TSurflix&)>;
 
 const Plot waves = [](TSurflix& s) {
-    s.Fslx_cl_topcolor = clRed;
-    s.Fslx_cl_bottomcolor = clLime;
+    SurflixAccess(s).Fslx_cl_topcolor = clRed;
+    SurflixAccess(s).Fslx_cl_bottomcolor = clLime;
     ASSERT_EQ(s.slx_drawfromfunction("sin(x)*sin(y)"), 0);
 };
 const Plot plane = [](TSurflix& s) {
-    s.Fslx_cl_topcolor = clBlue;
-    s.Fslx_cl_bottomcolor = clYellow;
+    SurflixAccess(s).Fslx_cl_topcolor = clBlue;
+    SurflixAccess(s).Fslx_cl_bottomcolor = clYellow;
     ASSERT_EQ(s.slx_drawfromgrid(Slope(s), nodes, nodes), 0);
 };
 const Plot ridge = [](TSurflix& s) {
-    s.Fslx_cl_topcolor = clFuchsia;
-    s.Fslx_cl_bottomcolor = clAqua;
+    SurflixAccess(s).Fslx_cl_topcolor = clFuchsia;
+    SurflixAccess(s).Fslx_cl_bottomcolor = clAqua;
     ASSERT_EQ(s.slx_drawfromfunction("x*x/5-y"), 0);
 };
 
@@ -52,13 +53,13 @@ const Style styles[] = {{"wire", SurfaceStyles::ssWire}, {"filled", SurfaceStyle
 
 void Settings(TSurflix& s, SurfaceStyles::TSurfaceStyle style, float azimuth = 250, float tilt = 30)
 {
-    s.Fslx_surfacestyle = style;
-    s.Fslx_azimuth = azimuth;
-    s.Fslx_tilt = tilt;
+    SurflixAccess(s).Fslx_surfacestyle = style;
+    SurflixAccess(s).Fslx_azimuth = azimuth;
+    SurflixAccess(s).Fslx_tilt = tilt;
     // Each surface in its own colours; axes drawn with each plot would cover the one before.
-    s.Fslx_colorbyheight = false;
-    s.Fslx_drawaxises = false;
-    s.Fslx_drawnumbers = false;
+    SurflixAccess(s).Fslx_colorbyheight = false;
+    SurflixAccess(s).Fslx_drawaxises = false;
+    SurflixAccess(s).Fslx_drawnumbers = false;
 }
 
 // The picture that a cleared control of the test's size shows after the plots.

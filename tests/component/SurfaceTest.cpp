@@ -5,6 +5,7 @@
 #include "MathErrors.h"
 #include "PropertyRefused.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,10 +23,10 @@ protected:
     void PrepareFirstLine()
     {
         Prepare(400, 300);
-        surflix.Fslx_drawaxises = false;
-        surflix.Fslx_drawnumbers = false;
-        surflix.Fslx_fun_drawvertlines = false;
-        surflix.Fslx_drawzmin = 3.05f; // 3.14 - 0.1 is not above it: one line
+        SurflixAccess(surflix).Fslx_drawaxises = false;
+        SurflixAccess(surflix).Fslx_drawnumbers = false;
+        SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
+        SurflixAccess(surflix).Fslx_drawzmin = 3.05f; // 3.14 - 0.1 is not above it: one line
     }
 };
 
@@ -43,8 +44,8 @@ TEST_F(Surface, FirstLineOfTheWorkedExampleIsOneRowInTheTopColor)
 TEST_F(Surface, FirstLineHas126SamplesInPointMode)
 {
     PrepareFirstLine();
-    surflix.Fslx_fun_linedraw = false;
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_fun_linedraw = false;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     const PixelSet marked = PixelsOf(clRed);
     EXPECT_EQ(marked.size(), 126u);
@@ -61,13 +62,13 @@ TEST_P(PassCounts, EachPassDraws63LinesOf126Samples)
 {
     const bool horizontal = GetParam();
     Prepare(1600, 1200);
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_fun_linedraw = false;
-    surflix.Fslx_fun_transparentgraph = true;
-    surflix.Fslx_pointtype = 0;
-    surflix.Fslx_fun_drawhorizlines = horizontal;
-    surflix.Fslx_fun_drawvertlines = !horizontal;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_fun_linedraw = false;
+    SurflixAccess(surflix).Fslx_fun_transparentgraph = true;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = horizontal;
+    SurflixAccess(surflix).Fslx_fun_drawvertlines = !horizontal;
     ASSERT_EQ(surflix.slx_drawfromfunction("0"), 0);
     EXPECT_EQ(DrawnPixels().size(), 63u * 126u);
 }
@@ -79,16 +80,16 @@ namespace {
 // sample marked by one pixel; no axes, no labels.
 void MarkOneLine(TSurflix& s, float xmin)
 {
-    s.Fslx_drawaxises = false;
-    s.Fslx_drawnumbers = false;
-    s.Fslx_fun_drawvertlines = false;
-    s.Fslx_fun_linedraw = false;
-    s.Fslx_pointtype = 0;
-    s.Fslx_drawxmax = 1;
-    s.Fslx_drawxmin = xmin;
-    s.Fslx_fun_xlinestep = 0.5f;
-    s.Fslx_drawzmax = 0;
-    s.Fslx_drawzmin = -0.05f;
+    SurflixAccess(s).Fslx_drawaxises = false;
+    SurflixAccess(s).Fslx_drawnumbers = false;
+    SurflixAccess(s).Fslx_fun_drawvertlines = false;
+    SurflixAccess(s).Fslx_fun_linedraw = false;
+    SurflixAccess(s).Fslx_pointtype = 0;
+    SurflixAccess(s).Fslx_drawxmax = 1;
+    SurflixAccess(s).Fslx_drawxmin = xmin;
+    SurflixAccess(s).Fslx_fun_xlinestep = 0.5f;
+    SurflixAccess(s).Fslx_drawzmax = 0;
+    SurflixAccess(s).Fslx_drawzmin = -0.05f;
 }
 } // namespace
 
@@ -156,7 +157,7 @@ TEST_F(Surface, TestPassesStrictlyAndTheTopColorWins)
     EXPECT_EQ(color, clPurple);
     EXPECT_EQ(lower[51], 62);
 
-    surflix.Fslx_fun_transparentgraph = true;
+    SurflixAccess(surflix).Fslx_fun_transparentgraph = true;
     color = clWhite;
     EXPECT_EQ(surflix.test(0, 0, color, lower.data(), upper.data()), 1); // hidden but drawn
     EXPECT_EQ(color, clWhite);
@@ -168,12 +169,12 @@ TEST_F(Surface, TestPassesStrictlyAndTheTopColorWins)
 TEST_F(Surface, TransparentModeAddsTheHiddenParts)
 {
     Prepare(400, 300);
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     const PixelSet opaque = DrawnPixels();
     surflix.slx_cleargraph();
-    surflix.Fslx_fun_transparentgraph = true;
+    SurflixAccess(surflix).Fslx_fun_transparentgraph = true;
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     const PixelSet transparent = DrawnPixels();
     EXPECT_TRUE(std::includes(transparent.begin(), transparent.end(), opaque.begin(), opaque.end()));
@@ -183,13 +184,13 @@ TEST_F(Surface, TransparentModeAddsTheHiddenParts)
 TEST_F(Surface, AxesGoUnderTheMeshOrOverIt)
 {
     Prepare(400, 300);
-    surflix.Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
     surflix.axises();
     const PixelSet axes = PixelsOf(clGray);
 
     const auto grayAfterPlot = [&](bool overdraw) {
         surflix.slx_cleargraph();
-        surflix.Fslx_axisesoverdraw = overdraw;
+        SurflixAccess(surflix).Fslx_axisesoverdraw = overdraw;
         EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
         return PixelsOf(clGray);
     };
@@ -206,12 +207,12 @@ TEST_F(Surface, BothPassesOffDrawOnlyAxesAndLabelsAndRecordThePlot)
     surflix.numbers();
     const QImage reference = surflix.Picture()->Bitmap()->Image();
     surflix.slx_cleargraph();
-    surflix.Fslx_fun_drawhorizlines = false;
-    surflix.Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = false;
+    SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
     ASSERT_EQ(surflix.slx_drawfromfunction("x*y"), 0);
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), reference);
     EXPECT_EQ(surflix.Flastdrawn, 1);
-    EXPECT_EQ(surflix.Flastsource, "x*y");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "x*y");
 }
 
 struct RejectedCase {
@@ -226,16 +227,16 @@ TEST_P(Rejected, ReturnsTheCodeAndDrawsNothing)
 {
     Prepare(105, 105);
     surflix.Flastdrawn = TSurflix::drawnPointFile;
-    surflix.Flastsource = "points.txt";
+    SurflixAccess(surflix).Flastsource = "points.txt";
     const RejectedCase& c = GetParam();
     EXPECT_EQ(surflix.slx_drawfromfunction(c.formula.c_str()), c.code);
     EXPECT_EQ(surflix.Ferrorcode, c.code);
     EXPECT_EQ(surflix.Ferrorpos, c.pos);
     EXPECT_EQ(surflix.Ferrortext, errormessages[c.code]);
-    EXPECT_EQ(surflix.Fexpr, nullptr);
+    EXPECT_EQ(SurflixAccess(surflix).Fexpr, nullptr);
     EXPECT_TRUE(DrawnPixels().empty());
     EXPECT_EQ(surflix.Flastdrawn, 2);
-    EXPECT_EQ(surflix.Flastsource, "points.txt");
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, "points.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rejected,
@@ -247,17 +248,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rejected,
 TEST_F(Surface, LongestFormulaThatFitsTheRecordIsAccepted)
 {
     Prepare(105, 105);
-    surflix.Fslx_fun_drawhorizlines = false;
-    surflix.Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = false;
+    SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
     const std::string formula(1023, '7');
     EXPECT_EQ(surflix.slx_drawfromfunction(formula.c_str()), 0);
-    EXPECT_EQ(surflix.Flastsource, formula);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, formula);
 }
 
 TEST_F(Surface, ValueFaultAtValidationDoesNotStopTheDrawing)
 {
     Prepare(400, 300);
-    ASSERT_EQ(surflix.Fvarvalues[0], 0.0); // the first validation meets x = 0
+    ASSERT_EQ(SurflixAccess(surflix).Fvarvalues[0], 0.0); // the first validation meets x = 0
     EXPECT_EQ(surflix.slx_drawfromfunction("1/x"), 0);
     EXPECT_EQ(surflix.Flastdrawn, 1);
     EXPECT_FALSE(PixelsOf(clRed).empty());
@@ -278,7 +279,7 @@ TEST_F(Surface, FloatingPointErrorEndsThePlotButRestoresCursorAndReleasesTheCopy
     CursorLog log;
     EXPECT_THROW(surflix.slx_drawfromfunction("exp(x*100)"), EOverflow); // beyond the float range
     EXPECT_EQ(log.changes, (std::vector<TCursor>{crHourGlass, crDefault}));
-    EXPECT_EQ(surflix.Fexpr, nullptr);
+    EXPECT_EQ(SurflixAccess(surflix).Fexpr, nullptr);
     EXPECT_EQ(surflix.Flastdrawn, 0);
     EXPECT_THROW(surflix.slx_drawfromfunction("ln(0)*0"), EInvalidOp); // NaN reaches the test
     EXPECT_EQ(log.changes, (std::vector<TCursor>{crHourGlass, crDefault, crHourGlass, crDefault}));
@@ -304,7 +305,7 @@ TEST_P(BadLoops, AreRefusedByNameBeforeAnythingIsDrawn)
         EXPECT_NE(std::string(e.what()).find(c.property), std::string::npos) << e.what();
     }
     EXPECT_TRUE(DrawnPixels().empty());
-    EXPECT_EQ(surflix.Fexpr, nullptr);
+    EXPECT_EQ(SurflixAccess(surflix).Fexpr, nullptr);
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
@@ -353,7 +354,7 @@ TEST_P(RefusedMargins, AreRefusedBeforeAnythingIsDrawn)
 {
     surflix.resize(GetParam().size);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_graphmargin = GetParam().margin;
+    SurflixAccess(surflix).Fslx_graphmargin = GetParam().margin;
     surflix.slx_cleargraph();
     try {
         surflix.slx_drawfromfunction("x");
@@ -386,11 +387,12 @@ TEST_P(RefusedMargins, AreRefusedByEveryPlotWithItsAnnotations)
     };
     surflix.resize(GetParam().size);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_colorbyheight = true;
-    surflix.Fslx_colorbar = ColorMaps::cbBeside;
-    surflix.Fslx_ticks = true;
-    surflix.Fslx_xtitle = surflix.Fslx_ytitle = surflix.Fslx_ztitle = "title";
-    surflix.Fslx_graphmargin = GetParam().margin;
+    SurflixAccess(surflix).Fslx_colorbyheight = true;
+    SurflixAccess(surflix).Fslx_colorbar = ColorMaps::cbBeside;
+    SurflixAccess(surflix).Fslx_ticks = true;
+    SurflixAccess fields(surflix);
+    fields.Fslx_xtitle = fields.Fslx_ytitle = fields.Fslx_ztitle = "title";
+    SurflixAccess(surflix).Fslx_graphmargin = GetParam().margin;
     for (const auto& [kind, plot] : plots) {
         SCOPED_TRACE(kind);
         surflix.slx_cleargraph();
@@ -415,7 +417,7 @@ TEST_F(Surface, MarginWiderThanThePictureGivesAPlotAreaLikeAnyOther)
 {
     surflix.resize(105, 105);
     ApplyDemonstrationValues(surflix);
-    surflix.Fslx_graphmargin = -1000;
+    SurflixAccess(surflix).Fslx_graphmargin = -1000;
     surflix.slx_cleargraph();
     EXPECT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     EXPECT_FALSE(DrawnPixels().empty());
@@ -452,16 +454,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Surface, UnusedStepIsNotChecked)
 {
     Prepare(105, 105);
-    surflix.Fslx_fun_drawhorizlines = false;
-    surflix.Fslx_fun_xlinestep = 0;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = false;
+    SurflixAccess(surflix).Fslx_fun_xlinestep = 0;
     EXPECT_EQ(surflix.slx_drawfromfunction("x"), 0);
 }
 
 TEST_F(Surface, PlotAreaWithoutColumnsShowsNoSample)
 {
     Prepare(10, 10); // Fright = -2
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
     EXPECT_EQ(surflix.slx_drawfromfunction("x"), 0);
     EXPECT_TRUE(DrawnPixels().empty());
 }
@@ -469,10 +471,10 @@ TEST_F(Surface, PlotAreaWithoutColumnsShowsNoSample)
 TEST_F(Surface, SampleFinerThanAPixelLeavesGaps)
 {
     Prepare(105, 105);
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_fun_drawvertlines = false;
-    surflix.Fslx_drawzmin = 3.05f;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_drawzmin = 3.05f;
     ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
     // Only the first segment, one pixel long: the next samples share pixels and hide.
     EXPECT_EQ(DrawnPixels(), (PixelSet{{65, 68}}));

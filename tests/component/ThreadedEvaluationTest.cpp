@@ -8,6 +8,7 @@
 #include "Presets.h"
 #include "Surflix.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,15 @@ Threading singleThread() { return Threading(0, 0); }
 // lines to a band and many bands to a pass.
 void finer(TSurflix& s)
 {
-    s.Fslx_fun_xlinestep /= 4;
-    s.Fslx_fun_zlinestep /= 4;
-    s.Fslx_fun_step /= 4;
+    SurflixAccess(s).Fslx_fun_xlinestep /= 4;
+    SurflixAccess(s).Fslx_fun_zlinestep /= 4;
+    SurflixAccess(s).Fslx_fun_step /= 4;
 }
 
 void turned(TSurflix& s)
 {
-    s.Fslx_azimuth = 150;
-    s.Fslx_tilt = 15;
+    SurflixAccess(s).Fslx_azimuth = 150;
+    SurflixAccess(s).Fslx_tilt = 15;
 }
 
 // A canvas that keeps a record, whose lines run where the samples really lie.
@@ -58,8 +59,8 @@ void prepare(TSurflix& s, const PlotCase& c)
         c.settings(t);
     });
     // The same start state, as the validation reads the variable values that a plot leaves.
-    s.Fvarvalues[0] = 0.25;
-    s.Fvarvalues[1] = -1.5;
+    SurflixAccess(s).Fvarvalues[0] = 0.25;
+    SurflixAccess(s).Fvarvalues[1] = -1.5;
     s.Ferrorpos = -7;
 }
 
@@ -68,7 +69,7 @@ void prepare(TSurflix& s, const PlotCase& c)
 {
     for (int y = 0; y < a.height(); y += 5)
         for (int x = 0; x < a.width(); x += 5) {
-            const std::optional<TPick> pa = a.Fpicks.Nearest(x, y), pb = b.Fpicks.Nearest(x, y);
+            const std::optional<TPick> pa = SurflixAccess(a).Fpicks.Nearest(x, y), pb = SurflixAccess(b).Fpicks.Nearest(x, y);
             if (pa.has_value() != pb.has_value()
                 || (pa && (pa->X != pb->X || pa->Y != pb->Y || pa->Values[0] != pb->Values[0]
                            || pa->Values[1] != pb->Values[1] || pa->Values[2] != pb->Values[2])))
@@ -144,9 +145,9 @@ TEST_P(ThreadedEvaluation, DrawsWhatThePassEvaluatingItsOwnSamplesDraws)
     EXPECT_TRUE(threadedPlot.Picture()->Bitmap()->Image() == ownPlot.Picture()->Bitmap()->Image());
     EXPECT_EQ(threadedPlot.Ferrorcode, ownPlot.Ferrorcode);
     EXPECT_EQ(threadedPlot.Ferrorpos, ownPlot.Ferrorpos);
-    EXPECT_EQ(threadedPlot.Fvarvalues[0], ownPlot.Fvarvalues[0]);
-    EXPECT_EQ(threadedPlot.Fvarvalues[1], ownPlot.Fvarvalues[1]);
-    EXPECT_EQ(threadedPlot.Fpicks.Size(), ownPlot.Fpicks.Size());
+    EXPECT_EQ(SurflixAccess(threadedPlot).Fvarvalues[0], SurflixAccess(ownPlot).Fvarvalues[0]);
+    EXPECT_EQ(SurflixAccess(threadedPlot).Fvarvalues[1], SurflixAccess(ownPlot).Fvarvalues[1]);
+    EXPECT_EQ(SurflixAccess(threadedPlot).Fpicks.Size(), SurflixAccess(ownPlot).Fpicks.Size());
     EXPECT_TRUE(picksAgree(threadedPlot, ownPlot));
     EXPECT_TRUE(recordsAgree(threadedPlot, ownPlot));
 }
@@ -169,15 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PlotCase{"sqrt(x)", turned}, PlotCase{"exp(x*50)", turned}, PlotCase{"exp(-x*50)", turned},
                       PlotCase{"1/(x+y)",
                                [](TSurflix& s) {
-                                   s.Fslx_fun_xlinestep = 0.0007f;
-                                   s.Fslx_fun_zlinestep = 0.0011f;
-                                   s.Fslx_fun_step = 0.5f;
+                                   SurflixAccess(s).Fslx_fun_xlinestep = 0.0007f;
+                                   SurflixAccess(s).Fslx_fun_zlinestep = 0.0011f;
+                                   SurflixAccess(s).Fslx_fun_step = 0.5f;
                                }},
                       PlotCase{"ln(x)*y",
                                [](TSurflix& s) {
-                                   s.Fslx_fun_xlinestep = 0.0005f;
-                                   s.Fslx_fun_step = 1.5f;
-                                   s.Fslx_fun_drawvertlines = false;
+                                   SurflixAccess(s).Fslx_fun_xlinestep = 0.0005f;
+                                   SurflixAccess(s).Fslx_fun_step = 1.5f;
+                                   SurflixAccess(s).Fslx_fun_drawvertlines = false;
                                }},
                       PlotCase{"sin(x)*sin(y)", recorded}, PlotCase{"ln(x*y)",
                                                                     [](TSurflix& s) {
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                         turned(s);
                                                                     }},
                       PlotCase{"exp(-x*50)", recorded},
-                      PlotCase{"sin(x)", [](TSurflix& s) { s.Fslx_drawymax = s.Fslx_drawymin; }}));
+                      PlotCase{"sin(x)", [](TSurflix& s) { SurflixAccess(s).Fslx_drawymax = SurflixAccess(s).Fslx_drawymin; }}));
 
 // By default a pass of 65,536 samples or more has a worker a core beside its own thread; a
 // smaller one has none.
@@ -202,9 +203,9 @@ TEST(ThreadedEvaluationWorkers, TheDefaultUsesWorkersForLargePassesOnly)
     // Half as fine again: 126 lines of 252 samples.
     const long long before = surflix::BandsAhead::filledByWorkers();
     prepare(s, PlotCase{"sin(x)*sin(y)", [](TSurflix& t) {
-                            t.Fslx_fun_xlinestep *= 2;
-                            t.Fslx_fun_zlinestep *= 2;
-                            t.Fslx_fun_step *= 2;
+                            SurflixAccess(t).Fslx_fun_xlinestep *= 2;
+                            SurflixAccess(t).Fslx_fun_zlinestep *= 2;
+                            SurflixAccess(t).Fslx_fun_step *= 2;
                         }});
     s.slx_drawfromfunction("sin(x)*sin(y)");
     EXPECT_EQ(surflix::BandsAhead::filledByWorkers(), before);
@@ -235,8 +236,8 @@ TEST(ThreadedEvaluationWorkers, RoundAsThePass)
         std::fesetround(FE_TONEAREST);
         EXPECT_TRUE(workerFilled) << rounding;
         EXPECT_TRUE(threadedPlot.Picture()->Bitmap()->Image() == ownPlot.Picture()->Bitmap()->Image()) << rounding;
-        EXPECT_EQ(threadedPlot.Fvarvalues[0], ownPlot.Fvarvalues[0]) << rounding;
-        EXPECT_EQ(threadedPlot.Fvarvalues[1], ownPlot.Fvarvalues[1]) << rounding;
+        EXPECT_EQ(SurflixAccess(threadedPlot).Fvarvalues[0], SurflixAccess(ownPlot).Fvarvalues[0]) << rounding;
+        EXPECT_EQ(SurflixAccess(threadedPlot).Fvarvalues[1], SurflixAccess(ownPlot).Fvarvalues[1]) << rounding;
         EXPECT_TRUE(picksAgree(threadedPlot, ownPlot)) << rounding;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "CanvasRecord.h"
 #include "ScreenPixel.h"
+#include "SurflixAccess.h"
 
 #include <cmath>
 #include <functional>
@@ -52,24 +53,24 @@ TEST_P(TickPlacement, EachLabelStandsBesideItsValueOnItsAxisBehindItsMark)
 {
     const TickedView& view = GetParam();
     Prepare(559, 340);
-    surflix.Fslx_ticks = true;
-    surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
-    surflix.Fslx_azimuth = view.azimuth;
-    surflix.Fslx_tilt = view.tilt;
-    surflix.Fslx_drawxmin = view.xmin;
-    surflix.Fslx_drawxmax = view.xmax;
-    surflix.Fslx_drawzmin = view.zmin;
-    surflix.Fslx_drawzmax = view.zmax;
+    SurflixAccess(surflix).Fslx_ticks = true;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_azimuth = view.azimuth;
+    SurflixAccess(surflix).Fslx_tilt = view.tilt;
+    SurflixAccess(surflix).Fslx_drawxmin = view.xmin;
+    SurflixAccess(surflix).Fslx_drawxmax = view.xmax;
+    SurflixAccess(surflix).Fslx_drawzmin = view.zmin;
+    SurflixAccess(surflix).Fslx_drawzmax = view.zmax;
     surflix.Canvas()->StartRecording();
     surflix.slx_cleargraph();
     ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
 
     const Axis axes[] = {
-        {"x", surflix.Fslx_drawxmin, surflix.Fslx_drawxmax,
-         [&](float v) { return ScreenPixelOf(surflix, v, 0, surflix.Fslx_drawzmax); }, {0, 1}},
-        {"depth", surflix.Fslx_drawzmin, surflix.Fslx_drawzmax,
-         [&](float v) { return ScreenPixelOf(surflix, surflix.Fslx_drawxmin, 0, v); }, {-1, 0}},
-        {"height", surflix.Fslx_drawymin, surflix.Fslx_drawymax, [&](float v) { return ScreenPixelOf(surflix, 0, v, 0); },
+        {"x", SurflixAccess(surflix).Fslx_drawxmin, SurflixAccess(surflix).Fslx_drawxmax,
+         [&](float v) { return ScreenPixelOf(surflix, v, 0, SurflixAccess(surflix).Fslx_drawzmax); }, {0, 1}},
+        {"depth", SurflixAccess(surflix).Fslx_drawzmin, SurflixAccess(surflix).Fslx_drawzmax,
+         [&](float v) { return ScreenPixelOf(surflix, SurflixAccess(surflix).Fslx_drawxmin, 0, v); }, {-1, 0}},
+        {"height", SurflixAccess(surflix).Fslx_drawymin, SurflixAccess(surflix).Fslx_drawymax, [&](float v) { return ScreenPixelOf(surflix, 0, v, 0); },
          {1, 0}},
     };
     int labelsOf[std::size(axes)] = {};
@@ -98,7 +99,7 @@ TEST_P(TickPlacement, EachLabelStandsBesideItsValueOnItsAxisBehindItsMark)
             // The mark runs from the point towards the label.
             for (int k = 1; k <= 3; ++k) {
                 const QPoint on = point + axis.outwards * k;
-                EXPECT_EQ(PixelAt(on.x(), on.y()), surflix.Fslx_cl_axisescolor)
+                EXPECT_EQ(PixelAt(on.x(), on.y()), SurflixAccess(surflix).Fslx_cl_axisescolor)
                     << axis.name << " " << text.toStdString() << ": no mark at " << on.x() << "," << on.y();
             }
         }

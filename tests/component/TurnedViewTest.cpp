@@ -5,6 +5,7 @@
 
 #include "CanvasRecord.h"
 #include "PropertyRefused.h"
+#include "SurflixAccess.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,8 +25,8 @@ protected:
 
     void Turn(float azimuth, float tilt)
     {
-        surflix.Fslx_azimuth = azimuth;
-        surflix.Fslx_tilt = tilt;
+        SurflixAccess(surflix).Fslx_azimuth = azimuth;
+        SurflixAccess(surflix).Fslx_tilt = tilt;
     }
 };
 
@@ -37,8 +38,8 @@ class EveryTurn : public TurnedView, public ::testing::WithParamInterface<Angles
 
 TEST_P(EveryTurn, TheVerticalThroughTheGroundsCentreStaysPut)
 {
-    surflix.Fslx_drawxmin = -1;
-    surflix.Fslx_drawzmax = 5; // centre (1.07, 0.93)
+    SurflixAccess(surflix).Fslx_drawxmin = -1;
+    SurflixAccess(surflix).Fslx_drawzmax = 5; // centre (1.07, 0.93)
     Turn(0, GetParam().tilt);
     const QPoint top = PixelOf(1.07f, 2, 0.93f), bottom = PixelOf(1.07f, -2, 0.93f);
     Turn(GetParam().azimuth, GetParam().tilt);
@@ -85,29 +86,29 @@ TEST_F(TurnedView, BackAtZeroTheFixedPictureComesBackPixelForPixel)
 
 TEST_F(TurnedView, TheFrameAndAxesFollowTheTurn)
 {
-    surflix.Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
     Turn(90, 10);
-    surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
     ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
-    const PixelSet axes = PixelsOf(surflix.Fslx_cl_axisescolor);
-    const float x[] = {surflix.Fslx_drawxmin, surflix.Fslx_drawxmax};
-    const float z[] = {surflix.Fslx_drawzmin, surflix.Fslx_drawzmax};
+    const PixelSet axes = PixelsOf(SurflixAccess(surflix).Fslx_cl_axisescolor);
+    const float x[] = {SurflixAccess(surflix).Fslx_drawxmin, SurflixAccess(surflix).Fslx_drawxmax};
+    const float z[] = {SurflixAccess(surflix).Fslx_drawzmin, SurflixAccess(surflix).Fslx_drawzmax};
     for (float cornerx : x)
         for (float cornerz : z) {
             const QPoint corner = PixelOf(cornerx, 0, cornerz);
             EXPECT_TRUE(NearAny(axes, corner)) << cornerx << "," << cornerz;
         }
     // The x axis ends where the turned world puts it: the depth axis's place in the fixed view.
-    EXPECT_TRUE(NearAny(axes, PixelOf(surflix.Fslx_realxmax, 0, 0)));
-    EXPECT_TRUE(NearAny(axes, PixelOf(0, surflix.Fslx_drawymax, 0)));
+    EXPECT_TRUE(NearAny(axes, PixelOf(SurflixAccess(surflix).Fslx_realxmax, 0, 0)));
+    EXPECT_TRUE(NearAny(axes, PixelOf(0, SurflixAccess(surflix).Fslx_drawymax, 0)));
 }
 
 // Half a turn about the ground's centre swaps the ends of x and of z: each range-end label of
 // the turned picture stands where its opposite end's stood in the untouched one.
 TEST_F(TurnedView, LabelsFollowTheTurn)
 {
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
     // The text and top-left corner of every label drawn.
     const auto labels = [&] {
         surflix.Canvas()->StartRecording();
@@ -141,31 +142,32 @@ TEST_F(TurnedView, LabelsFollowTheTurn)
 // depth axis's near end, centred on it.
 TEST_F(TurnedView, TitlesFollowTheTurn)
 {
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_fun_drawhorizlines = surflix.Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
     const struct {
         QString TSurflix::* title;
         std::function<QPoint()> end;
         QPoint (*corner)(QPoint end, QSize size);
     } cases[] = {
-        {&TSurflix::Fslx_xtitle, [this] { return PixelOf(surflix.Fslx_realxmax, 0, 0); },
+        {SurflixAccess::Member::Fslx_xtitle, [this] { return PixelOf(SurflixAccess(surflix).Fslx_realxmax, 0, 0); },
          [](QPoint end, QSize size) { return end - QPoint(size.width(), size.height() + 3); }},
-        {&TSurflix::Fslx_ytitle, [this] { return PixelOf(0, surflix.Fslx_drawymax, 0); },
+        {SurflixAccess::Member::Fslx_ytitle, [this] { return PixelOf(0, SurflixAccess(surflix).Fslx_drawymax, 0); },
          [](QPoint end, QSize size) { return end - QPoint(size.width() + 3, 0); }},
-        {&TSurflix::Fslx_ztitle, [this] { return PixelOf(0, 0, surflix.Fslx_drawzmax); },
+        {SurflixAccess::Member::Fslx_ztitle, [this] { return PixelOf(0, 0, SurflixAccess(surflix).Fslx_drawzmax); },
          [](QPoint end, QSize size) { return end - QPoint(size.width() + 3, size.height() / 2); }},
     };
     for (const Angles angles : {Angles{90, 10}, Angles{0, 0}, Angles{200, -20}})
         for (const auto& c : cases) {
             Turn(angles.azimuth, angles.tilt);
-            surflix.Fslx_xtitle = surflix.Fslx_ytitle = surflix.Fslx_ztitle = QString();
+            SurflixAccess fields(surflix);
+            fields.Fslx_xtitle = fields.Fslx_ytitle = fields.Fslx_ztitle = QString();
             surflix.*c.title = QStringLiteral("Wy");
             surflix.slx_cleargraph();
             ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
             const QPoint end = c.end();
             const QRect box(c.corner(end, surflix.Canvas()->TextExtent("Wy")), surflix.Canvas()->TextExtent("Wy"));
             ASSERT_TRUE(QRect(0, 0, 400, 300).contains(box)) << "unclamped";
-            const PixelSet text = PixelsOf(surflix.Fslx_cl_grtextcolor);
+            const PixelSet text = PixelsOf(SurflixAccess(surflix).Fslx_cl_grtextcolor);
             ASSERT_FALSE(text.empty());
             for (const auto& [x, y] : text)
                 EXPECT_TRUE(box.contains(x, y)) << x << "," << y << " outside the title's box at " << end.x() << ","
@@ -186,16 +188,16 @@ class TurnedPoints : public TurnedView, public ::testing::WithParamInterface<Tur
 TEST_P(TurnedPoints, FollowTheTurnAndArePickedThere)
 {
     const TurnedPointsCase& c = GetParam();
-    surflix.Fslx_drawaxises = surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_drawaxises = SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
     Turn(c.azimuth, c.tilt);
     if (c.fromMemory)
         ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(c.triples)), 0);
     else
         for (std::size_t i = 0; i < c.triples.size(); i += 3)
             surflix.slx_drawpoint(c.triples[i + 1], c.triples[i + 2], -c.triples[i]);
-    const PixelSet drawn = PixelsOf(surflix.Fslx_cl_topcolor);
+    const PixelSet drawn = PixelsOf(SurflixAccess(surflix).Fslx_cl_topcolor);
     ASSERT_FALSE(drawn.empty());
     for (std::size_t i = 0; i < c.triples.size(); i += 3) {
         const QPoint expected = PixelOf(c.triples[i + 1], c.triples[i + 2], c.triples[i]);

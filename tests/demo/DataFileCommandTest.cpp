@@ -4,6 +4,7 @@
 #include "Form1Fixture.h"
 
 #include "FifoWriter.h"
+#include "SurflixAccess.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -76,7 +77,7 @@ TEST_F(DataFileCommand, PlotsTheFileAndNotesItsSkippedRowWithoutStoppingTheWindo
     ASSERT_EQ(shownDialogs, std::vector<QFileDialog*>{form.Explorer->DataFileDialog});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(form.Surflix1->Flastdrawn, TSurflix::drawnDataFile);
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_drawymax, 195);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_drawymax, 195);
     const QImage opened = Picture();
     EXPECT_NE(opened, formula);
     // The note: in a box of its own, which leaves the window taking its input.

@@ -5,6 +5,7 @@
 #include "Cursor.h"
 #include "SurfaceExplorer.h"
 #include "ViewChange.h"
+#include "SurflixAccess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,8 +53,8 @@ protected:
     std::array<QPoint, 2> MeshCorners()
     {
         const TSurflix& s = *form.Surflix1;
-        return {PixelOf({pkSample, 0, 0, {s.Fslx_drawzmin, s.Fslx_drawxmin, 0}}),
-                PixelOf({pkSample, 0, 0, {s.Fslx_drawzmax, s.Fslx_drawxmax, 0}})};
+        return {PixelOf({pkSample, 0, 0, {SurflixAccess(s).Fslx_drawzmin, SurflixAccess(s).Fslx_drawxmin, 0}}),
+                PixelOf({pkSample, 0, 0, {SurflixAccess(s).Fslx_drawzmax, SurflixAccess(s).Fslx_drawxmax, 0}})};
     }
 
     void ExpectSamePlace(const std::array<QPoint, 2>& before, const std::array<QPoint, 2>& after)

@@ -7,6 +7,7 @@
 #include "FolderEntries.h"
 #include "OwnDevice.h"
 #include "PeakMemory.h"
+#include "SurflixAccess.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -74,7 +75,7 @@ TEST_F(FileCommands, SaveWritesA24BitBitmapWhateverTheExtension)
 TEST_F(FileCommands, SavingWhenNothingHasBeenPlottedWritesTheBackground)
 {
     // Not black, so that a file of zeros cannot pass for the background.
-    form.Surflix1->Fslx_cl_canvascolor = clTeal;
+    SurflixAccess(*form.Surflix1).Fslx_cl_canvascolor = clTeal;
     form.Surflix1->slx_cleargraph();
     ASSERT_EQ(form.Surflix1->Flastdrawn, 0);
     const QString path = dir.filePath("empty.bmp");
@@ -273,7 +274,7 @@ TEST_P(UnopenablePointFiles, DrawNothingAndSayNothing)
     ASSERT_GT(DrawnPixelCount(), 0);
     const QString name = GetParam().make(dir);
     // Should the window open a FIFO, it gets points to plot; without sizing it reads once.
-    form.Surflix1->Fslx_pointfun_autosize = false;
+    SurflixAccess(*form.Surflix1).Fslx_pointfun_autosize = false;
     std::optional<FifoWriter> writer;
     if (name.endsWith(".fifo"))
         writer.emplace(QFile::encodeName(name).toStdString(), "0 0 0\n4 1 2\n");
@@ -285,7 +286,7 @@ TEST_P(UnopenablePointFiles, DrawNothingAndSayNothing)
     }
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 0);
-    EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, "sin(x)*sin(y)");
     EXPECT_TRUE(messages.empty());
 }
 
@@ -321,7 +322,7 @@ TEST_F(FileCommands, PointFileThatBecameAFifoIsRedrawnAsGone)
     EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 2);
-    EXPECT_EQ(form.Surflix1->Flastsource, name.toStdString());
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, name.toStdString());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -330,8 +331,8 @@ TEST_F(FileCommands, PointFileIsRedrawnAfterAResizeWithTheRangesOfTheFirstPlot)
     const QString path = DrawPointFile("0 0 0\n4 1 2\n-1 -2 -3\n");
     ASSERT_EQ(form.Surflix1->Flastdrawn, 2);
     ASSERT_TRUE(HasPixelOf(clRed));
-    const float xmax = form.Surflix1->Fslx_drawxmax;
-    const float ymax = form.Surflix1->Fslx_drawymax;
+    const float xmax = SurflixAccess(*form.Surflix1).Fslx_drawxmax;
+    const float ymax = SurflixAccess(*form.Surflix1).Fslx_drawymax;
 
     // New data far outside the first ranges: the redraw must not size itself to it.
     Write(path, "0 0 0\n40 50 60\n");
@@ -340,10 +341,10 @@ TEST_F(FileCommands, PointFileIsRedrawnAfterAResizeWithTheRangesOfTheFirstPlot)
 
     EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
     EXPECT_EQ(Bitmap().Height(), form.Surflix1->height());
-    EXPECT_EQ(form.Surflix1->Fslx_drawxmax, xmax);
-    EXPECT_EQ(form.Surflix1->Fslx_drawymax, ymax);
-    EXPECT_TRUE(form.Surflix1->Fslx_pointfun_autosize);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_drawxmax, xmax);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_drawymax, ymax);
+    EXPECT_TRUE(SurflixAccess(*form.Surflix1).Fslx_pointfun_autosize);
     EXPECT_EQ(form.Surflix1->Flastdrawn, 2);
-    EXPECT_EQ(form.Surflix1->Flastsource, QFile::encodeName(path).toStdString());
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, QFile::encodeName(path).toStdString());
     EXPECT_TRUE(HasPixelOf(clRed));
 }

@@ -4,6 +4,7 @@
 
 #include "Presets.h"
 #include "evaluate.h"
+#include "SurflixAccess.h"
 
 #include <QPushButton>
 
@@ -17,7 +18,7 @@ TEST_F(FormulaCommand, EveryReadyFormulaIsPlotted)
         Click(form.Button1);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(form.Surflix1->Flastdrawn, 1);
-        EXPECT_EQ(form.Surflix1->Flastsource, form.ComboBox1->itemText(i).toStdString());
+        EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, form.ComboBox1->itemText(i).toStdString());
         EXPECT_TRUE(HasPixelOf(clRed));
     }
 }
@@ -27,7 +28,7 @@ TEST_F(FormulaCommand, EnterInTheBoxPlotsTheTypedFormula)
     EnterFormula("x^2-y");
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(form.Surflix1->Flastdrawn, 1);
-    EXPECT_EQ(form.Surflix1->Flastsource, "x^2-y");
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, "x^2-y");
     EXPECT_TRUE(HasPixelOf(clRed));
     // The typed formula is not added to the ready ones.
     EXPECT_EQ(form.ComboBox1->count(), 9);

@@ -2,6 +2,7 @@
 // drawn again with the new setting.
 #include "Form1Fixture.h"
 #include "PlotMenu.h"
+#include "SurflixAccess.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -71,8 +72,8 @@ TEST_F(PlotMenuPointer, ARightDragTurnsThePlotAndOpensNoMenu)
     QTest::mouseMove(window, InWindow(to));
     QTest::mouseRelease(window, Qt::RightButton, {}, InWindow(to));
     ASSERT_TRUE(WaitForExploredPicture());
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_azimuth, 30);
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_tilt, 10);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_azimuth, 30);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_tilt, 10);
     EXPECT_FALSE(form.PlotMenu1->Menu()->isVisible());
 }
 
@@ -83,7 +84,7 @@ TEST_F(PlotMenuPointer, ARightClickOpensTheMenuWhenTheButtonIsReleased)
     EXPECT_FALSE(form.PlotMenu1->Menu()->isVisible());
     QTest::mouseRelease(window, Qt::RightButton, {}, InWindow(QPoint(201, 150)));
     EXPECT_TRUE(MenuShown());
-    EXPECT_EQ(form.Surflix1->Fslx_azimuth, 0);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_azimuth, 0);
 }
 
 TEST_F(PlotMenuPointer, TheMenuKeyOpensTheMenu)
@@ -100,7 +101,7 @@ TEST_F(PlotMenuTest, EntriesTurnTheirSettingOnAndOffAndRedraw)
     const struct {
         int entry;
         bool TSurflix::* setting;
-    } cases[] = {{0, &TSurflix::Fslx_colorbyheight}, {2, &TSurflix::Fslx_ticks}};
+    } cases[] = {{0, SurflixAccess::Member::Fslx_colorbyheight}, {2, SurflixAccess::Member::Fslx_ticks}};
     for (const auto& c : cases) {
         Take(c.entry);
         EXPECT_TRUE(form.Surflix1->*c.setting) << c.entry;
@@ -117,13 +118,13 @@ TEST_F(PlotMenuTest, TheColorBarEntryHidesAndShowsTheBarOfAColoredPlot)
     EnterFormula("sin(x)*sin(y)");
     Take(0);
     const QImage withBar = Picture();
-    ASSERT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbBeside);
+    ASSERT_EQ(SurflixAccess(*form.Surflix1).Fslx_colorbar, ColorMaps::cbBeside);
     Take(1);
-    EXPECT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbHidden);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_colorbar, ColorMaps::cbHidden);
     EXPECT_NE(Picture(), withBar);
     EXPECT_EQ(Picture(), PlotWithTheSameSettings("sin(x)*sin(y)"));
     Take(1);
-    EXPECT_EQ(form.Surflix1->Fslx_colorbar, ColorMaps::cbBeside);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_colorbar, ColorMaps::cbBeside);
     EXPECT_EQ(Picture(), withBar);
 }
 
@@ -135,15 +136,15 @@ TEST_F(PlotMenuTest, TheStyleEntriesDrawTheLastPlotInTheirStyle)
     const QList<QAction*> actions = form.PlotMenu1->Menu()->actions();
     ASSERT_EQ(actions.size(), 10);
     Take(6);
-    EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssFilled);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_surfacestyle, SurfaceStyles::ssFilled);
     const QImage filled = Picture();
     EXPECT_NE(filled, wire);
     EXPECT_TRUE(actions[6]->isChecked());
     Take(7);
-    EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssFilledWire);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_surfacestyle, SurfaceStyles::ssFilledWire);
     EXPECT_NE(Picture(), filled);
     EXPECT_FALSE(actions[6]->isChecked());
     Take(5);
-    EXPECT_EQ(form.Surflix1->Fslx_surfacestyle, SurfaceStyles::ssWire);
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Fslx_surfacestyle, SurfaceStyles::ssWire);
     EXPECT_EQ(Picture(), wire);
 }

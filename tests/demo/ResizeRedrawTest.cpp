@@ -3,6 +3,7 @@
 #include "Form1Fixture.h"
 
 #include "Cursor.h"
+#include "SurflixAccess.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -51,7 +52,7 @@ TEST_F(ResizeRedraw, BurstOfSizeChangesGivesOneRedrawHalfASecondAfterTheLast)
     EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());
     EXPECT_EQ(Bitmap().Height(), form.Surflix1->height());
     EXPECT_EQ(form.Surflix1->Fright, form.Surflix1->width() - 12);
-    EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, "sin(x)*sin(y)");
     EXPECT_TRUE(HasPixelOf(clRed));
 }
 
@@ -146,7 +147,7 @@ TEST_F(ResizeRedraw, ASizeTooSmallToDrawSaysNothingAndTheNextSizeDrawsAgain)
         ASSERT_TRUE(WaitForRedraw());
         EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
         EXPECT_GE(form.Surflix1->width(), 0);
-        EXPECT_EQ(form.Surflix1->Flastsource, "sin(x)*sin(y)");
+        EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, "sin(x)*sin(y)");
         form.resize(600, 400);
         ASSERT_TRUE(WaitForRedraw());
         EXPECT_EQ(Bitmap().Width(), form.Surflix1->width());

@@ -6,6 +6,7 @@
 #include "Cursor.h"
 #include "SurfaceExplorer.h"
 #include "ViewChange.h"
+#include "SurflixAccess.h"
 
 #include <QToolTip>
 
@@ -33,17 +34,17 @@ TEST_F(Turn, ARightDragTurnsSidewaysByTheAzimuthAndUpAndDownByTheTilt)
 {
     const QImage fixed = Picture();
     TurnBy(QPoint(60, -20)); // half a degree a pixel; upwards sees the ground more steeply
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_azimuth, 30);
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_tilt, 10);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_azimuth, 30);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_tilt, 10);
     EXPECT_NE(Picture(), fixed);
 }
 
 TEST_F(Turn, TheTiltStopsAtTheGroundSeenFromAboveAndEdgeOn)
 {
     TurnBy(QPoint(0, -400));
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_tilt, 45);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_tilt, 45);
     TurnBy(QPoint(0, 400));
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_tilt, -45);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_tilt, -45);
 }
 
 struct KeyCase {
@@ -92,7 +93,7 @@ TEST_F(Turn, AQuickRunOfTurnsGivesOnePictureAFrame)
     const bool drawn = WaitForExploredPicture();
     Screen->OnChange = nullptr;
     ASSERT_TRUE(drawn);
-    EXPECT_FLOAT_EQ(form.Surflix1->Fslx_azimuth, 20);
+    EXPECT_FLOAT_EQ(SurflixAccess(*form.Surflix1).Fslx_azimuth, 20);
     EXPECT_EQ(plots, 1); // the moves came faster than a frame
 }
 

@@ -2,6 +2,7 @@
 #include "Presets.h"
 #include "Surflix.h"
 #include "ViewChange.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,8 @@ const auto zoomIn = [](TSurflix& s) { return ZoomView(s, QPointF(100, 100), 0.8)
 const auto pan = [](TSurflix& s) { return PanView(s, QPointF(100, 100), QPointF(120, 90)); };
 const auto nothing = [](TSurflix&) {};
 const auto emptyPlotArea = [](TSurflix& s) { s.Fright = s.Fleft; };
-const auto emptyHeight = [](TSurflix& s) { s.Fslx_drawymax = s.Fslx_drawymin; };
-const auto emptyWidth = [](TSurflix& s) { s.Fslx_realxmax = s.Fslx_realxmin; };
+const auto emptyHeight = [](TSurflix& s) { SurflixAccess(s).Fslx_drawymax = SurflixAccess(s).Fslx_drawymin; };
+const auto emptyWidth = [](TSurflix& s) { SurflixAccess(s).Fslx_realxmax = SurflixAccess(s).Fslx_realxmin; };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedChange,
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](TSurflix& s) { return ZoomView(s, QPointF(100, 100), 1e38); }},
                       RefusedCase{"PanBeyondTheFloatRange",
                                   [](TSurflix& s) {
-                                      s.Fslx_realxmin = -3e38f;
-                                      s.Fslx_realxmax = 3e38f;
+                                      SurflixAccess(s).Fslx_realxmin = -3e38f;
+                                      SurflixAccess(s).Fslx_realxmax = 3e38f;
                                   },
                                   [](TSurflix& s) { return PanView(s, QPointF(0, 100), QPointF(500, 100)); }},
                       // Steps too small to move through their ranges in single precision,
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](TSurflix& s) { return ZoomView(s, QPointF(100, 100), 1e-9); }},
                       RefusedCase{"PanWhereTheStepsNoLongerMove", nothing,
                                   [](TSurflix& s) {
-                                      const float width = s.Fslx_realxmax - s.Fslx_realxmin;
+                                      const float width = SurflixAccess(s).Fslx_realxmax - SurflixAccess(s).Fslx_realxmin;
                                       const int columns = s.Fright - s.Fleft;
                                       // Far enough that a line step is less than half a float's gap.
                                       return PanView(s, QPointF(0, 100), QPointF(1e8 * columns / width, 100));

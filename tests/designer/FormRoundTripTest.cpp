@@ -5,6 +5,7 @@
 #include "Presets.h"
 #include "Surflix.h"
 #include "SurflixForms.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -115,13 +116,13 @@ TEST_F(FormSaving, AllZeroControlStoresNoPublishedProperty)
 TEST_F(FormSaving, StoresExactlyTheNonZeroPropertiesAndLoadsThemBack)
 {
     ApplyDemonstrationValues(*surflix);
-    surflix->Fslx_graphmargin = 0;                       // zeros among non-zeros
-    surflix->Fslx_drawymin = 0;
-    surflix->Fslx_fun_drawvertlines = false;
-    surflix->Fslx_cl_canvascolor = TColor(0x123456);     // no identifier
-    surflix->Fslx_axisesoverdraw = true;
-    surflix->Fslx_fun_step = 1.2345678e-7f;              // all nine digits matter
-    surflix->Fslx_realxmax = -0.0f;                      // a zero after all
+    SurflixAccess(*surflix).Fslx_graphmargin = 0;                       // zeros among non-zeros
+    SurflixAccess(*surflix).Fslx_drawymin = 0;
+    SurflixAccess(*surflix).Fslx_fun_drawvertlines = false;
+    SurflixAccess(*surflix).Fslx_cl_canvascolor = TColor(0x123456);     // no identifier
+    SurflixAccess(*surflix).Fslx_axisesoverdraw = true;
+    SurflixAccess(*surflix).Fslx_fun_step = 1.2345678e-7f;              // all nine digits matter
+    SurflixAccess(*surflix).Fslx_realxmax = -0.0f;                      // a zero after all
 
     const QList<StoredProperty> saved = SavedProperties();
     QStringList stored = StoredPublishedNames(saved);

@@ -7,6 +7,7 @@
 #include "Cursor.h"
 #include "MathErrors.h"
 #include "ChildCase.h"
+#include "SurflixAccess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,10 +44,10 @@ protected:
         EXPECT_EQ(surflix.setminmaxfrompoints(path.c_str()), 1);
         EXPECT_TRUE(DrawnPixels().empty());
         EXPECT_TRUE(log.changes.empty());
-        EXPECT_EQ(surflix.Fslx_drawxmin, -3.14f);
-        EXPECT_EQ(surflix.Fslx_realxmin, -5);
+        EXPECT_EQ(SurflixAccess(surflix).Fslx_drawxmin, -3.14f);
+        EXPECT_EQ(SurflixAccess(surflix).Fslx_realxmin, -5);
         EXPECT_EQ(surflix.Flastdrawn, 1);
-        EXPECT_EQ(surflix.Flastsource, "x");
+        EXPECT_EQ(SurflixAccess(surflix).Flastsource, "x");
     }
 
     QTemporaryDir dir;
@@ -96,7 +97,7 @@ TEST_P(BinaryPointFiles, DrawTheTriplesBeforeTheFirstByteThatIsNoNumber)
         expected.insert(DotOf(surflix, t1, t2, t3));
     EXPECT_EQ(DrawnPixels(), expected);
     EXPECT_EQ(surflix.Flastdrawn, 2);
-    EXPECT_EQ(surflix.Flastsource, path);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, path);
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
@@ -117,8 +118,9 @@ using Ranges = std::array<float, 8>;
 
 Ranges RangesOf(const TSurflix& s)
 {
-    return {s.Fslx_drawxmin, s.Fslx_drawxmax, s.Fslx_drawymin, s.Fslx_drawymax,
-            s.Fslx_drawzmin, s.Fslx_drawzmax, s.Fslx_realxmin, s.Fslx_realxmax};
+    SurflixAccess fields(s);
+    return {fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin, fields.Fslx_drawymax,
+            fields.Fslx_drawzmin, fields.Fslx_drawzmax, fields.Fslx_realxmin, fields.Fslx_realxmax};
 }
 
 struct HugeCase {
@@ -138,7 +140,7 @@ TEST_P(HugePointValues, EndThePlotWithAFloatingPointError)
 {
     const HugeCase& c = GetParam();
     DotsOnly(surflix);
-    surflix.Fslx_pointfun_autosize = c.autosize;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = c.autosize;
     const Ranges before = RangesOf(surflix);
     PixelSet expected;
     for (const auto& [t1, t2, t3] : c.drawn)

@@ -3,6 +3,7 @@
 // holds must not grow beyond noise; the sanitizer build adds its leak check at exit.
 #include "Form1Fixture.h"
 #include "MemoryInUse.h"
+#include "SurflixAccess.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -81,7 +82,7 @@ TEST_F(Soak, PointFileDeletedBeforeARedraw)
     EXPECT_EQ(DrawnPixelCount(), 0);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(form.Surflix1->Flastdrawn, 2);
-    EXPECT_EQ(form.Surflix1->Flastsource, QFile::encodeName(points).toStdString());
+    EXPECT_EQ(SurflixAccess(*form.Surflix1).Flastsource, QFile::encodeName(points).toStdString());
 
     Write(points, "1 2 3\n");
     form.resize(640, 420);

@@ -3,6 +3,7 @@
 // and the arithmetic around them must not overflow.
 #include "PointDots.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,7 +14,7 @@ TEST_P(FarPointValues, DrawNothingAndFinishThePlot)
 {
     Prepare(105, 105);
     DotsOnly(surflix);
-    surflix.Fslx_pointtype = GetParam();
+    SurflixAccess(surflix).Fslx_pointtype = GetParam();
     // 8.1 pixels to the unit across and 10.125 up: 1e17 units lie about 1e18 pixels away,
     // to the right, the left, the top and the bottom, each in a row or column of the picture.
     // The last triple lies inside: the reading goes on past the far ones.
@@ -56,9 +57,9 @@ TEST_P(FarLabels, DrawNothingAndTheRestOfThePlotIsDrawn)
     Prepare(105, 105);
     surflix.*GetParam().minimum = 0;
     surflix.*GetParam().maximum = 1e-12f;
-    surflix.Fslx_fun_drawhorizlines = false;
-    surflix.Fslx_fun_drawvertlines = false;
-    surflix.Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = false;
+    SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
     ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
     // Every label that can be seen starts at the plot area's left or top edge, or beyond.
     for (const auto& [x, y] : DrawnPixels())
@@ -68,8 +69,8 @@ TEST_P(FarLabels, DrawNothingAndTheRestOfThePlotIsDrawn)
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, FarLabels,
-    ::testing::Values(TinyRange{"Horizontal", &TSurflix::Fslx_realxmin, &TSurflix::Fslx_realxmax},
-                      TinyRange{"Vertical", &TSurflix::Fslx_drawymin, &TSurflix::Fslx_drawymax}),
+    ::testing::Values(TinyRange{"Horizontal", SurflixAccess::Member::Fslx_realxmin, SurflixAccess::Member::Fslx_realxmax},
+                      TinyRange{"Vertical", SurflixAccess::Member::Fslx_drawymin, SurflixAccess::Member::Fslx_drawymax}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Ticks in place of the labels, and the axis titles: the frame's corners, the ticks' labels and
@@ -80,17 +81,17 @@ TEST_P(FarLabels, TicksDrawNothingThereAndTheRestOfThePlotIsDrawn)
     Prepare(105, 105);
     surflix.*GetParam().minimum = 0;
     surflix.*GetParam().maximum = 1e-12f;
-    surflix.Fslx_fun_drawhorizlines = false;
-    surflix.Fslx_fun_drawvertlines = false;
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_ticks = true;
-    surflix.Fslx_xtitle = "x";
-    surflix.Fslx_ytitle = "y";
-    surflix.Fslx_ztitle = "z";
+    SurflixAccess(surflix).Fslx_fun_drawhorizlines = false;
+    SurflixAccess(surflix).Fslx_fun_drawvertlines = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_ticks = true;
+    SurflixAccess(surflix).Fslx_xtitle = "x";
+    SurflixAccess(surflix).Fslx_ytitle = "y";
+    SurflixAccess(surflix).Fslx_ztitle = "z";
     ASSERT_EQ(surflix.slx_drawfromfunction("x"), 0);
     // The titles are pushed inside the picture, and the other axes keep their ticks.
     EXPECT_FALSE(PixelsOf(clOlive).empty());
-    EXPECT_FALSE(PixelsOf(surflix.Fslx_cl_axisescolor).empty());
+    EXPECT_FALSE(PixelsOf(SurflixAccess(surflix).Fslx_cl_axisescolor).empty());
 }
 
 // A filled grid with a node some 1e38 units above the picture: the fill draws what lies inside,
@@ -99,13 +100,13 @@ TEST_P(FarLabels, TicksDrawNothingThereAndTheRestOfThePlotIsDrawn)
 TEST_F(SurflixFixture, FarNodeOfAFilledGridIsNoPick)
 {
     Prepare(105, 105);
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssFilled;
     const std::vector<float> heights{0, 1, 3e38f, -1};
     ASSERT_EQ(surflix.slx_drawfromgrid(heights, 2, 2), 0);
     int picked = 0;
     for (int y = 0; y < surflix.Height(); ++y)
         for (int x = 0; x < surflix.Width(); ++x)
-            if (const std::optional<TPick> pick = surflix.Fpicks.Nearest(x, y)) {
+            if (const std::optional<TPick> pick = SurflixAccess(surflix).Fpicks.Nearest(x, y)) {
                 ++picked;
                 ASSERT_NE(pick->Values[2], 3e38f) << "the far node picked at " << pick->X << ", " << pick->Y;
             }
@@ -119,7 +120,7 @@ TEST_F(SurflixFixture, FarPointOverAFilledSurfaceDrawsNothing)
 {
     Prepare(105, 105);
     DotsOnly(surflix);
-    surflix.Fslx_surfacestyle = SurfaceStyles::ssFilled;
+    SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssFilled;
     const std::vector<float> far{0, 1e17f, 0, 0, 1, 1}, near{0, 1, 1};
     ASSERT_EQ(surflix.slx_drawfrompoints(std::span<const float>(far)), 0);
     const PixelSet drawn = DrawnPixels();

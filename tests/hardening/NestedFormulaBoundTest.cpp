@@ -2,6 +2,7 @@
 // is plotted on the demonstration's settings in bounded time (the test's ctest TIMEOUT) and
 // draws the same picture as the short formula it amounts to.
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <string>
 
@@ -45,7 +46,7 @@ TEST_P(NestedFormula, IsPlottedAsTheFormulaItAmountsTo)
     surflix.slx_cleargraph();
     ASSERT_EQ(surflix.slx_drawfromfunction(c.formula.c_str()), 0);
     EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), expected);
-    EXPECT_EQ(surflix.Flastsource, c.formula);
+    EXPECT_EQ(SurflixAccess(surflix).Flastsource, c.formula);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NestedFormula, ::testing::ValuesIn(nestedCases),

@@ -1,16 +1,17 @@
 #pragma once
 // Point plots reduced to one dot per triple, so that a test can name the pixels a file draws.
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <utility>
 
 // A dot for every triple and nothing else: no sizing, no axes, no labels.
 inline void DotsOnly(TSurflix& surflix)
 {
-    surflix.Fslx_pointfun_autosize = false;
-    surflix.Fslx_drawaxises = false;
-    surflix.Fslx_drawnumbers = false;
-    surflix.Fslx_pointtype = 0;
+    SurflixAccess(surflix).Fslx_pointfun_autosize = false;
+    SurflixAccess(surflix).Fslx_drawaxises = false;
+    SurflixAccess(surflix).Fslx_drawnumbers = false;
+    SurflixAccess(surflix).Fslx_pointtype = 0;
 }
 
 // The pixel of the dot of a file's triple (t1, t2, t3): the world point x t2, y t3, depth t1.

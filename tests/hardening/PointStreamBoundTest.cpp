@@ -5,6 +5,7 @@
 #include "PeakMemory.h"
 #include "PointDots.h"
 #include "SurflixFixture.h"
+#include "SurflixAccess.h"
 
 #include <QTemporaryDir>
 
@@ -91,7 +92,7 @@ TEST_F(SurflixFixture, GigabytePointFileIsPlottedInConstantMemory)
     // entries a pixel of the picture; filled to it first, so that what is measured is what
     // the stream costs.
     for (int i = 0; i < 2 * 105 * 105; ++i)
-        surflix.Fpicks.Add({pkPoint, i % 105, i / 105 % 105, {0, 0, 0}});
+        SurflixAccess(surflix).Fpicks.Add({pkPoint, i % 105, i / 105 % 105, {0, 0, 0}});
     PeakMemoryGrowth peak;
     const bool measured = peak.Start();
     const int result = surflix.slx_drawfrompoints(fifo.c_str());

@@ -3,6 +3,7 @@
 import numpy as np
 import pytest
 
+import surflix
 from conftest import make_control, picture, Signals
 
 BACKGROUND = 0xFF000000
@@ -80,3 +81,44 @@ def test_a_file_that_cannot_be_read_and_a_separator_that_is_not_one_are_refused(
     with pytest.raises(TypeError):
         control.slx_drawfromdatafile(12)
     assert sent.take() == []
+
+
+@pytest.mark.parametrize("style", ["ssFilled", "ssFilledWire"])
+def test_a_regular_grid_in_a_data_file_fills_as_the_same_grid_from_memory(tmp_path, style):
+    styles = surflix.SurfaceStyles.TSurfaceStyle
+    xs = np.linspace(-2.5, 3, 19, dtype=np.float64).astype(np.float32)
+    depths = np.linspace(-3, 2, 15, dtype=np.float64).astype(np.float32)
+    heights = (np.sin(depths[:, None]) * np.cos(xs[None, :] / 2) * 2).astype(np.float32)
+    heights[5:8, 10:13] = np.nan
+    scans = "\n".join(
+        "".join(f"{x:.9g} {d:.9g} {'NaN' if np.isnan(h) else format(h, '.9g')}\n" for x, h in zip(xs, row))
+        for d, row in zip(depths, heights))
+    name = tmp_path / "grid.dat"
+    name.write_text("# x depth height\n" + scans)
+
+    def turned(control):
+        control.set_slx_surfacestyle(getattr(styles, style))
+        control.set_slx_colorbyheight(True)
+        control.set_slx_azimuth(30.0)
+        control.set_slx_tilt(20.0)
+        control.slx_cleargraph()
+        return control
+
+    from_file = turned(make_control())
+    assert from_file.slx_drawfromdatafile(name) == 0, from_file.slx_errortext()
+    from_memory = turned(make_control())
+    from_memory.set_slx_gridfun_autosize(True)
+    from_memory.set_slx_drawxmin(float(xs[0]))
+    from_memory.set_slx_drawxmax(float(xs[-1]))
+    from_memory.set_slx_drawzmin(float(depths[0]))
+    from_memory.set_slx_drawzmax(float(depths[-1]))
+    assert from_memory.slx_drawfromgrid(heights) == 0
+    expected = picture(from_memory)
+    assert len(np.unique(expected)) > 200
+    assert np.array_equal(picture(from_file), expected)
+    wire = make_control()
+    wire.set_slx_azimuth(30.0)
+    wire.set_slx_tilt(20.0)
+    wire.slx_cleargraph()
+    assert wire.slx_drawfromdatafile(name) == 0
+    assert not np.array_equal(picture(wire), expected)

@@ -85,6 +85,21 @@ def test_pick_finds_a_drawn_sample_near_its_pixel_and_nothing_far_from_any():
     assert plot.slx_pick(int(empty[0][1]), int(empty[0][0])) is None
 
 
+def test_a_plot_that_keeps_no_picks_leaves_nothing_to_pick_until_keeping_is_on_again():
+    plot = make_control()
+    assert plot.slx_drawfromfunction("sin(x)*cos(y)") == 0
+    kept = picture(plot)
+    rows, columns = np.nonzero(kept != BACKGROUND)
+    pixels = [(x, y) for x, y in zip(columns[::20].tolist(), rows[::20].tolist()) if plot.slx_pick(x, y)]
+    assert len(pixels) > 10
+    for keeping in (False, True):
+        plot.slx_keeppicks(keeping)
+        plot.slx_cleargraph()  # leaves the choice as it is
+        assert plot.slx_drawfromfunction("sin(x)*cos(y)") == 0
+        assert np.array_equal(picture(plot), kept)
+        assert [plot.slx_pick(x, y) is not None for x, y in pixels] == [keeping] * len(pixels)
+
+
 def test_pick_finds_a_point_with_its_numbers():
     plot = make_control()
     points = np.array([[1.5, -2.0, 0.5]], np.float32)

@@ -5,6 +5,7 @@
 #include "Form1.h"
 #include "SurfaceExplorer.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ protected:
         int count = 0;
         for (int y = 0; y < bitmap.Height(); ++y)
             for (int x = 0; x < bitmap.Width(); ++x)
-                count += bitmap.Pixel(x, y) != form.Surflix1->Fslx_cl_canvascolor;
+                count += bitmap.Pixel(x, y) != SurflixAccess(*form.Surflix1).Fslx_cl_canvascolor;
         return count;
     }
 

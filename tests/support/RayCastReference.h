@@ -18,18 +18,21 @@
 
 struct RayView {
     double azimuth = 0, tilt = 0;              // degrees; both 0 for the fixed view
-    double xmin, xmax, ymin, ymax, zmin, zmax; // the ranges
+    // The ranges; ymin and ymax are the plot plane's window mapped onto the plot area's rows:
+    // the range of heights, or the frame a data plot fits to its data.
+    double xmin, xmax, ymin, ymax, zmin, zmax;
     double realxmin, realxmax;
     int left, right, top, bottom; // the plot area
     int width, height;            // the picture, in pixels
 };
 
 // A surface over a grid: columns from xmin to xmax, rows from zmin to zmax, both evenly and
-// ends included; heights[row * columns + column], NaN for none. Cell (c, r) is split along
-// its diagonal from node (c, r) to node (c + 1, r + 1).
+// ends included, or each node at its own x and z; heights[row * columns + column], NaN for
+// none. Cell (c, r) is split along its diagonal from node (c, r) to node (c + 1, r + 1).
 struct RayGrid {
     int columns, rows;
     std::vector<double> heights;
+    std::vector<double> xs{}, zs{}; // each node's, in the order of the heights; empty for an even grid
 };
 
 // What a pixel shows: which surface (-1 for none) and which side of it.
@@ -37,6 +40,7 @@ struct RaySeen {
     int surface = -1;
     bool upper = false;
     bool edge = false; // an edge passes through the pixel's centre, or very near it
+    double height = NAN; // the height of the point seen
     bool operator==(const RaySeen& other) const { return surface == other.surface && upper == other.upper; }
 };
 
@@ -88,11 +92,17 @@ public:
             const auto cell = [&](std::vector<int>& of, int c, int r) {
                 return c < 0 || r < 0 || c + 1 >= grid.columns || r + 1 >= grid.rows ? 0 : of[static_cast<std::size_t>(r) * grid.columns + c];
             };
+            const auto at = [&](int c, int r) {
+                const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
+                return grid.xs.empty() ? Vector{lerp(view_.xmin, view_.xmax, c, grid.columns), grid.heights[i],
+                                                lerp(view_.zmin, view_.zmax, r, grid.rows)}
+                                       : Vector{grid.xs[i], grid.heights[i], grid.zs[i]};
+            };
             const auto node = [&](int c, int r) -> std::optional<Vector> {
-                const double y = grid.heights[static_cast<std::size_t>(r) * grid.columns + c];
-                if (std::isnan(y))
+                const Vector p = at(c, r);
+                if (std::isnan(p[1]))
                     return std::nullopt;
-                return Vector{lerp(view_.xmin, view_.xmax, c, grid.columns), y, lerp(view_.zmin, view_.zmax, r, grid.rows)};
+                return p;
             };
             for (int r = 0; r + 1 < grid.rows; ++r)
                 for (int c = 0; c + 1 < grid.columns; ++c) {
@@ -120,11 +130,6 @@ public:
             const auto edgeBetween = [&](int first, int second, int c1, int r1, int c2, int r2) {
                 if (first == second) // inside a side, or where there is no surface
                     return;
-                const auto at = [&](int c, int r) {
-                    return Vector{lerp(view_.xmin, view_.xmax, c, grid.columns),
-                                  grid.heights[static_cast<std::size_t>(r) * grid.columns + c],
-                                  lerp(view_.zmin, view_.zmax, r, grid.rows)};
-                };
                 silhouettes.emplace_back(at(c1, r1), at(c2, r2));
             };
             for (int r = -1; r < grid.rows; ++r)
@@ -163,7 +168,7 @@ public:
                         const std::size_t i = static_cast<std::size_t>(row) * width + column;
                         if (along && *along > nearest[k][i]) {
                             nearest[k][i] = *along;
-                            rays[k][i] = {t.surface, t.upperTowardsRay};
+                            rays[k][i] = {t.surface, t.upperTowardsRay, false, start[1] + *along * direction_[1]};
                         }
                     }
         }
@@ -210,7 +215,9 @@ private:
         return cz + (p[0] - cx) * std::sin(turn) + (p[2] - cz) * std::cos(turn);
     }
 
-    std::pair<double, double> screenOf(const Vector& p) const
+public:
+    // Where the view puts a point on the plot plane, before the plane is mapped onto the plot area.
+    std::pair<double, double> PlaneOf(const Vector& p) const
     {
         double planex, planey;
         if (!turned()) {
@@ -227,6 +234,13 @@ private:
             planex = turnedx - depth * std::sin(lean) * std::cos(lean);
             planey = p[1] - depth * std::sin(lean) * std::sin(lean);
         }
+        return {planex, planey};
+    }
+
+private:
+    std::pair<double, double> screenOf(const Vector& p) const
+    {
+        const auto [planex, planey] = PlaneOf(p);
         const double column =
             view_.left + (planex - view_.realxmin) * (view_.right - view_.left) / (view_.realxmax - view_.realxmin);
         const double row = view_.bottom - (planey - view_.ymin) * (view_.bottom - view_.top) / (view_.ymax - view_.ymin);

@@ -6,6 +6,7 @@
 #include "PixelSet.h"
 #include "Presets.h"
 #include "Surflix.h"
+#include "SurflixAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     PixelSet PixelsOf(TColor color) { return ::PixelsOf(*surflix.Picture()->Bitmap(), color); }
 
     // Every pixel that differs from the background.
-    PixelSet DrawnPixels() { return PixelsNotOf(*surflix.Picture()->Bitmap(), surflix.Fslx_cl_canvascolor); }
+    PixelSet DrawnPixels() { return PixelsNotOf(*surflix.Picture()->Bitmap(), SurflixAccess(surflix).Fslx_cl_canvascolor); }
 
     // Runs a plot that a floating-point error must end with `error`. The formula plotted
     // before, `remembered`, stays the last plot, and the cursor is back to the default.
@@ -61,7 +62,7 @@ protected:
             EXPECT_STREQ(e.what(), error);
         }
         EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnFormula);
-        EXPECT_EQ(surflix.Flastsource, remembered);
+        EXPECT_EQ(SurflixAccess(surflix).Flastsource, remembered);
         EXPECT_EQ(Screen->Cursor(), crDefault);
     }
 

@@ -33,9 +33,9 @@ int main(int argc, char** argv)
     TSurflix* surflix = form.Plot();
 
     // The form stores the demonstration's values; what it does not store stays zero.
-    if (surflix->Fslx_cl_topcolor != Vcl::clRed || surflix->Fslx_graphmargin != 12 || surflix->Fslx_drawxmin != -3.14f)
+    if (surflix->slx_cl_topcolor() != Vcl::clRed || surflix->slx_graphmargin() != 12 || surflix->slx_drawxmin() != -3.14f)
         return Fail("the form's stored values did not reach the control");
-    if (surflix->Fslx_cl_canvascolor != Vcl::clBlack || surflix->Fslx_axisesoverdraw)
+    if (surflix->slx_cl_canvascolor() != Vcl::clBlack || surflix->slx_axisesoverdraw())
         return Fail("a property that the form does not store is not zero");
 
     surflix->slx_cleargraph();
