@@ -441,12 +441,16 @@ private:
     // content, the front edges and labels after it.
     void drawboxed(const std::function<void()>& content);
     struct BoxLayout;
-    void fitbox();
-    BoxLayout layoutbox();
+    struct PlotWindow;
+    // The plot plane's window that fits the box with room for its labels, `widening` labels'
+    // sizes more on each side.
+    PlotWindow fitbox(int widening);
+    // The labels' places in the current window; `turned` puts an axis's labels on the other side
+    // of its edge (below or above it instead of beside it, or the other way).
+    BoxLayout layoutbox(const std::array<bool, 3>& turned);
+    BoxLayout fitandlayoutbox();
     void drawboxbehind(const BoxLayout& layout);
     void drawboxinfront(const BoxLayout& layout);
-    // The pixels whose centres lie inside the convex pane, in `colour`.
-    void fillpane(const std::array<QPointF, 4>& pane, TColor color);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
