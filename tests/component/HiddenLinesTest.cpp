@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,13 @@ constexpr double groundHalf = 3, lineStep = 0.2, sampleStep = 0.05;
 // Nearer than a line and a half in front: the surface itself, between its samples, is not in
 // front of its own mesh.
 constexpr double hiddenBy = 0.15;
+// Surely hidden pixels that a plot drawing every line must cover for a view to decide.
+constexpr std::size_t decisive = 50;
+// A view that hides too little of its surface to decide is followed by the first view further
+// round that decides, of the surface made taller, which hides much of itself even seen from
+// above. A ridge seen along its length hides little however tall, hence two turns to try.
+constexpr float furtherRound[] = {30, 90};
+constexpr double taller = 2;
 
 struct TestSurface {
     const char* name;
@@ -110,22 +118,66 @@ protected:
 
     // Of the pixels that the reference surely hides, the plot with hidden lines drawn draws
     // many, the plot itself hardly any: a line may run on towards its next sample before the
-    // horizon hides it. Where the surface hides little from the view, fewer than `decisive`.
-    static void ExpectSurelyHiddenLeftOut(const PixelSet& drawn, const PixelSet& all, const PixelSet& surelyHidden,
-                                          std::size_t decisive = 0)
+    // horizon hides it. At least `least` of them, where the view must decide. The counts are
+    // recorded under names that start with `view`; returned, how many the plot with hidden
+    // lines drawn covers.
+    static std::size_t ExpectSurelyHiddenLeftOut(const PixelSet& drawn, const PixelSet& all,
+                                                 const PixelSet& surelyHidden, std::size_t least = 0,
+                                                 const std::string& view = "")
     {
-        std::size_t drawnHidden = 0, allHidden = 0;
-        for (const Pixel& p : surelyHidden) {
-            drawnHidden += drawn.count(p);
-            allHidden += all.count(p);
-        }
-        RecordProperty("surely_hidden", std::to_string(surelyHidden.size()));
-        RecordProperty("drawn_hidden", std::to_string(drawnHidden));
-        RecordProperty("all_hidden", std::to_string(allHidden));
-        EXPECT_GE(allHidden, decisive) << "too few pixels surely hidden for the case to decide";
+        const std::size_t drawnHidden = Covered(drawn, surelyHidden), allHidden = Covered(all, surelyHidden);
+        RecordProperty(view + "surely_hidden", std::to_string(surelyHidden.size()));
+        RecordProperty(view + "drawn_hidden", std::to_string(drawnHidden));
+        RecordProperty(view + "all_hidden", std::to_string(allHidden));
+        EXPECT_GE(allHidden, least) << "too few pixels surely hidden for the case to decide";
         // Two pixels to spare, where a case has hardly any to decide by.
         EXPECT_LE(drawnHidden, 2u) << drawnHidden << " of the " << allHidden
                                               << " pixels surely hidden that the lines cover are drawn";
+        return allHidden;
+    }
+
+    // Plots a case's surface, its heights times `relief`, seen from `azimuth`, with hidden
+    // lines left out or drawn; the pixels in the plot area's rows.
+    using ReliefPlot = std::function<PixelSet(double relief, float azimuth, bool hiding)>;
+
+    // The hiding of a case's mesh, `drawn` at `azimuth`, against a depth buffer of `height`
+    // sampled every `step` (`reference` there); where that view cannot decide, in the first
+    // view further round that can, with the surface made taller.
+    void ExpectHidingDecided(const ReliefPlot& plot, const SurfaceHeight& height, double step, float azimuth, float tilt,
+                             const PixelSet& drawn, const DepthBufferReference& reference)
+    {
+        const auto hidden = [](const DepthBufferReference& r) {
+            return r.SurelyHidden(lineStep, hiddenBy, r.GapSkirts(lineStep));
+        };
+        if (ExpectSurelyHiddenLeftOut(drawn, plot(1, azimuth, false), hidden(reference)) >= decisive)
+            return;
+        const SurfaceHeight tall = [&](double z, double x) { return taller * height(z, x); };
+        for (const float further : furtherRound) {
+            const DepthBufferReference own(View(azimuth + further, tilt), tall, step);
+            const PixelSet surelyHidden = hidden(own), all = plot(taller, azimuth + further, false);
+            if (Covered(all, surelyHidden) < decisive)
+                continue;
+            SCOPED_TRACE("seen " + std::to_string(static_cast<int>(further)) + " degrees further round, taller");
+            RecordProperty("own_further_round", std::to_string(static_cast<int>(further)));
+            ExpectSurelyHiddenLeftOut(plot(taller, azimuth + further, true), all, surelyHidden, decisive, "own_");
+            return;
+        }
+        ADD_FAILURE() << "no view decides whether hidden lines are left out";
+    }
+
+    // How many of `pixels` a plot's pixels `plotted` cover.
+    static std::size_t Covered(const PixelSet& plotted, const PixelSet& pixels)
+    {
+        return std::ranges::count_if(pixels, [&](const Pixel& p) { return plotted.contains(p); });
+    }
+
+    // A formula's plot for ExpectHidingDecided.
+    ReliefPlot FormulaPlot(const std::string& formula, float tilt)
+    {
+        return [this, formula, tilt](double relief, float azimuth, bool hiding) {
+            const std::string plotted = relief == 1 ? formula : std::to_string(relief) + "*(" + formula + ")";
+            return InPlotRows(Plot(plotted, azimuth, tilt, hiding));
+        };
     }
 
     ReferenceView View(double azimuth, double tilt) const
@@ -156,8 +208,8 @@ TEST_P(DepthBufferAgreement, DrawnMeshIsTheMeshTheViewerSees)
     const PixelSet skirts = reference.GapSkirts(lineStep);
     const double drawnSeen = ShareNear(AwayFrom(drawn, skirts), reference.VisibleMesh(lineStep, hiddenBy, true));
     const double seenDrawn = ShareNear(AwayFrom(reference.VisibleMesh(lineStep, hiddenBy, false), skirts), drawn);
-    const PixelSet all = InPlotRows(Plot(substituted(surface.formula, "x", "y"), azimuth, tilt, false));
-    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, skirts));
+    ExpectHidingDecided(FormulaPlot(substituted(surface.formula, "x", "y"), tilt), surface.height, sampleStep, azimuth, tilt,
+                        drawn, reference);
     RecordProperty("drawn_seen", std::to_string(drawnSeen));
     RecordProperty("seen_drawn", std::to_string(seenDrawn));
     EXPECT_GE(drawnSeen, 0.99) << surface.name;
@@ -197,15 +249,6 @@ protected:
         EXPECT_GE(turnedNearFixed, 0.98);
         EXPECT_GE(fixedNearTurned, 0.98);
     }
-
-    // The turned plot leaves out the pixels that a depth buffer of the surface, sampled as the
-    // plot samples it, surely hides.
-    void ExpectHiding(const PixelSet& turned, const PixelSet& all, float azimuth, int tilt, const SurfaceHeight& height)
-    {
-        const DepthBufferReference reference(View(azimuth, tilt), height, sampleStep);
-        ExpectSurelyHiddenLeftOut(InPlotRows(turned), InPlotRows(all),
-                                  reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)));
-    }
 };
 
 TEST_P(TurnedFormula, LooksLikeTheTurnedView)
@@ -215,7 +258,8 @@ TEST_P(TurnedFormula, LooksLikeTheTurnedView)
     const TestSurface& surface = surfaces[index];
     const std::string formula = surface.formula;
     const PixelSet turned = Plot(substituted(formula, "x", "y"), turn.azimuth, tilt);
-    ExpectHiding(turned, Plot(substituted(formula, "x", "y"), turn.azimuth, tilt, false), turn.azimuth, tilt, surface.height);
+    ExpectHidingDecided(FormulaPlot(substituted(formula, "x", "y"), tilt), surface.height, sampleStep, turn.azimuth, tilt,
+                        InPlotRows(turned), DepthBufferReference(View(turn.azimuth, tilt), surface.height, sampleStep));
     const PixelSet fixed = Plot(substituted(formula, turn.x, turn.y), 0, tilt);
     ExpectSameMesh(turned, fixed);
 }
@@ -227,11 +271,13 @@ TEST_P(TurnedFormula, AsAGridLooksLikeTheTurnedView)
     const Turn& turn = turns[turnIndex];
     const TestSurface& surface = surfaces[index];
     const PixelSet turned = PlotGrid([&](double z, double x) { return surface.height(z, x); }, turn.azimuth, tilt);
-    {
-        const DepthBufferReference reference(View(turn.azimuth, tilt), surface.height, lineStep);
-        ExpectSurelyHiddenLeftOut(InPlotRows(turned), InPlotRows(PlotGrid(surface.height, turn.azimuth, tilt, false)),
-                                  reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)));
-    }
+    ExpectHidingDecided(
+        [&](double relief, float azimuth, bool hiding) {
+            const auto height = [&](double z, double x) { return relief * surface.height(z, x); };
+            return InPlotRows(PlotGrid(height, azimuth, tilt, hiding));
+        },
+        surface.height, lineStep, turn.azimuth, tilt, InPlotRows(turned),
+        DepthBufferReference(View(turn.azimuth, tilt), surface.height, lineStep));
     const PixelSet fixed = PlotGrid(
         [&](double z, double x) {
             const auto [atz, atx] = turn.turned(z, x);
@@ -286,7 +332,7 @@ TEST_P(HidingDecides, HiddenLinesStayHidden)
                              fields.Fslx_drawymin, fields.Fslx_drawymax, fields.Fslx_realxmin, fields.Fslx_realxmax,
                              surflix.Fleft, surflix.Fright, surflix.Ftop, surflix.Fbottom, 400, 300};
     const DepthBufferReference reference(view, surfaces[3].height, sampleStep);
-    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)), 50);
+    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)), decisive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -346,7 +392,7 @@ TEST_P(CoarseMesh, HiddenLinesStayHidden)
     const PixelSet all = PlotCoarse(false);
     const PixelSet drawn = PlotCoarse(true);
     const DepthBufferReference reference(View(c.azimuth, c.tilt), surfaces[c.surface].height, step);
-    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step)), 50);
+    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step)), decisive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
