@@ -2,27 +2,15 @@
 // demonstration's size and at a full-HD one, and a turn of a filled formula surface.
 #include "DemonstrationFormulas.h"
 #include "Presets.h"
+#include "SineGrid.h"
 #include "Surflix.h"
 #include "TurnSteps.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
-// sin(x)·sin(y) on an n × n grid over the demonstration's ranges, as the peers plot it.
-std::vector<float> sineGrid(int n)
-{
-    std::vector<float> heights(static_cast<std::size_t>(n) * n);
-    for (int row = 0; row < n; ++row)
-        for (int column = 0; column < n; ++column) {
-            const double x = -3.14 + 6.28 * column / (n - 1), z = -3.14 + 6.28 * row / (n - 1);
-            heights[static_cast<std::size_t>(row) * n + column] = static_cast<float>(std::sin(x) * std::sin(z));
-        }
-    return heights;
-}
-
 // 126 × 126 at 559 × 340 (the demonstration's mesh and picture), 500 × 500 at 1920 × 1080;
 // coloured by height and lit.
 void BM_FilledGrid(benchmark::State& state)

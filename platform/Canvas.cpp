@@ -3,6 +3,7 @@
 #include "CanvasRecord.h"
 #include "DrawnText.h"
 #include "LineRaster.h"
+#include "PolygonFill.h"
 #include "VectorState.h"
 
 #include <QFontMetrics>
@@ -194,6 +195,25 @@ void TCanvas::FillRect(const TRect& rect)
             for (int x = left; x < right; ++x)
                 put(row + x * bytes);
         }
+    });
+    Changed();
+}
+
+void TCanvas::FillPolygon(const QPolygonF& corners)
+{
+    if (Brush.Style == bsClear || !IsFinite(corners))
+        return;
+    if (record_)
+        record_->AddPolygon(corners, Brush.Color);
+    uchar* bits = surface_.bits();
+    const qsizetype stride = surface_.bytesPerLine();
+    WithPixelWriter(surface_, Brush.Color, [&](auto put) {
+        constexpr int bytes = decltype(put)::Bytes;
+        ForEachSpanInside(corners, surface_.size(), [&](int y, int first, int last) {
+            uchar* row = bits + y * stride;
+            for (int x = first; x <= last; ++x)
+                put(row + x * bytes);
+        });
     });
     Changed();
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <QSize>
 
@@ -76,6 +77,10 @@ public:
     // again: a shape of pixels around a truncated position is kept where it really lies.
     void SetRecordOffset(QPointF offset);
     void FillRect(const TRect& rect);
+    // Fills the polygon with `corners` (in the coordinates of the real MoveTo) in Brush.Color:
+    // the pixels whose centres lie inside it (PolygonFill.h). A record keeps the polygon itself,
+    // to be filled without rows showing at a higher resolution.
+    void FillPolygon(const QPolygonF& corners);
     // UTF-8 text in Font.Color, unantialiased; bsSolid fills its box with Brush.Color first.
     // Both draw and measure the characters that show (DrawnText.h).
     void TextOut(int X, int Y, const char* text);

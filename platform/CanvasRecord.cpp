@@ -1,6 +1,7 @@
 #include "CanvasRecord.h"
 
 #include "LineRaster.h"
+#include "PolygonFill.h"
 
 #include <algorithm>
 #include <optional>
@@ -89,6 +90,7 @@ void CanvasRecord::startAfreshIfCovering(const QRect& rect)
         shapes_.clear();
         texts_.clear();
         images_.clear();
+        polygons_.clear();
         complete_ = true;
     }
 }
@@ -106,6 +108,21 @@ void CanvasRecord::keepSegment(const QLineF& pixels, const QLineF& real, TColor 
 {
     shapes_.push_back({Shape::Segment, color, float(pixels.x1()), float(pixels.y1()), float(pixels.x2()), float(pixels.y2()), 0,
                        float(real.x1()), float(real.y1()), float(real.x2()), float(real.y2())});
+}
+
+void CanvasRecord::AddPolygon(const QPolygonF& corners, TColor color)
+{
+    if (!Keeps())
+        return;
+    // As for lines: far-away corners would lose their precision as floats.
+    const QPolygonF near = ClippedPolygon(corners, QRectF(QPointF(), QSizeF(surface_)).adjusted(-1, -1, 1, 1));
+    if (near.size() < 3)
+        return;
+    polygons_.push_back(near);
+    const QRectF bounds = near.boundingRect();
+    shapes_.push_back({Shape::Polygon, color, float(bounds.left()), float(bounds.top()), float(bounds.right()),
+                       float(bounds.bottom()), std::uint32_t(polygons_.size() - 1), float(bounds.left()), float(bounds.top()),
+                       float(bounds.right()), float(bounds.bottom())});
 }
 
 void CanvasRecord::AddText(QPoint topLeft, const QString& text, TColor color)
@@ -134,6 +151,7 @@ bool CanvasRecord::Keeps()
         std::vector<Shape>().swap(shapes_);
         std::vector<QString>().swap(texts_);
         std::vector<std::shared_ptr<const QImage>>().swap(images_);
+        std::vector<QPolygonF>().swap(polygons_);
     }
     return complete_;
 }

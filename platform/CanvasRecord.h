@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QLineF>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -34,12 +35,13 @@ public:
     static constexpr std::size_t Capacity = std::size_t(1) << 18;
 
     struct Shape {
-        enum Kind : std::uint8_t { Segment, Fill, Text, Image };
+        enum Kind : std::uint8_t { Segment, Fill, Text, Image, Polygon };
         Kind kind;
         TColor color;  // pen, brush or font colour
-        float x1, y1;  // segment start, fill top-left, text top-left
-        float x2, y2;  // segment end, fill bottom-right (exclusive)
-        std::uint32_t text = 0; // index into Texts() for a text, into Images() for an image
+        float x1, y1;  // segment start, fill or polygon top-left, text top-left
+        float x2, y2;  // segment end, fill or polygon bottom-right (exclusive)
+        // Index into Texts() for a text, into Images() for an image, into Polygons() for a polygon.
+        std::uint32_t text = 0;
         // Where the shape really lies, as x1 to y2: off the pixel grid for the lines and markers
         // whose drawing said so, else the same.
         float rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0;
@@ -54,6 +56,8 @@ public:
     void AddLine(QPoint from, QPoint to, const LineRun& run, TColor color, QPointF realFrom, QPointF realTo);
     // A fill of `rect`, already clipped to the surface.
     void AddFill(const QRect& rect, TColor color);
+    // A polygon fill (Canvas.h), kept as its part within a pixel of the surface.
+    void AddPolygon(const QPolygonF& corners, TColor color);
     void AddText(QPoint topLeft, const QString& text, TColor color);
     // An image over the whole surface, at whatever resolution it has, drawn over what came
     // before it where it is not transparent. Whoever made it may go on drawing into it: the
@@ -66,6 +70,7 @@ public:
     const std::vector<Shape>& Shapes() const { return shapes_; }
     const std::vector<QString>& Texts() const { return texts_; }
     const std::vector<std::shared_ptr<const QImage>>& Images() const { return images_; }
+    const std::vector<QPolygonF>& Polygons() const { return polygons_; }
 
 private:
     // False once the record has given up or before it has started.
@@ -81,6 +86,7 @@ private:
     std::vector<Shape> shapes_;
     std::vector<QString> texts_;
     std::vector<std::shared_ptr<const QImage>> images_;
+    std::vector<QPolygonF> polygons_;
 };
 
 } // namespace Vcl

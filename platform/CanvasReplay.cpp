@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "CanvasRecord.h"
+#include "PolygonFill.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -62,6 +63,24 @@ void ReplayRecord(const CanvasRecord& record, const QFont& font, QPainter& paint
         case CanvasRecord::Shape::Fill:
             painter.fillRect(QRectF(from, to), color);
             break;
+        case CanvasRecord::Shape::Polygon: {
+            const QPolygonF& corners = record.Polygons()[shape.text];
+            if (onPixels) {
+                // The raster's own pixels, row by row.
+                ForEachSpanInside(corners, record.Surface(), [&](int row, int first, int last) {
+                    painter.fillRect(QRect(first, row, last - first + 1, 1), color);
+                });
+                break;
+            }
+            QPolygonF placedCorners;
+            for (const QPointF& p : corners)
+                placedCorners << placed(float(p.x()), float(p.y()));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            painter.drawPolygon(placedCorners, Qt::OddEvenFill);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        }
         case CanvasRecord::Shape::Image:
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

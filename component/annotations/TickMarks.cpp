@@ -47,7 +47,7 @@ void TSurflix::ticks()
     // they stay clear of each other for most steps.
     const QPoint outwards[] = {{0, 1}, {-1, 0}, {1, 0}};
     const auto inPicture = [&](QPoint direction) {
-        return [&picture, direction](QPoint at, QSize size) -> std::optional<QRect> {
+        return [&picture, direction](QPoint at, QSize size, const std::vector<QRect>&) -> std::optional<QRect> {
             const QRect box = labelBoxOf(at, direction, size);
             return picture.contains(box) ? std::optional<QRect>(box) : std::nullopt;
         };

@@ -22,7 +22,10 @@ namespace {
 constexpr int markLength = 4;
 constexpr int labelGap = 6;     // from the tick's point to the near side of its label
 constexpr int outlineSpace = 2; // pixels kept free between a label and the box's outline
-constexpr int titleGap = 4;     // between the tick labels and the title
+// Free pixels between texts of different axes, or a title and any other text, so that none
+// reads as part of another (labels along one axis keep the pixel the tick choice gives).
+constexpr int textGap = 4;
+constexpr int titleGap = 10; // from the tick labels out to their axis's title
 
 // A pane or grid colour of 0 is derived from the canvas: a step towards white on a dark canvas,
 // towards black on a light one.
@@ -43,18 +46,20 @@ bool clearOfOutline(const QRect& box, const QPolygonF& outline)
 }
 
 // The box of a label of `size` beside `at`, `from` pixels or more away in the direction
-// `outwards` (a unit step), moved out until it keeps clear of the outline and of `taken`; none
-// where it would leave `inside` first.
+// `outwards` (a unit step), moved out until it keeps clear of the outline and textGap pixels
+// clear of `taken`; none where it would leave `inside` first.
 std::optional<QRect> besideOutline(QPoint at, QPoint outwards, QSize size, int from, const QPolygonF& outline,
                                    const std::vector<QRect>& taken, const QRect& inside)
 {
+    // OverlapsAny keeps one pixel itself.
+    const int spread = textGap - 1;
     const int farthest = from + 2 * (size.width() + size.height());
     for (int gap = from; gap <= farthest; ++gap) {
         const QPoint centre = at + QPoint(outwards.x() * (gap + size.width() / 2), outwards.y() * (gap + size.height() / 2));
         const QRect box(centre - QPoint(size.width() / 2, size.height() / 2), size);
         if (!inside.contains(box))
             return std::nullopt;
-        if (clearOfOutline(box, outline) && !OverlapsAny(box, taken))
+        if (clearOfOutline(box, outline) && !OverlapsAny(box.adjusted(-spread, -spread, spread, spread), taken))
             return box;
     }
     return std::nullopt;
@@ -62,11 +67,11 @@ std::optional<QRect> besideOutline(QPoint at, QPoint outwards, QSize size, int f
 
 // Labels go below or above an edge that runs within some 27 degrees of the rows, else beside it,
 // on the side away from the box's middle: along a steeper edge labels below would stand in a row
-// with another edge's.
-QPoint outwardsOf(QPointF from, QPointF to, QPointF middle)
+// with another edge's. `turned` takes the other of the two, for an edge too short the first way.
+QPoint outwardsOf(QPointF from, QPointF to, QPointF middle, bool turned)
 {
     const QPointF along = to - from, away = (from + to) / 2 - middle;
-    if (std::fabs(along.y()) < std::fabs(along.x()) / 2)
+    if ((std::fabs(along.y()) < std::fabs(along.x()) / 2) != turned)
         return {0, away.y() >= 0 ? 1 : -1};
     return {away.x() >= 0 ? 1 : -1, 0};
 }
@@ -95,9 +100,15 @@ struct TSurflix::BoxLayout {
     std::array<std::vector<PlacedTick>, 3> ticks; // along x, the depth and the height
     std::array<QPoint, 3> outwards;
     std::vector<PlacedTitle> titles;
+
+    // How many axes keep the labels at both their ends.
+    int axesLabelled() const
+    {
+        return static_cast<int>(std::count_if(ticks.begin(), ticks.end(), [](const auto& t) { return t.size() >= 2; }));
+    }
 };
 
-void TSurflix::fitbox()
+TSurflix::PlotWindow TSurflix::fitbox(int widening)
 {
     const PlaneExtent box = ProjectedBox(projection(), Fslx_drawxmin, Fslx_drawxmax, Fslx_drawymin, Fslx_drawymax,
                                          Fslx_drawzmin, Fslx_drawzmax);
@@ -113,15 +124,15 @@ void TSurflix::fitbox()
         for (const Tick& tick : choices.front())
             widest = std::max(widest, canvas->TextExtent(tick.label.toUtf8().constData()).width());
     }
-    const int sidePad = widest + labelGap + markLength + outlineSpace;
+    const int sidePad = widest + labelGap + markLength + outlineSpace + widening * (widest + textGap);
     const int endPad = 2 * lineHeight + widest / 2 + labelGap + titleGap + outlineSpace;
     PlotWindow window{};
     FitInto(box.left, box.right, static_cast<long long>(Fright) - Fleft, sidePad, window.planexmin, window.planexmax);
     FitInto(box.bottom, box.top, static_cast<long long>(Fbottom) - Ftop, endPad, window.planeymin, window.planeymax);
-    boxwindow_ = window;
+    return window;
 }
 
-TSurflix::BoxLayout TSurflix::layoutbox()
+TSurflix::BoxLayout TSurflix::layoutbox(const std::array<bool, 3>& turned)
 {
     const PlaneProjection plane = projection();
     const ScreenMapping mapping = screenmapping();
@@ -157,16 +168,16 @@ TSurflix::BoxLayout TSurflix::layoutbox()
     const std::array<float, 2> ranges[] = {xs, zs, ys};
     std::vector<TickAxis> axes;
     for (std::size_t a = 0; a < 3; ++a) {
-        const QPoint outwards = outwardsOf(view.corners[edges[a][0]], view.corners[edges[a][1]], middle);
+        const QPoint outwards = outwardsOf(view.corners[edges[a][0]], view.corners[edges[a][1]], middle, turned[a]);
         layout.outwards[a] = outwards;
         axes.push_back({ranges[a][0], ranges[a][1], along(edges[a], ranges[a][0], ranges[a][1]),
-                        [&, outwards](QPoint at, QSize size) {
-                            return besideOutline(at, outwards, size, labelGap, view.outline, {}, inside);
+                        [&, outwards](QPoint at, QSize size, const std::vector<QRect>& taken) {
+                            return besideOutline(at, outwards, size, labelGap, view.outline, taken, inside);
                         }});
     }
     TCanvas* canvas = Canvas();
     const std::vector<std::vector<PlacedTick>> chosen =
-        ChooseTicks(axes, {}, [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
+        ChooseTicksInTurn(axes, [canvas](const QString& text) { return canvas->TextExtent(text.toUtf8().constData()); });
     std::vector<QRect> taken;
     for (std::size_t a = 0; a < 3; ++a) {
         layout.ticks[a] = chosen[a];
@@ -186,11 +197,18 @@ TSurflix::BoxLayout TSurflix::layoutbox()
         std::optional<QRect> box;
         if (a < 2) {
             const QPoint outwards = layout.outwards[a];
-            int beyond = 0;
-            for (const PlacedTick& tick : layout.ticks[a])
-                beyond = std::max(beyond, outwards.x() ? tick.labelBox.width() : tick.labelBox.height());
-            box = besideOutline(pixelOf((from + to) / 2), outwards, size, labelGap + beyond + titleGap, view.outline,
-                                taken, inside);
+            // As far out as the farthest of its edge's labels reaches from its tick, some of
+            // which moved out past the outline or other labels.
+            int beyond = labelGap;
+            for (const PlacedTick& tick : layout.ticks[a]) {
+                const QRect& label = tick.labelBox;
+                const QPoint at = tick.at;
+                beyond = std::max(beyond, outwards.x() > 0   ? label.right() + 1 - at.x()
+                                          : outwards.x() < 0 ? at.x() - label.left()
+                                          : outwards.y() > 0 ? label.bottom() + 1 - at.y()
+                                                             : at.y() - label.top());
+            }
+            box = besideOutline(pixelOf((from + to) / 2), outwards, size, beyond + titleGap, view.outline, taken, inside);
         } else {
             // Beside the top corner on the labels' side, else above it.
             const QPoint top = pixelOf(to);
@@ -208,45 +226,18 @@ TSurflix::BoxLayout TSurflix::layoutbox()
     return layout;
 }
 
-void TSurflix::fillpane(const std::array<QPointF, 4>& pane, TColor color)
-{
-    TCanvas* canvas = pencanvas(color);
-    double top = pane[0].y(), bottom = pane[0].y();
-    for (const QPointF& p : pane) {
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    // Each row's pixels whose centres lie inside the pane, as one line.
-    const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
-    const int lastRow = std::min(Height() - 1, static_cast<int>(std::floor(bottom - 0.5)));
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const double y = row + 0.5;
-        double left = INFINITY, right = -INFINITY;
-        for (std::size_t i = 0; i < pane.size(); ++i) {
-            const QPointF p = pane[i], q = pane[(i + 1) % pane.size()];
-            if ((p.y() <= y && y < q.y()) || (q.y() <= y && y < p.y())) {
-                const double x = p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        const double first = std::ceil(left - 0.5), last = std::floor(right - 0.5);
-        if (!(first <= last))
-            continue;
-        const int from = static_cast<int>(std::max(first, -1.0)), to = static_cast<int>(std::min(last, double(Width())));
-        canvas->MoveTo(from, row);
-        canvas->LineTo(to + 1, row);
-    }
-}
-
 void TSurflix::drawboxbehind(const BoxLayout& layout)
 {
     const BoxView& view = layout.view;
     const TColor pane = derivedColor(Fslx_cl_panecolor, Fslx_cl_canvascolor, 12);
     const TColor grid = derivedColor(Fslx_cl_gridcolor, Fslx_cl_canvascolor, 28);
+    TCanvas* canvas = Canvas();
+    const TBrush brush = canvas->Brush;
+    canvas->Brush = {pane, bsSolid};
     for (const auto& corners : view.panes)
-        fillpane({view.corners[corners[0]], view.corners[corners[1]], view.corners[corners[2]], view.corners[corners[3]]},
-                 pane);
+        canvas->FillPolygon(
+            {view.corners[corners[0]], view.corners[corners[1]], view.corners[corners[2]], view.corners[corners[3]]});
+    canvas->Brush = brush;
 
     // Each pane's grid lines at the ticks of the two ranges it spans: a line of constant value
     // of one range runs across the pane between its two edges along that range.
@@ -300,15 +291,41 @@ void TSurflix::drawboxinfront(const BoxLayout& layout)
         textat(title.box.topLeft(), title.text.constData(), Fslx_cl_grtextcolor);
 }
 
+TSurflix::BoxLayout TSurflix::fitandlayoutbox()
+{
+    // The first layout in which every axis keeps its end labels, else the one in which most do:
+    // the box as fitted, then shrunk once and twice by a label's size to leave the labels more
+    // room; in each, an axis that lost its labels tries them on the other side of its edge.
+    std::optional<BoxLayout> best;
+    PlotWindow bestWindow{};
+    for (int widening = 0; widening <= 2 && !(best && best->axesLabelled() == 3); ++widening) {
+        boxwindow_ = fitbox(widening);
+        BoxLayout layout = layoutbox({});
+        if (layout.axesLabelled() < 3) {
+            std::array<bool, 3> turned{};
+            for (std::size_t a = 0; a < 3; ++a)
+                turned[a] = layout.ticks[a].size() < 2;
+            BoxLayout other = layoutbox(turned);
+            if (other.axesLabelled() > layout.axesLabelled())
+                layout = std::move(other);
+        }
+        if (!best || layout.axesLabelled() > best->axesLabelled()) {
+            best = std::move(layout);
+            bestWindow = *boxwindow_;
+        }
+    }
+    boxwindow_ = bestWindow;
+    return std::move(*best);
+}
+
 void TSurflix::drawboxed(const std::function<void()>& content)
 {
-    fitbox();
     // The window serves this drawing only.
     struct WindowEnds {
         std::optional<PlotWindow>& window;
         ~WindowEnds() { window.reset(); }
     } windowEnds{boxwindow_};
-    const BoxLayout layout = layoutbox();
+    const BoxLayout layout = fitandlayoutbox();
     drawboxbehind(layout);
     {
         HourGlass hourglass;

@@ -50,6 +50,9 @@ struct ScreenMapping;
 struct ScreenPoint;
 class ViewRotation;
 }
+namespace surflix::picking {
+struct KeptWireDepth;
+}
 namespace surflix::raster {
 struct FilledNodes;
 struct PictureDepth;
@@ -129,6 +132,7 @@ class TSurflix : public TAutoRedrawImage {
     using GridNodes = surflix::mesh::GridNodes;
     using MeshOrder = surflix::mesh::MeshOrder;
     using MeshSamples = surflix::mesh::MeshSamples;
+    using KeptWireDepth = surflix::picking::KeptWireDepth;
     using PointRanges = surflix::points::PointRanges;
     using PointReader = surflix::points::PointReader;
     using PointTriple = surflix::points::PointTriple;
@@ -334,6 +338,12 @@ public:
     // spends nothing on it (a sixth of the time of a million points) and slx_pick finds what
     // the record held before; clearing leaves the choice as it is.
     void slx_keeppicks(bool keeping);
+    // The front-most surface of the picture under the position (X, Y) of the control, in its
+    // pixels (a fraction of one reaching a device pixel of a denser screen), as the picture's
+    // depth buffer holds it: a sample of the formula's x and y and its value there (a grid's
+    // height interpolated there), between the mesh lines too. None where no surface of a filled
+    // plot or of a turned wire is seen, and for the fixed view's wire, which has no depth buffer.
+    std::optional<TPick> slx_surfaceat(double X, double Y);
 
     // The message of the last refused or failed plot or save; the banner line until there is one.
     QString slx_errortext() const;
@@ -469,12 +479,16 @@ private:
     // content, the front edges and labels after it.
     void drawboxed(const std::function<void()>& content);
     struct BoxLayout;
-    void fitbox();
-    BoxLayout layoutbox();
+    struct PlotWindow;
+    // The plot plane's window that fits the box with room for its labels, `widening` labels'
+    // sizes more on each side.
+    PlotWindow fitbox(int widening);
+    // The labels' places in the current window; `turned` puts an axis's labels on the other side
+    // of its edge (below or above it instead of beside it, or the other way).
+    BoxLayout layoutbox(const std::array<bool, 3>& turned);
+    BoxLayout fitandlayoutbox();
     void drawboxbehind(const BoxLayout& layout);
     void drawboxinfront(const BoxLayout& layout);
-    // The pixels whose centres lie inside the convex pane, in `colour`.
-    void fillpane(const std::array<QPointF, 4>& pane, TColor color);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -584,6 +598,8 @@ private:
     // Whether the marker of the point at world (x, y, z) is seen where the picture has a depth
     // buffer; a marker seen hides what a later surface puts behind it.
     bool markerseen(const surflix::raster::ScreenPlacement& placement, float x, float y, float z);
+    // Keeps the depth of the turned wire's surface for slx_surfaceat, with those of earlier wires.
+    void keepwiresurface(surflix::raster::WireDepth& wire);
 
     // The directions in which the passes walk each ground axis, front to back for this view.
     MeshOrder meshorder() const;
@@ -657,6 +673,8 @@ private:
     std::unique_ptr<surflix::raster::PictureDepth> depth_;
     // The depth of the surface whose turned wire is being drawn, during its passes.
     std::unique_ptr<surflix::raster::WireDepth> wiredepth_;
+    // The depth of the surfaces of the turned wires since the picture was cleared.
+    std::unique_ptr<KeptWireDepth> wiresurface_;
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};

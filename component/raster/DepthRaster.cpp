@@ -12,6 +12,19 @@ DepthBuffer::DepthBuffer(int width, int height)
 {
 }
 
+DepthBuffer::DepthBuffer(int width, int height, Unwritten)
+    : width_(std::max(width, 0))
+    , height_(std::max(height, 0))
+    , depths_(static_cast<std::size_t>(width_) * height_)
+{
+}
+
+void DepthBuffer::Clear(int firstRow, int endRow)
+{
+    const int first = std::clamp(firstRow, 0, height_), end = std::clamp(endRow, first, height_);
+    std::fill(row(first), row(end), farthest);
+}
+
 namespace {
 // Edges are tested in fixed point, 8 bits below the pixel, so that two triangles that share an
 // edge cover each pixel centre on it exactly once: no pixel is left out between cells.
@@ -23,25 +36,28 @@ constexpr float farthestPosition = 4.0e6f;
 
 constexpr long long one = 1 << subpixelBits, half = one / 2;
 
-long long floorDivided(long long value, long long divisor)
+// The whole pixels below a fixed-point value: the shift rounds towards minus infinity.
+long long floorPixels(long long value)
 {
-    const long long quotient = value / divisor;
-    return quotient * divisor > value ? quotient - 1 : quotient;
+    return value >> subpixelBits;
 }
 
 struct FixedPoint {
     long long x, y;
 };
 
-inline std::uint32_t shade(const Shading& shading, bool upper, float height, float nx, float ny, float nz)
+// `byHeight` and `lit` as the shading has them: each inner loop of the fill takes its own.
+template <bool byHeight, bool lit>
+[[gnu::always_inline]] inline std::uint32_t shade(const Shading& shading, bool upper, float height, float nx, float ny,
+                                                  float nz)
 {
     std::uint32_t base = upper ? shading.top : shading.under;
-    if (shading.heightTable) {
+    if constexpr (byHeight) {
         const double bin = (static_cast<double>(height) - shading.low) * shading.scale;
         const int index = !(bin > 0) ? 0 : bin >= 255 ? 255 : static_cast<int>(bin);
         base = shading.heightTable[index];
     }
-    if (!shading.lit)
+    if constexpr (!lit)
         return base;
     // The normal of the side seen, towards the viewer.
     if (!upper) {
@@ -71,8 +87,8 @@ inline std::uint32_t shade(const Shading& shading, bool upper, float height, flo
     const float lightness = 0.3f + 0.7f * diffuse;
     const auto channel = [&](int shift) {
         const float scaled = static_cast<float>(base >> shift & 0xFF) * lightness;
-        const float lit = scaled + (255 - scaled) * highlight;
-        return static_cast<std::uint32_t>(lit + 0.5f) << shift;
+        const float lightened = scaled + (255 - scaled) * highlight;
+        return static_cast<std::uint32_t>(lightened + 0.5f) << shift;
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
@@ -155,14 +171,15 @@ struct Band {
     int firstRow, endRow, width;
 };
 
+template <bool byHeight, bool lit>
 void fillTriangle(const ScreenNode& a, const ScreenNode& b, const ScreenNode& c, bool upper, const Shading& shading,
                   DepthBuffer& depths, PixelTarget target, const Band& band)
 {
     FixedPoint pa = fixedOf(a), pb = fixedOf(b), pc = fixedOf(c);
     // The pixels whose centres lie within the triangle's bounds, in the fixed point the edges
     // are tested in.
-    const auto firstCentre = [](long long low) { return static_cast<int>(-floorDivided(half - low, one)); };
-    const auto endCentre = [](long long high) { return static_cast<int>(floorDivided(high - half, one)) + 1; };
+    const auto firstCentre = [](long long low) { return static_cast<int>(-floorPixels(half - low)); };
+    const auto endCentre = [](long long high) { return static_cast<int>(floorPixels(high - half)) + 1; };
     const int firstRow = std::max(band.firstRow, firstCentre(std::min({pa.y, pb.y, pc.y})));
     const int endRow = std::min(band.endRow, endCentre(std::max({pa.y, pb.y, pc.y})));
     if (firstRow >= endRow)
@@ -201,7 +218,8 @@ void fillTriangle(const ScreenNode& a, const ScreenNode& b, const ScreenNode& c,
             if (!(d > depthRow[column]))
                 continue;
             depthRow[column] = d;
-            pixelRow[column] = shade(shading, upper, height.at(x, y), nx.at(x, y), ny.at(x, y), nz.at(x, y));
+            pixelRow[column] = shade<byHeight, lit>(shading, upper, byHeight ? height.at(x, y) : 0, lit ? nx.at(x, y) : 0,
+                                     lit ? ny.at(x, y) : 0, lit ? nz.at(x, y) : 1);
         }
     }
 }
@@ -320,10 +338,14 @@ void drawSegment(const ScreenNode& a, const ScreenNode& b, const Shading& shadin
 
 std::uint32_t ShadePixel(const Shading& shading, bool upper, float height, float nx, float ny, float nz)
 {
-    return shade(shading, upper, height, nx, ny, nz);
+    if (shading.lit)
+        return shading.heightTable ? shade<true, true>(shading, upper, height, nx, ny, nz)
+                                   : shade<false, true>(shading, upper, height, nx, ny, nz);
+    return shading.heightTable ? shade<true, false>(shading, upper, height, nx, ny, nz)
+                               : shade<false, false>(shading, upper, height, nx, ny, nz);
 }
 
-void PrepareNodes(NodeGrid& grid, int firstRow, int endRow)
+void PrepareNodes(NodeGrid& grid, int firstRow, int endRow, Normals normals)
 {
     const auto usable = [&](int c, int r) {
         return c >= 0 && r >= 0 && c < grid.columns && r < grid.rows && grid.at(c, r).valid;
@@ -340,7 +362,7 @@ void PrepareNodes(NodeGrid& grid, int firstRow, int endRow)
         const ScreenNode& b = grid.at(bc, br);
         return Difference{double(f.x) - b.x, -(double(f.y) - b.y), double(f.depth) - b.depth};
     };
-    std::vector<ScreenNode>& nodes = grid.nodes;
+    auto& nodes = grid.nodes;
     for (int r = std::max(firstRow, 0); r < std::min(endRow, grid.rows); ++r)
         for (int c = 0; c < grid.columns; ++c) {
             ScreenNode& node = nodes[static_cast<std::size_t>(r) * grid.columns + c];
@@ -350,6 +372,8 @@ void PrepareNodes(NodeGrid& grid, int firstRow, int endRow)
                 node.fixedX = static_cast<int>(std::lrint(node.x * subpixels));
                 node.fixedY = static_cast<int>(std::lrint(node.y * subpixels));
             }
+            if (normals == Normals::none)
+                continue;
             // The upper side's normal: across the rows (growing z) × along the columns (growing x).
             const Difference along = across(c, r, 1, 0), over = across(c, r, 0, 1);
             const double nx = over.y * along.depth - over.depth * along.y;
@@ -384,23 +408,26 @@ void FindSides(NodeGrid& grid, int firstRow, int endRow)
 }
 
 namespace {
-// The items whose rows from `top` to `bottom` reach each band, band after band.
+// The items `begin` to before `end` whose rows from `top` to `bottom` reach each band, band
+// after band, in the order of the items.
 template <class RowsOf>
-void bin(int count, int rowsPerBand, int bands, RowsOf rowsOf, std::vector<int>& starts, std::vector<int>& items)
+void bin(int begin, int end, int rowsPerBand, int bands, RowsOf rowsOf, std::vector<int>& starts,
+         std::vector<int>& items)
 {
     starts.assign(static_cast<std::size_t>(bands) + 1, 0);
     const auto bandsOf = [&](int i, int& first, int& last) {
         const auto [top, bottom] = rowsOf(i);
         if (!(bottom >= 0 && top < static_cast<float>(rowsPerBand) * bands))
             return false;
-        first = std::max(0, static_cast<int>(std::floor(std::max(top, 0.0f))) / rowsPerBand);
-        last = std::min(bands - 1, static_cast<int>(std::floor(std::min(bottom, static_cast<float>(rowsPerBand) * bands))) / rowsPerBand);
+        // Both rows are at least 0 here, where the conversion's truncation is the floor.
+        first = std::max(0, static_cast<int>(std::max(top, 0.0f)) / rowsPerBand);
+        last = std::min(bands - 1, static_cast<int>(std::min(bottom, static_cast<float>(rowsPerBand) * bands)) / rowsPerBand);
         return true;
     };
     // Each item's bands, taken once for both passes; last < first for an item that reaches none.
-    std::vector<std::pair<int, int>> reached(static_cast<std::size_t>(count), {0, -1});
-    for (int i = 0; i < count; ++i) {
-        auto& [first, last] = reached[static_cast<std::size_t>(i)];
+    std::vector<std::pair<int, int>> reached(static_cast<std::size_t>(std::max(end - begin, 0)), {0, -1});
+    for (int i = begin; i < end; ++i) {
+        auto& [first, last] = reached[static_cast<std::size_t>(i - begin)];
         if (!bandsOf(i, first, last))
             continue;
         for (int b = first; b <= last; ++b)
@@ -410,8 +437,8 @@ void bin(int count, int rowsPerBand, int bands, RowsOf rowsOf, std::vector<int>&
         starts[b + 1] += starts[b];
     items.resize(starts[bands]);
     std::vector<int> next(starts.begin(), starts.end() - 1);
-    for (int i = 0; i < count; ++i) {
-        const auto [first, last] = reached[static_cast<std::size_t>(i)];
+    for (int i = begin; i < end; ++i) {
+        const auto [first, last] = reached[static_cast<std::size_t>(i - begin)];
         for (int b = first; b <= last; ++b)
             items[next[b]++] = i;
     }
@@ -421,56 +448,22 @@ void bin(int count, int rowsPerBand, int bands, RowsOf rowsOf, std::vector<int>&
 constexpr float reach = 1.5f;
 } // namespace
 
-BandedSurface::BandedSurface(const NodeGrid& grid, const MeshLines& lines, int rowsPerBand, int bands)
+BandedSurface::BandedSurface(const NodeGrid& grid, const MeshLines& lines, Silhouettes silhouettes, int rowsPerBand,
+                             int bands, int rowsPerChunk)
     : grid_(grid)
     , rowsPerBand_(std::max(rowsPerBand, 1))
     , bands_(std::max(bands, 1))
+    , silhouettes_(silhouettes)
 {
-    const int cellColumns = std::max(grid.columns - 1, 0), cellRows = std::max(grid.rows - 1, 0);
-    const auto node = [&](int c, int r) -> const ScreenNode& { return grid.at(c, r); };
-    bin(
-        cellColumns * cellRows, rowsPerBand_, bands_,
-        [&](int i) {
-            const int c = i % cellColumns, r = i / cellColumns;
-            if (grid.sideOf(c, r, 0) == NodeGrid::none && grid.sideOf(c, r, 1) == NodeGrid::none)
-                return std::pair{1.0f, -1.0f};
-            const ScreenNode& a = node(c, r);
-            const ScreenNode& b = node(c + 1, r);
-            const ScreenNode& d = node(c, r + 1);
-            const ScreenNode& e = node(c + 1, r + 1);
-            return std::pair{std::min({a.y, b.y, d.y, e.y}) - 1, std::max({a.y, b.y, d.y, e.y}) + 1};
-        },
-        cellStarts_, cells_);
+    const int perChunk = std::max(rowsPerChunk, 1);
+    for (int first = 0; first < grid.rows; first += perChunk)
+        chunks_.push_back({first, std::min(grid.rows, first + perChunk), {}, {}, {}, {}, {}});
 
-    // The edges where a triangle meets a neighbour that shows the other side or is missing,
-    // each with the third corner of the triangle that shows it.
     const auto index = [&](int c, int r) { return r * grid.columns + c; };
-    struct Side {
-        std::int8_t seen;
-        int column, row;
-    };
-    const auto edge = [&](int c1, int r1, int c2, int r2, Side first, Side second) {
-        if (first.seen == second.seen)
-            return;
-        const Side& shown = first.seen != NodeGrid::none ? first : second;
-        edges_.push_back({index(c1, r1), index(c2, r2), index(shown.column, shown.row), shown.seen == NodeGrid::upperSide});
-    };
-    for (int r = -1; r < grid.rows; ++r)
-        for (int c = -1; c < grid.columns; ++c) {
-            if (c >= 0 && r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the diagonal
-                edge(c, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c + 1, r}, {grid.sideOf(c, r, 1), c, r + 1});
-            if (r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the column from (c + 1, r) down
-                edge(c + 1, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c, r}, {grid.sideOf(c + 1, r, 1), c + 2, r + 1});
-            if (c >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the row from (c, r + 1) along
-                edge(c, r + 1, c + 1, r + 1, {grid.sideOf(c, r, 1), c, r}, {grid.sideOf(c, r + 1, 0), c + 1, r + 2});
-        }
     const auto rowsBetween = [&](int p, int q) {
         const float a = grid.nodes[p].y, b = grid.nodes[q].y;
         return std::pair{std::min(a, b) - reach, std::max(a, b) + reach};
     };
-    bin(static_cast<int>(edges_.size()), rowsPerBand_, bands_, [&](int i) { return rowsBetween(edges_[i].p, edges_[i].q); },
-        edgeStarts_, edgeItems_);
-
     const auto lineThrough = [&](int step, int count, int length, bool alongRows) {
         if (step <= 0)
             return;
@@ -487,8 +480,67 @@ BandedSurface::BandedSurface(const NodeGrid& grid, const MeshLines& lines, int r
     };
     lineThrough(lines.rowStep, grid.rows, grid.columns, true);
     lineThrough(lines.columnStep, grid.columns, grid.rows, false);
-    bin(static_cast<int>(segments_.size()), rowsPerBand_, bands_,
+    bin(0, static_cast<int>(segments_.size()), rowsPerBand_, bands_,
         [&](int i) { return rowsBetween(segments_[i].a, segments_[i].b); }, segmentStarts_, segmentItems_);
+}
+
+void BandedSurface::Sort(int chunkIndex)
+{
+    if (chunkIndex < 0 || chunkIndex >= chunks())
+        return;
+    Chunk& chunk = chunks_[chunkIndex];
+    const NodeGrid& grid = grid_;
+    const int cellColumns = std::max(grid.columns - 1, 0);
+    const int endCellRow = std::min(chunk.endRow, grid.rows - 1);
+    const auto node = [&](int c, int r) -> const ScreenNode& { return grid.at(c, r); };
+    bin(
+        chunk.firstRow * cellColumns, std::max(endCellRow, chunk.firstRow) * cellColumns, rowsPerBand_, bands_,
+        [&](int i) {
+            const int c = i % cellColumns, r = i / cellColumns;
+            if (grid.sideOf(c, r, 0) == NodeGrid::none && grid.sideOf(c, r, 1) == NodeGrid::none)
+                return std::pair{1.0f, -1.0f};
+            const ScreenNode& a = node(c, r);
+            const ScreenNode& b = node(c + 1, r);
+            const ScreenNode& d = node(c, r + 1);
+            const ScreenNode& e = node(c + 1, r + 1);
+            return std::pair{std::min({a.y, b.y, d.y, e.y}) - 1, std::max({a.y, b.y, d.y, e.y}) + 1};
+        },
+        chunk.cellStarts, chunk.cells);
+
+    if (silhouettes_ == Silhouettes::sharp) {
+        chunk.edgeStarts.assign(static_cast<std::size_t>(bands_) + 1, 0);
+        return;
+    }
+    // The edges where a triangle meets a neighbour that shows the other side or is missing,
+    // each with the third corner of the triangle that shows it; the first chunk takes the
+    // edges above the grid's first row too.
+    const auto index = [&](int c, int r) { return r * grid.columns + c; };
+    struct Side {
+        std::int8_t seen;
+        int column, row;
+    };
+    std::vector<SilhouetteEdge>& edges = chunk.edges;
+    const auto edge = [&](int c1, int r1, int c2, int r2, Side first, Side second) {
+        if (first.seen == second.seen)
+            return;
+        const Side& shown = first.seen != NodeGrid::none ? first : second;
+        edges.push_back({index(c1, r1), index(c2, r2), index(shown.column, shown.row), shown.seen == NodeGrid::upperSide});
+    };
+    for (int r = chunk.firstRow == 0 ? -1 : chunk.firstRow; r < chunk.endRow; ++r)
+        for (int c = -1; c < grid.columns; ++c) {
+            if (c >= 0 && r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the diagonal
+                edge(c, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c + 1, r}, {grid.sideOf(c, r, 1), c, r + 1});
+            if (r >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the column from (c + 1, r) down
+                edge(c + 1, r, c + 1, r + 1, {grid.sideOf(c, r, 0), c, r}, {grid.sideOf(c + 1, r, 1), c + 2, r + 1});
+            if (c >= 0 && c + 1 < grid.columns && r + 1 < grid.rows) // the row from (c, r + 1) along
+                edge(c, r + 1, c + 1, r + 1, {grid.sideOf(c, r, 1), c, r}, {grid.sideOf(c, r + 1, 0), c + 1, r + 2});
+        }
+    bin(0, static_cast<int>(edges.size()), rowsPerBand_, bands_,
+        [&](int i) {
+            const float a = grid.nodes[edges[i].p].y, b = grid.nodes[edges[i].q].y;
+            return std::pair{std::min(a, b) - reach, std::max(a, b) + reach};
+        },
+        chunk.edgeStarts, chunk.edgeItems);
 }
 
 void BandedSurface::Fill(int band, const Shading& shading, DepthBuffer& depths, PixelTarget target) const
@@ -499,21 +551,35 @@ void BandedSurface::Fill(int band, const Shading& shading, DepthBuffer& depths, 
         return;
     const NodeGrid& grid = grid_;
     const int cellColumns = grid.columns - 1;
-    for (int k = cellStarts_[band]; k < cellStarts_[band + 1]; ++k) {
-        const int c = cells_[k] % cellColumns, r = cells_[k] / cellColumns;
-        const ScreenNode& n00 = grid.at(c, r);
-        const ScreenNode& n10 = grid.at(c + 1, r);
-        const ScreenNode& n01 = grid.at(c, r + 1);
-        const ScreenNode& n11 = grid.at(c + 1, r + 1);
-        if (const std::int8_t side = grid.sideOf(c, r, 0))
-            fillTriangle(n00, n10, n11, side == NodeGrid::upperSide, shading, depths, target, rows);
-        if (const std::int8_t side = grid.sideOf(c, r, 1))
-            fillTriangle(n00, n11, n01, side == NodeGrid::upperSide, shading, depths, target, rows);
-    }
-    for (int k = edgeStarts_[band]; k < edgeStarts_[band + 1]; ++k) {
-        const SilhouetteEdge& e = edges_[edgeItems_[k]];
-        smoothEdge(grid.nodes[e.p], grid.nodes[e.q], grid.nodes[e.inside], e.upper, shading, depths, target, rows);
-    }
+    const auto fill = [&](auto triangle) {
+        for (const Chunk& chunk : chunks_)
+            for (int k = chunk.cellStarts[band]; k < chunk.cellStarts[band + 1]; ++k) {
+                const int c = chunk.cells[k] % cellColumns, r = chunk.cells[k] / cellColumns;
+                const ScreenNode& n00 = grid.at(c, r);
+                const ScreenNode& n10 = grid.at(c + 1, r);
+                const ScreenNode& n01 = grid.at(c, r + 1);
+                const ScreenNode& n11 = grid.at(c + 1, r + 1);
+                if (const std::int8_t side = grid.sideOf(c, r, 0))
+                    triangle(n00, n10, n11, side == NodeGrid::upperSide);
+                if (const std::int8_t side = grid.sideOf(c, r, 1))
+                    triangle(n00, n11, n01, side == NodeGrid::upperSide);
+            }
+    };
+    // Only what the shading looks at is interpolated over each triangle.
+    const auto fillShaded = [&]<bool byHeight, bool lit>() {
+        fill([&](const ScreenNode& a, const ScreenNode& b, const ScreenNode& c, bool upper) {
+            fillTriangle<byHeight, lit>(a, b, c, upper, shading, depths, target, rows);
+        });
+    };
+    if (shading.lit)
+        shading.heightTable ? fillShaded.operator()<true, true>() : fillShaded.operator()<false, true>();
+    else
+        shading.heightTable ? fillShaded.operator()<true, false>() : fillShaded.operator()<false, false>();
+    for (const Chunk& chunk : chunks_)
+        for (int k = chunk.edgeStarts[band]; k < chunk.edgeStarts[band + 1]; ++k) {
+            const SilhouetteEdge& e = chunk.edges[chunk.edgeItems[k]];
+            smoothEdge(grid.nodes[e.p], grid.nodes[e.q], grid.nodes[e.inside], e.upper, shading, depths, target, rows);
+        }
     for (int k = segmentStarts_[band]; k < segmentStarts_[band + 1]; ++k) {
         const Segment& segment = segments_[segmentItems_[k]];
         drawSegment(grid.nodes[segment.a], grid.nodes[segment.b], shading, depths, target, rows);

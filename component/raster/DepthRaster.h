@@ -5,7 +5,9 @@
 // every pixel of a picture.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace surflix::raster {
@@ -23,11 +25,35 @@ struct ScreenNode {
     int fixedX = 0, fixedY = 0; // the position in 1/256 device pixels, taken once for its triangles
 };
 
+// Storage whose elements its owner writes: a grid's nodes are each placed once, by the workers,
+// where a vector's own initialisation would first write them all on one thread.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <class U>
+    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Arguments>
+    void construct(U* at, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+
 // The nodes of a surface, row after row; column c of row r is nodes[r * columns + c]. Cell
 // (c, r) is split along its diagonal from node (c, r) to node (c + 1, r + 1).
 struct NodeGrid {
     int columns = 0, rows = 0;
-    std::vector<ScreenNode> nodes;
+    std::vector<ScreenNode, UnwrittenAllocator<ScreenNode>> nodes; // each written by whoever fills the grid
     // For each cell (row after row) the side its triangle from (c, r) through (c + 1, r) to
     // (c + 1, r + 1), then its triangle through (c, r + 1), shows: upperSide, underSide or none.
     std::vector<std::int8_t> sides;
@@ -70,6 +96,10 @@ struct MeshLines {
 class DepthBuffer {
 public:
     DepthBuffer(int width, int height);
+    // Left unwritten until Clear has been called for all its rows, by threads in bands.
+    struct Unwritten {};
+    DepthBuffer(int width, int height, Unwritten);
+    void Clear(int firstRow, int endRow);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -80,7 +110,7 @@ public:
 
 private:
     int width_, height_;
-    std::vector<float> depths_;
+    std::vector<float, UnwrittenAllocator<float>> depths_;
 };
 
 // The pixels that the fill writes: 32 bits each, 0xAARRGGBB with the colour premultiplied by
@@ -91,21 +121,34 @@ struct PixelTarget {
     std::ptrdiff_t stride; // pixels from one row to the next
 };
 
-// Sets the normal of each node of rows `firstRow` to before `endRow` from the positions of its
-// neighbours along the grid's rows and columns, once every node is placed.
-void PrepareNodes(NodeGrid& grid, int firstRow, int endRow);
+// Whether the nodes take normals: an unlit fill has no use for them.
+enum class Normals { taken, none };
+
+// Readies each node of rows `firstRow` to before `endRow` for its triangles, and sets its normal
+// from the positions of its neighbours along the grid's rows and columns, once every node is
+// placed.
+void PrepareNodes(NodeGrid& grid, int firstRow, int endRow, Normals normals = Normals::taken);
 // Finds the side that each triangle of the cells of those rows shows, once their nodes are
 // prepared, into `sides` sized for every cell.
 void FindSides(NodeGrid& grid, int firstRow, int endRow);
 
+// Whether the fill smooths its silhouettes over the background: a fill that is never shown has
+// no use for it.
+enum class Silhouettes { smoothed, sharp };
+
 // The drawing of a prepared grid in bands of `rowsPerBand` rows: each band fills the triangles
 // that reach its rows, smooths the silhouettes' edges over the background, then draws the mesh
-// lines over the fill, smoothed too. Bands apart can be drawn at once on different threads.
+// lines over the fill, smoothed too. The triangles and edges are sorted into the bands in
+// chunks of the grid's rows first, Sort(chunk) for each chunk; chunks apart can be sorted, and
+// bands apart drawn, at once on different threads.
 class BandedSurface {
 public:
-    // Sorts the grid's triangles, edges and lines into the bands they reach; `grid` must outlive it.
-    BandedSurface(const NodeGrid& grid, const MeshLines& lines, int rowsPerBand, int bands);
+    // Sorts the grid's lines into the bands they reach; `grid` must outlive it.
+    BandedSurface(const NodeGrid& grid, const MeshLines& lines, Silhouettes silhouettes, int rowsPerBand, int bands,
+                  int rowsPerChunk);
 
+    int chunks() const { return static_cast<int>(chunks_.size()); }
+    void Sort(int chunk);
     void Fill(int band, const Shading& shading, DepthBuffer& depths, PixelTarget target) const;
 
 private:
@@ -116,13 +159,20 @@ private:
     struct Segment {
         int a, b;
     };
+    // The cells of some rows of the grid, and the silhouette edges found along them; each
+    // band's items are those from starts[band] to before starts[band + 1].
+    struct Chunk {
+        int firstRow, endRow;
+        std::vector<SilhouetteEdge> edges;
+        std::vector<int> cellStarts, cells, edgeStarts, edgeItems;
+    };
 
     const NodeGrid& grid_;
     int rowsPerBand_, bands_;
-    std::vector<SilhouetteEdge> edges_;
+    Silhouettes silhouettes_;
+    std::vector<Chunk> chunks_;
     std::vector<Segment> segments_;
-    // Each band's items: those from starts[band] to before starts[band + 1].
-    std::vector<int> cellStarts_, cells_, edgeStarts_, edgeItems_, segmentStarts_, segmentItems_;
+    std::vector<int> segmentStarts_, segmentItems_;
 };
 
 // The colour of a pixel of the surface: the side's colour (or the height's) lit through the

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "FilledNodes.h"
 #include "FormulaPass.h"
+#include "NodeCoordinates.h"
 #include "PictureDepth.h"
 #include "PlaneProjection.h"
 #include "PropertyRefused.h"
@@ -35,43 +36,50 @@ constexpr float seenWithin = 1.5f;
 // How far the largest marker reaches from its centre, in pixels.
 constexpr int markerReach = 3;
 
+// Placing, readying, sorting or picking a node takes about as long as filling this many pixels.
+constexpr long long pixelsPerNode = 16;
+
+// Calls work(firstRow, endRow) for bands of `rows` rows, by the workers as the work's worth in
+// filled pixels asks.
+template <class Work>
+void inBands(int rows, long long pixelsWorth, const Work& work)
+{
+    const surflix::raster::RowBands bands = surflix::raster::BandsFor(rows, pixelsWorth);
+    surflix::raster::FillInBands(bands, [&](int band) {
+        work(band * bands.rowsPerBand, std::min(rows, (band + 1) * bands.rowsPerBand));
+    });
+}
+
 // The nodes placed and prepared in bands of their rows, by the workers that fill the picture.
-NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, int devicePixels)
+NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, int devicePixels,
+                    surflix::raster::Normals normals = surflix::raster::Normals::taken)
 {
     NodeGrid grid;
     grid.columns = nodes.columns();
     grid.rows = nodes.rows();
     grid.nodes.resize(nodes.heights.size());
-    const surflix::raster::RowBands bands = surflix::raster::BandsFor(grid.rows, static_cast<long long>(nodes.heights.size()));
-    const auto rowsOf = [&](int band, const auto& work) {
-        work(band * bands.rowsPerBand, std::min(grid.rows, (band + 1) * bands.rowsPerBand));
-    };
     // The node at index i, column c of row r lies at xOf(i, c) and depth zOf(i, r).
     const auto placeRows = [&](int firstRow, int endRow, const auto& xOf, const auto& zOf) {
         for (int r = firstRow; r < endRow; ++r)
             for (int c = 0; c < grid.columns; ++c) {
                 const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
                 const float height = nodes.heights[i];
-                if (!std::isnan(height))
-                    grid.nodes[i] = placement.place(xOf(i, c), height, zOf(i, r), devicePixels);
+                grid.nodes[i] = std::isnan(height) ? ScreenNode{} : placement.place(xOf(i, c), height, zOf(i, r), devicePixels);
             }
     };
-    surflix::raster::FillInBands(bands, [&](int band) {
-        rowsOf(band, [&](int firstRow, int endRow) {
-            if (nodes.perNode())
-                placeRows(firstRow, endRow, [&](std::size_t i, int) { return nodes.nodeXs[i]; },
-                          [&](std::size_t i, int) { return nodes.nodeZs[i]; });
-            else
-                placeRows(firstRow, endRow, [&](std::size_t, int c) { return nodes.xs[c]; },
-                          [&](std::size_t, int r) { return nodes.zs[r]; });
-        });
+    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
+        if (nodes.perNode())
+            placeRows(firstRow, endRow, [&](std::size_t i, int) { return nodes.nodeXs[i]; },
+                      [&](std::size_t i, int) { return nodes.nodeZs[i]; });
+        else
+            placeRows(firstRow, endRow, [&](std::size_t, int c) { return nodes.xs[c]; },
+                      [&](std::size_t, int r) { return nodes.zs[r]; });
     });
-    surflix::raster::FillInBands(bands, [&](int band) {
-        rowsOf(band, [&](int firstRow, int endRow) { surflix::raster::PrepareNodes(grid, firstRow, endRow); });
-    });
+    // The sides come from the nodes' positions alone, so they are found alongside.
     grid.sides.resize(static_cast<std::size_t>(grid.columns - 1) * (grid.rows - 1) * 2);
-    surflix::raster::FillInBands(bands, [&](int band) {
-        rowsOf(band, [&](int firstRow, int endRow) { surflix::raster::FindSides(grid, firstRow, endRow); });
+    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
+        surflix::raster::PrepareNodes(grid, firstRow, endRow, normals);
+        surflix::raster::FindSides(grid, firstRow, endRow);
     });
     return grid;
 }
@@ -81,8 +89,14 @@ NodeGrid placeNodes(const FilledNodes& nodes, const ScreenPlacement& placement, 
 std::unique_ptr<DepthLayer> makeLayer(int width, int height, int devicePixels, bool withImage)
 {
     try {
-        auto layer = std::make_unique<DepthLayer>(
-            DepthLayer{devicePixels, DepthBuffer(width * devicePixels, height * devicePixels), nullptr});
+        auto layer = std::make_unique<DepthLayer>(DepthLayer{
+            devicePixels, DepthBuffer(width * devicePixels, height * devicePixels, DepthBuffer::Unwritten{}), nullptr});
+        // Clearing a pixel costs a small share of filling one: only a large buffer is worth
+        // handing out.
+        constexpr std::size_t clearedPerFilled = 32;
+        DepthBuffer& depths = layer->depths;
+        inBands(depths.height(), static_cast<long long>(depths.width()) * depths.height() / clearedPerFilled,
+                    [&](int firstRow, int endRow) { depths.Clear(firstRow, endRow); });
         if (withImage) {
             layer->image = std::make_shared<QImage>(width * devicePixels, height * devicePixels,
                                                     QImage::Format_ARGB32_Premultiplied);
@@ -98,16 +112,26 @@ std::unique_ptr<DepthLayer> makeLayer(int width, int height, int devicePixels, b
     }
 }
 
+// The grid's triangles sorted into bands of the picture's rows, chunk by chunk of the grid's
+// rows, then drawn band by band, both by the workers.
+void fillSurface(const NodeGrid& grid, const surflix::raster::Shading& shading, const surflix::raster::MeshLines& lines,
+                 surflix::raster::Silhouettes silhouettes, DepthBuffer& depths, surflix::raster::PixelTarget target)
+{
+    const surflix::raster::RowBands bands =
+        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
+    const surflix::raster::RowBands chunks =
+        surflix::raster::BandsFor(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode);
+    surflix::raster::BandedSurface surface(grid, lines, silhouettes, bands.rowsPerBand, bands.bands, chunks.rowsPerBand);
+    surflix::raster::FillInBands(chunks, [&](int chunk) { surface.Sort(chunk); });
+    surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, shading, depths, target); });
+}
+
 void fillLayer(const NodeGrid& grid, const surflix::raster::Shading& shading, const surflix::raster::MeshLines& lines,
                DepthLayer& layer, QImage& pixels)
 {
     const surflix::raster::PixelTarget target{reinterpret_cast<std::uint32_t*>(pixels.bits()),
                                               pixels.bytesPerLine() / 4};
-    DepthBuffer& depths = layer.depths;
-    const surflix::raster::RowBands bands =
-        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
-    const surflix::raster::BandedSurface surface(grid, lines, bands.rowsPerBand, bands.bands);
-    surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, shading, depths, target); });
+    fillSurface(grid, shading, lines, surflix::raster::Silhouettes::smoothed, layer.depths, target);
 }
 
 std::array<std::uint32_t, ColorMaps::colorCount> rgbTable(TColorMap map)
@@ -117,20 +141,6 @@ std::array<std::uint32_t, ColorMaps::colorCount> rgbTable(TColorMap map)
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = ToRgb(colors[i]);
     return table;
-}
-
-// The nodes of a walk through one axis, as a mesh pass samples it, in growing order.
-std::vector<float> walkNodes(float top, float bottom, float step)
-{
-    std::vector<float> nodes;
-    surflix::mesh::SampleSteps steps(surflix::mesh::Walk::through(top, bottom, step, true));
-    while (!steps.done()) {
-        if (nodes.size() >= mostFilledNodes)
-            break;
-        nodes.push_back(steps.take());
-    }
-    std::reverse(nodes.begin(), nodes.end());
-    return nodes;
 }
 
 void requireFewNodes(std::size_t columns, std::size_t rows)
@@ -145,8 +155,8 @@ void requireFewNodes(std::size_t columns, std::size_t rows)
 FilledNodes TSurflix::formulanodes()
 {
     FilledNodes nodes;
-    nodes.xs = walkNodes(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep);
-    nodes.zs = walkNodes(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep);
+    nodes.xs = WalkNodeCoordinates(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, mostFilledNodes);
+    nodes.zs = WalkNodeCoordinates(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, mostFilledNodes);
     requireFewNodes(nodes.xs.size(), nodes.zs.size());
     // The mesh lines over the fill lie a line step apart, as the wire's do.
     const auto every = [&](float lineStep, float nodeStep) {
@@ -253,6 +263,7 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
     TCanvas* canvas = Canvas();
     QImage& pixels = canvas->DirectPixels();
     surflix::raster::PictureDepth& depth = picturedepth();
+    depth.placement = placement;
     const NodeGrid grid = placeNodes(nodes, placement, 1);
     if (pixels.format() == QImage::Format_RGB32) {
         fillLayer(grid, shading, lines, *depth.picture, pixels);
@@ -272,19 +283,31 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
     if (depth.record)
         fillLayer(placeNodes(nodes, placement, depth.record->devicePixels), shading, lines, *depth.record,
                   *depth.record->image);
-    // The nodes seen are the ones to pick.
+    // The nodes seen are the ones to pick: found by the workers, then picked in their order.
     const DepthBuffer& depths = depth.picture->depths;
+    const auto pixelOf = [&](const ScreenNode& node, int& column, int& row) {
+        // Compared before the conversion: a node far off the picture lies beyond the int range.
+        // Within the picture the conversion's truncation is the floor.
+        const float x = node.x, y = node.y;
+        if (!node.valid || !(x >= 0) || !(y >= 0) || x >= depths.width() || y >= depths.height())
+            return false;
+        column = static_cast<int>(x);
+        row = static_cast<int>(y);
+        return true;
+    };
+    std::vector<std::uint8_t> seen(grid.nodes.size());
+    inBands(grid.rows, static_cast<long long>(grid.nodes.size()) * pixelsPerNode, [&](int firstRow, int endRow) {
+        for (std::size_t i = static_cast<std::size_t>(firstRow) * grid.columns; i < static_cast<std::size_t>(endRow) * grid.columns; ++i) {
+            int column, row;
+            seen[i] = pixelOf(grid.nodes[i], column, row) && !(grid.nodes[i].depth + seenWithin < depths.at(column, row));
+        }
+    });
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
-            const ScreenNode& node = grid.at(c, r);
-            // Compared before the conversion: a node far off the picture lies beyond the int range.
-            const float x = std::floor(node.x), y = std::floor(node.y);
-            if (!node.valid || !(x >= 0) || !(y >= 0) || x >= depths.width() || y >= depths.height())
-                continue;
-            const int column = static_cast<int>(x), row = static_cast<int>(y);
-            if (node.depth + seenWithin < depths.at(column, row))
-                continue;
-            Fpicks.Add({pkSample, column, row, {nodes.z(r, c), nodes.x(r, c), node.height}});
+            const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
+            int column, row;
+            if (seen[i] && pixelOf(grid.nodes[i], column, row))
+                Fpicks.Add({pkSample, column, row, {nodes.z(r, c), nodes.x(r, c), grid.nodes[i].height}});
         }
     canvas->PixelsChanged();
 }
@@ -379,14 +402,12 @@ void TSurflix::hidingturnedwire(const std::function<std::vector<FilledNodes>()>&
     sides.top = surflix::raster::WireDepth::upperSeen;
     sides.under = surflix::raster::WireDepth::underSeen;
     sides.lit = false;
-    DepthBuffer& depths = wire.depths();
-    const surflix::raster::RowBands bands =
-        surflix::raster::BandsFor(depths.height(), static_cast<long long>(depths.width()) * depths.height());
-    // Every surface's depth before any line, so that each hides the others' lines too.
-    for (const FilledNodes& nodes : surfaces) {
-        const NodeGrid grid = placeNodes(nodes, wire.placement(), 1);
-        const surflix::raster::BandedSurface surface(grid, {}, bands.rowsPerBand, bands.bands);
-        surflix::raster::FillInBands(bands, [&](int band) { surface.Fill(band, sides, depths, wire.sides()); });
-    }
+    // Every surface's depth before any line, so that each hides the others' lines too. Never
+    // shown, the fill leaves its silhouettes sharp: the wire looks at the sides' pixels only
+    // where a surface covers them.
+    for (const FilledNodes& nodes : surfaces)
+        fillSurface(placeNodes(nodes, wire.placement(), 1, surflix::raster::Normals::none), sides, {},
+                    surflix::raster::Silhouettes::sharp, wire.depths(), wire.sides());
     passes();
+    keepwiresurface(wire);
 }

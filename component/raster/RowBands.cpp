@@ -6,7 +6,8 @@
 
 namespace surflix::raster {
 namespace {
-// Below this many pixels handing out bands costs more than it saves.
+// Each thread takes this many pixels at least: handing out less costs more than it saves, the
+// more so where other work keeps the workers waiting for a core.
 constexpr long long pixelsWorthWorkers = 1 << 16;
 // Bands per thread: surfaces rarely cover a picture evenly, so a thread that finishes early
 // takes another band.
@@ -15,7 +16,8 @@ constexpr int bandsPerThread = 3;
 
 RowBands BandsFor(int rows, long long pixels)
 {
-    const int workers = pixels < pixelsWorthWorkers ? 0 : evaluationThreading().passWorkers();
+    const long long threads = pixels / pixelsWorthWorkers;
+    const int workers = threads < 2 ? 0 : static_cast<int>(std::min<long long>(threads - 1, evaluationThreading().passWorkers()));
     const int bands = std::max(1, std::min(rows, (workers + 1) * bandsPerThread));
     return {std::max(1, (rows + bands - 1) / bands), bands, workers};
 }

@@ -10,8 +10,9 @@ struct RowBands {
     int workers; // beside the calling thread
 };
 
-// The bands for a picture of `rows` rows and `pixels` pixels: one thread alone where handing
-// the work out costs more than it saves.
+// The bands for `rows` rows of work worth filling `pixels` pixels: a thread for every 64K of
+// them, up to one a usable core, so that one thread works alone where handing the work out
+// costs more than it saves.
 RowBands BandsFor(int rows, long long pixels);
 
 // Calls fill(band) for each band once, and returns when all are done; rethrows what a band threw.

@@ -31,21 +31,24 @@ public:
     // than the rounding of the surface to pixel centres explains.
     bool seen(float x, float y, float depth) const
     {
-        const float fx = std::floor(x), fy = std::floor(y);
-        if (!(fx >= 0 && fy >= 0 && fx < depths_.width() && fy < depths_.height()))
+        int column, row;
+        if (!pixelOf(x, y, column, row))
             return true;
-        const int column = static_cast<int>(fx), row = static_cast<int>(fy);
         const float nearest = depths_.at(column, row);
-        return nearest == DepthBuffer::farthest || depth + allowance(column, row) >= nearest;
+        if (nearest == DepthBuffer::farthest || depth + 1.0f >= nearest)
+            return true; // within the least allowance
+        if (depth + mostAllowance() < nearest)
+            return false;
+        return depth + allowance(column, row) >= nearest;
     }
 
     // Whether the upper side is seen at the pixel of (x, y); where no surface is, the upper.
     bool upperSideAt(float x, float y) const
     {
-        const float fx = std::floor(x), fy = std::floor(y);
-        if (!(fx >= 0 && fy >= 0 && fx < depths_.width() && fy < depths_.height()))
+        int column, row;
+        if (!pixelOf(x, y, column, row))
             return true;
-        return sides_[static_cast<std::size_t>(fy) * depths_.width() + static_cast<std::size_t>(fx)] != underSeen;
+        return sides_[static_cast<std::size_t>(row) * depths_.width() + static_cast<std::size_t>(column)] != underSeen;
     }
 
     // The parts of the straight line from a to b (positions and depths) that are seen, each
@@ -72,15 +75,28 @@ public:
     }
 
 private:
+    // The pixel of the picture that (x, y) lies in, if any. Compared before the conversion (a
+    // position may lie beyond the int range, or be no number); within the picture the
+    // conversion's truncation is the floor.
+    bool pixelOf(float x, float y, int& column, int& row) const
+    {
+        if (!(x >= 0 && y >= 0 && x < depths_.width() && y < depths_.height()))
+            return false;
+        column = static_cast<int>(x);
+        row = static_cast<int>(y);
+        return true;
+    }
+
     // A segment longer than this many pixels reaches far beyond any picture.
     static constexpr int maxSteps = 1 << 16;
 
     // The surface's depth at a pixel holds at its centre; a point of it elsewhere in the pixel
     // differs by the surface's slope there, measured towards the neighbour nearer in depth on
     // each axis, so that a neighbour across a silhouette does not count.
+    static constexpr float steepest = 50;
+
     float allowance(int column, int row) const
     {
-        constexpr float steepest = 50;
         const float here = depths_.at(column, row);
         const auto slope = [&](int dc, int dr) {
             float least = steepest;
@@ -94,9 +110,12 @@ private:
             }
             return least;
         };
-        const float across = slope(1, 0), down = slope(0, 1);
-        return 1.0f + std::sqrt(across * across + down * down);
+        return allowanceOf(slope(1, 0), slope(0, 1));
     }
+
+    static float allowanceOf(float across, float down) { return 1.0f + std::sqrt(across * across + down * down); }
+    // The allowance at the steepest slopes, which no pixel's exceeds.
+    static float mostAllowance() { return allowanceOf(steepest, steepest); }
 
     ScreenPlacement placement_;
     DepthBuffer depths_;

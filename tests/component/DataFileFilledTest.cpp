@@ -403,6 +403,34 @@ TEST_F(DataFileFilled, PointsOfAFileBehindItsFilledGridAreHidden)
     }
 }
 
+// In a turned wire the surface of each block hides the lines of the others: a block below a
+// wider one, seen from above, leaves no line in the picture, wherever it lies under it.
+TEST_F(DataFileFilled, ATurnedWireBlockHidesTheLinesOfTheBlocksBelowIt)
+{
+    SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssWire;
+    const auto level = [](double height, double scale, double shift) {
+        return Sampled(9, 9, [=](double u, double v) { return std::array<double, 3>{scale * u + shift, scale * v, height}; });
+    };
+    const DataGrid roof = Sampled(17, 17, [](double u, double v) {
+        return std::array<double, 3>{u, v, 0.2 * std::sin(u) * std::cos(v)};
+    });
+    for (const auto& [azimuth, tilt] : {std::pair{30.0, 30.0}, std::pair{200.0, 40.0}}) {
+        SCOPED_TRACE(azimuth);
+        const auto picture = [&](const std::vector<DataGrid>& grids) {
+            View(azimuth, tilt);
+            PlotFile(grids);
+            return Picture();
+        };
+        // The same roof over a floor alone, then with a block under its left or right part.
+        const QImage left = picture({roof, level(-0.5, 0.25, -0.8), level(-0.5, 0.2, 0)});
+        const QImage right = picture({level(-0.5, 0.25, 0.8), roof, level(-0.5, 0.2, 0)});
+        const QImage floorOnly = picture({roof, level(-0.5, 0.2, 0)});
+        EXPECT_TRUE(left == floorOnly);
+        EXPECT_TRUE(right == floorOnly);
+        EXPECT_GT(PixelsNotOf(*surflix.Picture()->Bitmap(), clBlack).size(), 2000u);
+    }
+}
+
 // A filled grid holds its nodes in memory, at most 2^21 of them: a data file with a larger
 // grid is refused in the filled styles with a message; a turned wire hides its lines by the
 // floating horizon instead, as a formula's does.

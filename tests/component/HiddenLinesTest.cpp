@@ -7,8 +7,14 @@
 #include "SurflixFixture.h"
 #include "SurflixAccess.h"
 
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -24,6 +30,13 @@ constexpr double groundHalf = 3, lineStep = 0.2, sampleStep = 0.05;
 // Nearer than a line and a half in front: the surface itself, between its samples, is not in
 // front of its own mesh.
 constexpr double hiddenBy = 0.15;
+// Surely hidden pixels that a plot drawing every line must cover for a view to decide.
+constexpr std::size_t decisive = 50;
+// A view that hides too little of its surface to decide is followed by the first view further
+// round that decides, of the surface made taller, which hides much of itself even seen from
+// above. A ridge seen along its length hides little however tall, hence two turns to try.
+constexpr float furtherRound[] = {30, 90};
+constexpr double taller = 2;
 
 struct TestSurface {
     const char* name;
@@ -110,22 +123,66 @@ protected:
 
     // Of the pixels that the reference surely hides, the plot with hidden lines drawn draws
     // many, the plot itself hardly any: a line may run on towards its next sample before the
-    // horizon hides it. Where the surface hides little from the view, fewer than `decisive`.
-    static void ExpectSurelyHiddenLeftOut(const PixelSet& drawn, const PixelSet& all, const PixelSet& surelyHidden,
-                                          std::size_t decisive = 0)
+    // horizon hides it. At least `least` of them, where the view must decide. The counts are
+    // recorded under names that start with `view`; returned, how many the plot with hidden
+    // lines drawn covers.
+    static std::size_t ExpectSurelyHiddenLeftOut(const PixelSet& drawn, const PixelSet& all,
+                                                 const PixelSet& surelyHidden, std::size_t least = 0,
+                                                 const std::string& view = "")
     {
-        std::size_t drawnHidden = 0, allHidden = 0;
-        for (const Pixel& p : surelyHidden) {
-            drawnHidden += drawn.count(p);
-            allHidden += all.count(p);
-        }
-        RecordProperty("surely_hidden", std::to_string(surelyHidden.size()));
-        RecordProperty("drawn_hidden", std::to_string(drawnHidden));
-        RecordProperty("all_hidden", std::to_string(allHidden));
-        EXPECT_GE(allHidden, decisive) << "too few pixels surely hidden for the case to decide";
+        const std::size_t drawnHidden = Covered(drawn, surelyHidden), allHidden = Covered(all, surelyHidden);
+        RecordProperty(view + "surely_hidden", std::to_string(surelyHidden.size()));
+        RecordProperty(view + "drawn_hidden", std::to_string(drawnHidden));
+        RecordProperty(view + "all_hidden", std::to_string(allHidden));
+        EXPECT_GE(allHidden, least) << "too few pixels surely hidden for the case to decide";
         // Two pixels to spare, where a case has hardly any to decide by.
         EXPECT_LE(drawnHidden, 2u) << drawnHidden << " of the " << allHidden
                                               << " pixels surely hidden that the lines cover are drawn";
+        return allHidden;
+    }
+
+    // Plots a case's surface, its heights times `relief`, seen from `azimuth`, with hidden
+    // lines left out or drawn; the pixels in the plot area's rows.
+    using ReliefPlot = std::function<PixelSet(double relief, float azimuth, bool hiding)>;
+
+    // The hiding of a case's mesh, `drawn` at `azimuth`, against a depth buffer of `height`
+    // sampled every `step` (`reference` there); where that view cannot decide, in the first
+    // view further round that can, with the surface made taller.
+    void ExpectHidingDecided(const ReliefPlot& plot, const SurfaceHeight& height, double step, float azimuth, float tilt,
+                             const PixelSet& drawn, const DepthBufferReference& reference)
+    {
+        const auto hidden = [](const DepthBufferReference& r) {
+            return r.SurelyHidden(lineStep, hiddenBy, r.GapSkirts(lineStep));
+        };
+        if (ExpectSurelyHiddenLeftOut(drawn, plot(1, azimuth, false), hidden(reference)) >= decisive)
+            return;
+        const SurfaceHeight tall = [&](double z, double x) { return taller * height(z, x); };
+        for (const float further : furtherRound) {
+            const DepthBufferReference own(View(azimuth + further, tilt), tall, step);
+            const PixelSet surelyHidden = hidden(own), all = plot(taller, azimuth + further, false);
+            if (Covered(all, surelyHidden) < decisive)
+                continue;
+            SCOPED_TRACE("seen " + std::to_string(static_cast<int>(further)) + " degrees further round, taller");
+            RecordProperty("own_further_round", std::to_string(static_cast<int>(further)));
+            ExpectSurelyHiddenLeftOut(plot(taller, azimuth + further, true), all, surelyHidden, decisive, "own_");
+            return;
+        }
+        ADD_FAILURE() << "no view decides whether hidden lines are left out";
+    }
+
+    // How many of `pixels` a plot's pixels `plotted` cover.
+    static std::size_t Covered(const PixelSet& plotted, const PixelSet& pixels)
+    {
+        return std::ranges::count_if(pixels, [&](const Pixel& p) { return plotted.contains(p); });
+    }
+
+    // A formula's plot for ExpectHidingDecided.
+    ReliefPlot FormulaPlot(const std::string& formula, float tilt)
+    {
+        return [this, formula, tilt](double relief, float azimuth, bool hiding) {
+            const std::string plotted = relief == 1 ? formula : std::to_string(relief) + "*(" + formula + ")";
+            return InPlotRows(Plot(plotted, azimuth, tilt, hiding));
+        };
     }
 
     ReferenceView View(double azimuth, double tilt) const
@@ -156,8 +213,8 @@ TEST_P(DepthBufferAgreement, DrawnMeshIsTheMeshTheViewerSees)
     const PixelSet skirts = reference.GapSkirts(lineStep);
     const double drawnSeen = ShareNear(AwayFrom(drawn, skirts), reference.VisibleMesh(lineStep, hiddenBy, true));
     const double seenDrawn = ShareNear(AwayFrom(reference.VisibleMesh(lineStep, hiddenBy, false), skirts), drawn);
-    const PixelSet all = InPlotRows(Plot(substituted(surface.formula, "x", "y"), azimuth, tilt, false));
-    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, skirts));
+    ExpectHidingDecided(FormulaPlot(substituted(surface.formula, "x", "y"), tilt), surface.height, sampleStep, azimuth, tilt,
+                        drawn, reference);
     RecordProperty("drawn_seen", std::to_string(drawnSeen));
     RecordProperty("seen_drawn", std::to_string(seenDrawn));
     EXPECT_GE(drawnSeen, 0.99) << surface.name;
@@ -197,15 +254,6 @@ protected:
         EXPECT_GE(turnedNearFixed, 0.98);
         EXPECT_GE(fixedNearTurned, 0.98);
     }
-
-    // The turned plot leaves out the pixels that a depth buffer of the surface, sampled as the
-    // plot samples it, surely hides.
-    void ExpectHiding(const PixelSet& turned, const PixelSet& all, float azimuth, int tilt, const SurfaceHeight& height)
-    {
-        const DepthBufferReference reference(View(azimuth, tilt), height, sampleStep);
-        ExpectSurelyHiddenLeftOut(InPlotRows(turned), InPlotRows(all),
-                                  reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)));
-    }
 };
 
 TEST_P(TurnedFormula, LooksLikeTheTurnedView)
@@ -215,7 +263,8 @@ TEST_P(TurnedFormula, LooksLikeTheTurnedView)
     const TestSurface& surface = surfaces[index];
     const std::string formula = surface.formula;
     const PixelSet turned = Plot(substituted(formula, "x", "y"), turn.azimuth, tilt);
-    ExpectHiding(turned, Plot(substituted(formula, "x", "y"), turn.azimuth, tilt, false), turn.azimuth, tilt, surface.height);
+    ExpectHidingDecided(FormulaPlot(substituted(formula, "x", "y"), tilt), surface.height, sampleStep, turn.azimuth, tilt,
+                        InPlotRows(turned), DepthBufferReference(View(turn.azimuth, tilt), surface.height, sampleStep));
     const PixelSet fixed = Plot(substituted(formula, turn.x, turn.y), 0, tilt);
     ExpectSameMesh(turned, fixed);
 }
@@ -227,11 +276,13 @@ TEST_P(TurnedFormula, AsAGridLooksLikeTheTurnedView)
     const Turn& turn = turns[turnIndex];
     const TestSurface& surface = surfaces[index];
     const PixelSet turned = PlotGrid([&](double z, double x) { return surface.height(z, x); }, turn.azimuth, tilt);
-    {
-        const DepthBufferReference reference(View(turn.azimuth, tilt), surface.height, lineStep);
-        ExpectSurelyHiddenLeftOut(InPlotRows(turned), InPlotRows(PlotGrid(surface.height, turn.azimuth, tilt, false)),
-                                  reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)));
-    }
+    ExpectHidingDecided(
+        [&](double relief, float azimuth, bool hiding) {
+            const auto height = [&](double z, double x) { return relief * surface.height(z, x); };
+            return InPlotRows(PlotGrid(height, azimuth, tilt, hiding));
+        },
+        surface.height, lineStep, turn.azimuth, tilt, InPlotRows(turned),
+        DepthBufferReference(View(turn.azimuth, tilt), surface.height, lineStep));
     const PixelSet fixed = PlotGrid(
         [&](double z, double x) {
             const auto [atz, atx] = turn.turned(z, x);
@@ -286,7 +337,7 @@ TEST_P(HidingDecides, HiddenLinesStayHidden)
                              fields.Fslx_drawymin, fields.Fslx_drawymax, fields.Fslx_realxmin, fields.Fslx_realxmax,
                              surflix.Fleft, surflix.Fright, surflix.Ftop, surflix.Fbottom, 400, 300};
     const DepthBufferReference reference(view, surfaces[3].height, sampleStep);
-    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)), 50);
+    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(lineStep, hiddenBy, reference.GapSkirts(lineStep)), decisive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -346,7 +397,7 @@ TEST_P(CoarseMesh, HiddenLinesStayHidden)
     const PixelSet all = PlotCoarse(false);
     const PixelSet drawn = PlotCoarse(true);
     const DepthBufferReference reference(View(c.azimuth, c.tilt), surfaces[c.surface].height, step);
-    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step)), 50);
+    ExpectSurelyHiddenLeftOut(drawn, all, reference.SurelyHidden(step, hiddenBy, reference.GapSkirts(step)), decisive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -383,10 +434,16 @@ class ExactTurnedWire : public TurnedMesh, public ::testing::WithParamInterface<
 protected:
     double Step() const { return 2 * groundHalf / (GetParam().nodes - 1); }
 
-    PixelSet PlotNodes(bool hiding)
+    // With `recording` the canvas keeps the record that SVG and PDF pictures are made from.
+    PixelSet PlotNodes(bool hiding, bool recording = false)
     {
         const ExactCase& c = GetParam();
         SetView(c.azimuth, c.tilt, hiding);
+        if (recording) {
+            // From the clearing on, so that the record holds the whole picture.
+            surflix.Canvas()->StartRecording();
+            surflix.slx_cleargraph();
+        }
         std::vector<float> heights;
         for (int row = 0; row < c.nodes; ++row)
             for (int column = 0; column < c.nodes; ++column)
@@ -439,6 +496,65 @@ protected:
         EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
     }
 
+    // The pixels that the mesh's lines in an SVG cross: its polylines in the sides' colours,
+    // followed in steps of a quarter pixel. A point at (x, y) lies in pixel (floor x, floor y).
+    PixelSet SvgMeshPixels(const QByteArray& svg)
+    {
+        const QString colours[] = {QColor(ToRgb(surflix.slx_cl_topcolor())).name(),
+                                   QColor(ToRgb(surflix.slx_cl_bottomcolor())).name()};
+        PixelSet pixels;
+        QXmlStreamReader reader(svg);
+        std::vector<QString> strokes{QString()}; // the stroke of each open element
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isEndElement())
+                strokes.pop_back();
+            if (!reader.isStartElement())
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            strokes.push_back(attributes.hasAttribute("stroke") ? attributes.value("stroke").toString() : strokes.back());
+            if (reader.name() != QLatin1String("polyline")
+                || std::find(std::begin(colours), std::end(colours), strokes.back()) == std::end(colours))
+                continue;
+            std::vector<QPointF> points;
+            for (const QString& pair : attributes.value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+                const QStringList xy = pair.split(',');
+                points.emplace_back(xy.value(0).toDouble(), xy.value(1).toDouble());
+            }
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const QPointF a = points[i], b = points[i + 1];
+                const int steps = std::max(1, static_cast<int>(std::ceil(4 * std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())))));
+                for (int k = 0; k <= steps; ++k) {
+                    const QPointF p = a + (b - a) * (double(k) / steps);
+                    pixels.insert({static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))});
+                }
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        return InPlotRows(pixels);
+    }
+
+    // The pixels in the sides' colours of a PDF's page, drawn by pdftoppm at a point a pixel
+    // without smoothing.
+    PixelSet PdfMeshPixels(const QString& pdf)
+    {
+        const QString page = pdf + "-page";
+        QProcess pdftoppm;
+        pdftoppm.start(PDFTOPPM, {"-r", "72", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf, page});
+        EXPECT_TRUE(pdftoppm.waitForFinished(30000));
+        EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+        const QImage image(page + ".png");
+        EXPECT_EQ(image.size(), QSize(surflix.Width(), surflix.Height()));
+        PixelSet pixels;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const TColor colour = FromRgb(image.pixel(x, y));
+                if (colour == surflix.slx_cl_topcolor() || colour == surflix.slx_cl_bottomcolor())
+                    pixels.insert({x, y});
+            }
+        return InPlotRows(pixels);
+    }
+
     QTemporaryDir folder;
 };
 
@@ -449,6 +565,25 @@ TEST_P(ExactTurnedWire, DrawsWhatIsSeenAndNothingHidden)
     const PixelSet drawn = PlotNodes(true);
     ASSERT_FALSE(drawn.empty());
     ExpectExact(all, drawn, View(c.azimuth, c.tilt));
+}
+
+// The vector pictures hold the lines cut to their seen runs as the bitmap does.
+TEST_P(ExactTurnedWire, VectorPicturesHoldOnlyTheSeenRuns)
+{
+    const ExactCase& c = GetParam();
+    const PixelSet all = PlotNodes(false);
+    PlotNodes(true, true);
+    ASSERT_TRUE(folder.isValid());
+    const QString svg = folder.filePath("turned.svg"), pdf = folder.filePath("turned.pdf");
+    ASSERT_TRUE(surflix.slx_savetofile(svg));
+    ASSERT_TRUE(surflix.slx_savetofile(pdf));
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    for (const auto& [format, drawn] : {std::pair{"svg", SvgMeshPixels(svgFile.readAll())}, std::pair{"pdf", PdfMeshPixels(pdf)}}) {
+        SCOPED_TRACE(format);
+        ASSERT_FALSE(drawn.empty());
+        ExpectExact(all, drawn, View(c.azimuth, c.tilt));
+    }
 }
 
 // The grid from a data file, in the frame that the plot fits to the data. At 30° over 20°

@@ -4,6 +4,7 @@
 #include "CanvasRecord.h"
 #include "CanvasReplay.h"
 #include "FlatBlocks.h"
+#include "ScaledAgainstPlain.h"
 #include "SurflixFixture.h"
 #include "SurflixAccess.h"
 
@@ -187,4 +188,21 @@ TEST_F(HighDensity, AColoredTurnedPlotAndItsBarAreDrawnAtDeviceResolution)
     for (int y = 2 * surflix.Ftop; y < 2 * (surflix.Fbottom + 1); ++y)
         for (int x = stripLeft; x < stripLeft + 2 * 12; ++x)
             ASSERT_TRUE(mapColors.count(shown.pixel(x, y))) << "device pixel " << x << "," << y;
+}
+
+// The box's panes on the screen: every device pixel of a pane pixel amid pane pixels has the
+// pane's colour, as the logical picture has it, with no rows of canvas between.
+TEST_F(HighDensity, TheBoxsPanesAreWhole)
+{
+    Prepare(400, 300);
+    surflix.set_slx_axesstyle(AxesStyles::asBox);
+    surflix.set_slx_cl_panecolor(clNavy);
+    surflix.set_slx_azimuth(30);
+    surflix.set_slx_tilt(20);
+    surflix.slx_cleargraph();
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const ScaledMismatch result =
+        CompareScaledToPlain(surflix.Picture()->Bitmap()->Image(), Shown(), 2, {ToRgb(clNavy), Background()});
+    EXPECT_GT(result.checked, 400 * 300);
+    EXPECT_EQ(result.mismatched, 0) << "first at " << result.first.x() << "," << result.first.y();
 }
