@@ -488,7 +488,8 @@ private:
     BoxLayout layoutbox(const std::array<bool, 3>& turned);
     BoxLayout fitandlayoutbox();
     void drawboxbehind(const BoxLayout& layout);
-    void drawboxinfront(const BoxLayout& layout);
+    // Leaves out the labels where `beforeContent`, the picture before the content drew, differs.
+    void drawboxinfront(const BoxLayout& layout, const QImage& beforeContent);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
