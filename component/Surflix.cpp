@@ -8,6 +8,7 @@
 #include "PictureDepth.h"
 #include "WireDepth.h"
 #include "FormatSettings.h"
+#include "KeptWireDepth.h"
 #include "PointReader.h"
 #include "Presets.h"
 #include "evaluate.h"
@@ -40,6 +41,7 @@ void TSurflix::slx_cleargraph()
     canvas->FillRect({0, 0, Width(), Height()});
     Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
     depth_.reset();
+    wiresurface_.reset();
     Flastdrawn = drawnNothing;
     earlierplots_.clear();
     lastinpicture_ = false;

@@ -89,6 +89,18 @@ QPoint pixelOf(QPointF real)
     return {static_cast<int>(std::floor(real.x())), static_cast<int>(std::floor(real.y()))};
 }
 
+// Whether the pixels under `box` and a pixel around it are as they were `before`: a surface whose
+// heights leave the height range may reach out past the box's outline.
+bool untouched(const QImage& before, const QImage& now, const QRect& box)
+{
+    const QRect around = box.adjusted(-1, -1, 1, 1) & now.rect() & before.rect();
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (before.pixel(x, y) != now.pixel(x, y))
+                return false;
+    return true;
+}
+
 struct PlacedTitle {
     QRect box;
     QByteArray text;
@@ -273,22 +285,35 @@ void TSurflix::drawboxbehind(const BoxLayout& layout)
         line(view.corners[edge[0]], view.corners[edge[1]], Fslx_cl_axisescolor);
 }
 
-void TSurflix::drawboxinfront(const BoxLayout& layout)
+void TSurflix::drawboxinfront(const BoxLayout& layout, const QImage& beforeContent)
 {
     const BoxView& view = layout.view;
     for (const BoxView::Edge& edge : view.frontEdges) {
         const QPointF from = view.corners[edge[0]], to = view.corners[edge[1]];
         drawsegment(pencanvas(Fslx_cl_axisescolor), {pixelOf(from), from}, {pixelOf(to), to});
     }
+    // A label where the content reached out to is left out, with its tick; all are judged
+    // before any is drawn.
+    const QImage& picture = Picture()->Bitmap()->Image();
+    const auto clear = [&](const QRect& box) { return untouched(beforeContent, picture, box); };
+    std::array<std::vector<const PlacedTick*>, 3> ticks;
     if (Fslx_ticks || Fslx_drawnumbers)
         for (std::size_t a = 0; a < 3; ++a)
-            for (const PlacedTick& tick : layout.ticks[a]) {
-                drawsegment(pencanvas(Fslx_cl_axisescolor), PixelCentred(tick.at),
-                            PixelCentred(tick.at + layout.outwards[a] * markLength));
-                textat(tick.labelBox.topLeft(), tick.label.toUtf8().constData(), Fslx_cl_grtextcolor);
-            }
+            for (const PlacedTick& tick : layout.ticks[a])
+                if (clear(tick.labelBox))
+                    ticks[a].push_back(&tick);
+    std::vector<const PlacedTitle*> titles;
     for (const PlacedTitle& title : layout.titles)
-        textat(title.box.topLeft(), title.text.constData(), Fslx_cl_grtextcolor);
+        if (clear(title.box))
+            titles.push_back(&title);
+    for (std::size_t a = 0; a < 3; ++a)
+        for (const PlacedTick* tick : ticks[a]) {
+            drawsegment(pencanvas(Fslx_cl_axisescolor), PixelCentred(tick->at),
+                        PixelCentred(tick->at + layout.outwards[a] * markLength));
+            textat(tick->labelBox.topLeft(), tick->label.toUtf8().constData(), Fslx_cl_grtextcolor);
+        }
+    for (const PlacedTitle* title : titles)
+        textat(title->box.topLeft(), title->text.constData(), Fslx_cl_grtextcolor);
 }
 
 TSurflix::BoxLayout TSurflix::fitandlayoutbox()
@@ -327,10 +352,11 @@ void TSurflix::drawboxed(const std::function<void()>& content)
     } windowEnds{boxwindow_};
     const BoxLayout layout = fitandlayoutbox();
     drawboxbehind(layout);
+    const QImage beforeContent = Picture()->Bitmap()->Image().copy();
     {
         HourGlass hourglass;
         content();
     }
-    drawboxinfront(layout);
+    drawboxinfront(layout, beforeContent);
     colorbar();
 }

@@ -275,9 +275,11 @@ void SurfaceExplorer::State::mouseMoved(const QMouseEvent& event)
         QToolTip::hideText();
         return;
     }
-    const int column = static_cast<int>(std::floor(event.position().x()));
-    const int row = static_cast<int>(std::floor(event.position().y()));
-    const std::optional<TPick> pick = surflix->slx_pick(column, row);
+    // The surface under the pointer where the picture has a depth buffer, else what was drawn nearby.
+    std::optional<TPick> pick = surflix->slx_surfaceat(event.position().x(), event.position().y());
+    if (!pick)
+        pick = surflix->slx_pick(static_cast<int>(std::floor(event.position().x())),
+                                 static_cast<int>(std::floor(event.position().y())));
     if (!pick) {
         QToolTip::hideText();
         return;

@@ -31,6 +31,7 @@ class PlaneProjection;
 class PointReader;
 class ViewRotation;
 struct FilledNodes;
+struct KeptWireDepth;
 namespace surflix::raster {
 struct PictureDepth;
 class ScreenPlacement;
@@ -306,6 +307,12 @@ public:
     // spends nothing on it (a sixth of the time of a million points) and slx_pick finds what
     // the record held before; clearing leaves the choice as it is.
     void slx_keeppicks(bool keeping);
+    // The front-most surface of the picture under the position (X, Y) of the control, in its
+    // pixels (a fraction of one reaching a device pixel of a denser screen), as the picture's
+    // depth buffer holds it: a sample of the formula's x and y and its value there (a grid's
+    // height interpolated there), between the mesh lines too. None where no surface of a filled
+    // plot or of a turned wire is seen, and for the fixed view's wire, which has no depth buffer.
+    std::optional<TPick> slx_surfaceat(double X, double Y);
 
     // The message of the last refused or failed plot or save; the banner line until there is one.
     QString slx_errortext() const;
@@ -450,7 +457,8 @@ private:
     BoxLayout layoutbox(const std::array<bool, 3>& turned);
     BoxLayout fitandlayoutbox();
     void drawboxbehind(const BoxLayout& layout);
-    void drawboxinfront(const BoxLayout& layout);
+    // Leaves out the labels where `beforeContent`, the picture before the content drew, differs.
+    void drawboxinfront(const BoxLayout& layout, const QImage& beforeContent);
     // The projection constants of slx_angleofview, for one drawing operation.
     PlaneProjection projection();
     PlaneProjection projection(float viewtan, float slant) const;
@@ -560,6 +568,8 @@ private:
     // Whether the marker of the point at world (x, y, z) is seen where the picture has a depth
     // buffer; a marker seen hides what a later surface puts behind it.
     bool markerseen(const surflix::raster::ScreenPlacement& placement, float x, float y, float z);
+    // Keeps the depth of the turned wire's surface for slx_surfaceat, with those of earlier wires.
+    void keepwiresurface(surflix::raster::WireDepth& wire);
 
     // The directions in which the passes walk each ground axis, front to back for this view.
     MeshOrder meshorder() const;
@@ -633,6 +643,8 @@ private:
     std::unique_ptr<surflix::raster::PictureDepth> depth_;
     // The depth of the surface whose turned wire is being drawn, during its passes.
     std::unique_ptr<surflix::raster::WireDepth> wiredepth_;
+    // The depth of the surfaces of the turned wires since the picture was cleared.
+    std::unique_ptr<KeptWireDepth> wiresurface_;
 
     std::array<std::string, 2> varnamestorage_;
     std::array<const char*, 2> varnametable_{};

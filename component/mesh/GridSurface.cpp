@@ -6,21 +6,13 @@
 #include "FormulaProgram.h"
 #include "GridNodes.h"
 #include "MeshSamples.h"
+#include "NodeCoordinates.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace {
-// The world coordinates of `count` nodes spread evenly from `low` to `high`, both ends exact.
-std::vector<float> nodeCoordinates(float low, float high, int count)
-{
-    std::vector<float> nodes(count);
-    for (int i = 0; i < count; ++i)
-        nodes[i] = static_cast<float>(std::lerp(double(low), double(high), double(i) / (count - 1)));
-    return nodes;
-}
-
 // The indices of `count` nodes in the order of a walk along their axis: from the last (the
 // maximum's end) to the first when downward, else from the first to the last.
 struct NodeWalk {
@@ -104,8 +96,8 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
         drawsurface([&] {
             const auto nodes = [&] {
                 FilledNodes filled;
-                filled.xs = nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns);
-                filled.zs = nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows);
+                filled.xs = GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns);
+                filled.zs = GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows);
                 filled.heights = heights;
                 return filled;
             };
@@ -134,8 +126,8 @@ void TSurflix::drawgridpass(bool linesOfConstantDepth, std::span<const float> he
 {
     if (!(linesOfConstantDepth ? Fslx_fun_drawhorizlines : Fslx_fun_drawvertlines))
         return;
-    const std::vector<float> xs = nodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns);
-    const std::vector<float> zs = nodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows);
+    const std::vector<float> xs = GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns);
+    const std::vector<float> zs = GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows);
     drawgridpass(linesOfConstantDepth, GridNodes{heights, columns, rows, xs, zs, false});
 }
 

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "FilledNodes.h"
 #include "FormulaPass.h"
+#include "NodeCoordinates.h"
 #include "PictureDepth.h"
 #include "PlaneProjection.h"
 #include "PropertyRefused.h"
@@ -142,20 +143,6 @@ std::array<std::uint32_t, ColorMaps::colorCount> rgbTable(TColorMap map)
     return table;
 }
 
-// The nodes of a walk through one axis, as a mesh pass samples it, in growing order.
-std::vector<float> walkNodes(float top, float bottom, float step)
-{
-    std::vector<float> nodes;
-    surflix::mesh::SampleSteps steps(surflix::mesh::Walk::through(top, bottom, step, true));
-    while (!steps.done()) {
-        if (nodes.size() >= mostFilledNodes)
-            break;
-        nodes.push_back(steps.take());
-    }
-    std::reverse(nodes.begin(), nodes.end());
-    return nodes;
-}
-
 void requireFewNodes(std::size_t columns, std::size_t rows)
 {
     if (columns >= mostFilledNodes || rows >= mostFilledNodes || columns * rows > mostFilledNodes)
@@ -168,8 +155,8 @@ void requireFewNodes(std::size_t columns, std::size_t rows)
 FilledNodes TSurflix::formulanodes()
 {
     FilledNodes nodes;
-    nodes.xs = walkNodes(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep);
-    nodes.zs = walkNodes(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep);
+    nodes.xs = WalkNodeCoordinates(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, mostFilledNodes);
+    nodes.zs = WalkNodeCoordinates(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, mostFilledNodes);
     requireFewNodes(nodes.xs.size(), nodes.zs.size());
     // The mesh lines over the fill lie a line step apart, as the wire's do.
     const auto every = [&](float lineStep, float nodeStep) {
@@ -276,6 +263,7 @@ void TSurflix::drawfilled(const FilledNodes& nodes)
     TCanvas* canvas = Canvas();
     QImage& pixels = canvas->DirectPixels();
     surflix::raster::PictureDepth& depth = picturedepth();
+    depth.placement = placement;
     const NodeGrid grid = placeNodes(nodes, placement, 1);
     if (pixels.format() == QImage::Format_RGB32) {
         fillLayer(grid, shading, lines, *depth.picture, pixels);
@@ -421,4 +409,5 @@ void TSurflix::hidingturnedwire(const std::function<std::vector<FilledNodes>()>&
         fillSurface(placeNodes(nodes, wire.placement(), 1, surflix::raster::Normals::none), sides, {},
                     surflix::raster::Silhouettes::sharp, wire.depths(), wire.sides());
     passes();
+    keepwiresurface(wire);
 }

@@ -3,10 +3,12 @@
 // pixel of the picture itself, and of the image that the canvas's record keeps of the fills at
 // the record's resolution.
 #include "DepthRaster.h"
+#include "ScreenPlacement.h"
 
 #include <QImage>
 
 #include <memory>
+#include <optional>
 
 namespace surflix::raster {
 
@@ -19,6 +21,7 @@ struct DepthLayer {
 struct PictureDepth {
     std::unique_ptr<DepthLayer> picture, record;
     bool recordShowsImage = false; // whether the record has been given the record layer's image
+    std::optional<ScreenPlacement> placement; // where the latest fill placed its surface
 };
 
 } // namespace surflix::raster

@@ -261,6 +261,36 @@ TEST(BoxAxes, EdgeOnTheAxisAlongTheLineOfSightAloneShowsNoLabels)
     }
 }
 
+// A surface whose heights leave the height range reaches out past the box, above and below it;
+// the labels it reaches are left out, wire or filled, so that none stands on it.
+TEST(BoxAxes, LabelsKeepOffASurfaceThatLeavesTheHeightRange)
+{
+    for (const auto style : {SurfaceStyles::ssWire, SurfaceStyles::ssFilled}) {
+        TSurflix plot;
+        Prepare(plot, {559, 340});
+        plot.set_slx_surfacestyle(style);
+        plot.set_slx_drawymin(-1);
+        plot.set_slx_drawymax(1);
+        int left = 0;
+        for (int azimuth = 0; azimuth < 360; azimuth += 30)
+            for (const float tilt : {-20.0f, 10.0f, 40.0f}) {
+                plot.set_slx_azimuth(static_cast<float>(azimuth));
+                plot.set_slx_tilt(tilt);
+                plot.Canvas()->StartRecording();
+                plot.slx_cleargraph();
+                ASSERT_EQ(plot.slx_drawfromfunction("sin(x)*sin(y)*3"), 0);
+                const LabelCheck check = CheckLabels(plot, [](const QString&) { return 3; });
+                plot.Canvas()->StopRecording();
+                const auto where = ::testing::Message() << "style " << style << " azimuth " << azimuth << " tilt " << tilt;
+                EXPECT_EQ(check.onSurface, 0) << where;
+                EXPECT_EQ(check.meeting, 0) << where;
+                EXPECT_GT(check.labels, 0) << where;
+                left += check.labels;
+            }
+        EXPECT_GT(left, 36 * 6) << "most labels stay";
+    }
+}
+
 namespace {
 // The corners of the box of the ranges projected onto the plot plane as the control's own
 // conversion puts them, corner i with x high for bit 0, the height for bit 1, the depth for bit 2.

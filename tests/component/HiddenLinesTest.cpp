@@ -7,7 +7,12 @@
 #include "SurflixFixture.h"
 #include "SurflixAccess.h"
 
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -429,10 +434,16 @@ class ExactTurnedWire : public TurnedMesh, public ::testing::WithParamInterface<
 protected:
     double Step() const { return 2 * groundHalf / (GetParam().nodes - 1); }
 
-    PixelSet PlotNodes(bool hiding)
+    // With `recording` the canvas keeps the record that SVG and PDF pictures are made from.
+    PixelSet PlotNodes(bool hiding, bool recording = false)
     {
         const ExactCase& c = GetParam();
         SetView(c.azimuth, c.tilt, hiding);
+        if (recording) {
+            // From the clearing on, so that the record holds the whole picture.
+            surflix.Canvas()->StartRecording();
+            surflix.slx_cleargraph();
+        }
         std::vector<float> heights;
         for (int row = 0; row < c.nodes; ++row)
             for (int column = 0; column < c.nodes; ++column)
@@ -485,6 +496,65 @@ protected:
         EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
     }
 
+    // The pixels that the mesh's lines in an SVG cross: its polylines in the sides' colours,
+    // followed in steps of a quarter pixel. A point at (x, y) lies in pixel (floor x, floor y).
+    PixelSet SvgMeshPixels(const QByteArray& svg)
+    {
+        const QString colours[] = {QColor(ToRgb(surflix.slx_cl_topcolor())).name(),
+                                   QColor(ToRgb(surflix.slx_cl_bottomcolor())).name()};
+        PixelSet pixels;
+        QXmlStreamReader reader(svg);
+        std::vector<QString> strokes{QString()}; // the stroke of each open element
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isEndElement())
+                strokes.pop_back();
+            if (!reader.isStartElement())
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            strokes.push_back(attributes.hasAttribute("stroke") ? attributes.value("stroke").toString() : strokes.back());
+            if (reader.name() != QLatin1String("polyline")
+                || std::find(std::begin(colours), std::end(colours), strokes.back()) == std::end(colours))
+                continue;
+            std::vector<QPointF> points;
+            for (const QString& pair : attributes.value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+                const QStringList xy = pair.split(',');
+                points.emplace_back(xy.value(0).toDouble(), xy.value(1).toDouble());
+            }
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const QPointF a = points[i], b = points[i + 1];
+                const int steps = std::max(1, static_cast<int>(std::ceil(4 * std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())))));
+                for (int k = 0; k <= steps; ++k) {
+                    const QPointF p = a + (b - a) * (double(k) / steps);
+                    pixels.insert({static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))});
+                }
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        return InPlotRows(pixels);
+    }
+
+    // The pixels in the sides' colours of a PDF's page, drawn by pdftoppm at a point a pixel
+    // without smoothing.
+    PixelSet PdfMeshPixels(const QString& pdf)
+    {
+        const QString page = pdf + "-page";
+        QProcess pdftoppm;
+        pdftoppm.start(PDFTOPPM, {"-r", "72", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf, page});
+        EXPECT_TRUE(pdftoppm.waitForFinished(30000));
+        EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+        const QImage image(page + ".png");
+        EXPECT_EQ(image.size(), QSize(surflix.Width(), surflix.Height()));
+        PixelSet pixels;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const TColor colour = FromRgb(image.pixel(x, y));
+                if (colour == surflix.slx_cl_topcolor() || colour == surflix.slx_cl_bottomcolor())
+                    pixels.insert({x, y});
+            }
+        return InPlotRows(pixels);
+    }
+
     QTemporaryDir folder;
 };
 
@@ -495,6 +565,25 @@ TEST_P(ExactTurnedWire, DrawsWhatIsSeenAndNothingHidden)
     const PixelSet drawn = PlotNodes(true);
     ASSERT_FALSE(drawn.empty());
     ExpectExact(all, drawn, View(c.azimuth, c.tilt));
+}
+
+// The vector pictures hold the lines cut to their seen runs as the bitmap does.
+TEST_P(ExactTurnedWire, VectorPicturesHoldOnlyTheSeenRuns)
+{
+    const ExactCase& c = GetParam();
+    const PixelSet all = PlotNodes(false);
+    PlotNodes(true, true);
+    ASSERT_TRUE(folder.isValid());
+    const QString svg = folder.filePath("turned.svg"), pdf = folder.filePath("turned.pdf");
+    ASSERT_TRUE(surflix.slx_savetofile(svg));
+    ASSERT_TRUE(surflix.slx_savetofile(pdf));
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    for (const auto& [format, drawn] : {std::pair{"svg", SvgMeshPixels(svgFile.readAll())}, std::pair{"pdf", PdfMeshPixels(pdf)}}) {
+        SCOPED_TRACE(format);
+        ASSERT_FALSE(drawn.empty());
+        ExpectExact(all, drawn, View(c.azimuth, c.tilt));
+    }
 }
 
 // The grid from a data file, in the frame that the plot fits to the data. At 30° over 20°

@@ -15,6 +15,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <optional>
+
 #include <array>
 #include <functional>
 #include <cmath>
@@ -93,6 +95,27 @@ TEST_F(Explore, TooltipReadsTheSampleUnderThePointer)
 
     QTest::mouseMove(form.Surflix1, QPoint(2, 2)); // nothing drawn in the corner
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+TEST_F(Explore, TooltipReadsTheFilledSurfaceUnderThePointerBetweenItsSamples)
+{
+    TSurflix& surflix = *form.Surflix1;
+    surflix.set_slx_surfacestyle(SurfaceStyles::ssFilled);
+    EnterFormula("sin(x)*sin(y)");
+    // A pixel whose surface point reads otherwise than the sample drawn nearest to it.
+    std::optional<QPoint> between;
+    std::optional<TPick> surface;
+    for (int x = 200; x < 260 && !between; ++x) {
+        surface = surflix.slx_surfaceat(x, 150);
+        const std::optional<TPick> sample = surflix.slx_pick(x, 150);
+        if (surface && sample && FormulaReadout(*surface) != FormulaReadout(*sample))
+            between = QPoint(x, 150);
+    }
+    ASSERT_TRUE(between);
+    EXPECT_NEAR(surface->Values[2], std::sin(surface->Values[0]) * std::sin(surface->Values[1]), 1e-5);
+    QTest::mouseMove(form.Surflix1, *between);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), FormulaReadout(*surface));
 }
 
 TEST_F(Explore, TooltipReadsThePointTriple)

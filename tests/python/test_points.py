@@ -85,6 +85,26 @@ def test_pick_finds_a_drawn_sample_near_its_pixel_and_nothing_far_from_any():
     assert plot.slx_pick(int(empty[0][1]), int(empty[0][0])) is None
 
 
+def test_surfaceat_reads_the_filled_surface_under_a_position_between_its_samples():
+    plot = make_control()
+    assert plot.slx_drawfromfunction("sin(x)*sin(y)") == 0
+    assert plot.slx_surfaceat(100.5, 100.5) is None, "the fixed view's wire has no depth buffer"
+    plot.set_slx_surfacestyle(surflix.SurfaceStyles.TSurfaceStyle.ssFilled)
+    plot.slx_cleargraph()
+    assert plot.slx_drawfromfunction("sin(x)*sin(y)") == 0
+    rows, columns = np.nonzero(picture(plot) != BACKGROUND)
+    found = [plot.slx_surfaceat(x + 0.5, y + 0.5) for y, x in zip(rows[::50], columns[::50])]
+    seen = [f for f in found if f is not None]
+    assert len(seen) > 0.9 * len(found)
+    for kind, X, Y, a, b, value in seen:
+        assert kind == surflix.TPickKind.pkSample
+        assert value == pytest.approx(np.sin(a) * np.sin(b), abs=1e-5)
+    # Not only the samples' own places: most positions lie off the line step's nodes.
+    step = plot.slx_fun_xlinestep()
+    assert np.mean([abs(a / step - round(a / step)) > 0.1 for _, _, _, a, _, _ in seen]) > 0.5
+    assert plot.slx_surfaceat(-1, 5) is None
+
+
 def test_a_plot_that_keeps_no_picks_leaves_nothing_to_pick_until_keeping_is_on_again():
     plot = make_control()
     assert plot.slx_drawfromfunction("sin(x)*cos(y)") == 0

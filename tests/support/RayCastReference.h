@@ -41,6 +41,7 @@ struct RaySeen {
     bool upper = false;
     bool edge = false; // an edge passes through the pixel's centre, or very near it
     double height = NAN; // the height of the point seen
+    std::array<double, 3> point{}; // where the ray through the centre meets the surface: x, y, z
     bool operator==(const RaySeen& other) const { return surface == other.surface && upper == other.upper; }
 };
 
@@ -169,6 +170,8 @@ public:
                         if (along && *along > nearest[k][i]) {
                             nearest[k][i] = *along;
                             rays[k][i] = {t.surface, t.upperTowardsRay, false, start[1] + *along * direction_[1]};
+                            for (int axis = 0; axis < 3; ++axis)
+                                rays[k][i].point[axis] = start[axis] + *along * direction_[axis];
                         }
                     }
         }

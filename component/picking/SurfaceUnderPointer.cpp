@@ -1,0 +1,182 @@
+// The point of the front-most surface under a position of the control, found from the depth that
+// the picture's buffers hold at its device pixel: the placement of the surfaces taken back from
+// the pixel's centre and depth gives the point in space, and the plot whose triangles pass
+// through that point is the surface seen there.
+#include "Surflix.h"
+
+#include "FilledNodes.h"
+#include "KeptWireDepth.h"
+#include "NodeCoordinates.h"
+#include "PictureDepth.h"
+#include "PlacementInverse.h"
+#include "WireDepth.h"
+#include "evaluate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+using surflix::picking::PlacementInverse;
+using surflix::raster::DepthBuffer;
+using surflix::raster::ScreenPlacement;
+
+namespace {
+// A point this near a plot's triangles, in device pixels, lies on them: their depth at a pixel's
+// centre rounds their corners to a fraction of a pixel.
+constexpr double onSurface = 1.0;
+// How far past a cell's side a point may lie and still be on the cell, as a share of the cell.
+constexpr double pastSide = 1e-3;
+
+// The cell of growing nodes `at` that holds `coordinate`, and the share of the way across it.
+std::optional<std::pair<int, double>> cellOf(const std::vector<float>& at, double coordinate)
+{
+    if (at.size() < 2)
+        return std::nullopt;
+    const auto above = std::upper_bound(at.begin(), at.end(), coordinate);
+    const int cell = std::clamp(static_cast<int>(above - at.begin()) - 1, 0, static_cast<int>(at.size()) - 2);
+    const double share = (coordinate - at[cell]) / (double(at[cell + 1]) - at[cell]);
+    if (!(share >= -pastSide && share <= 1 + pastSide))
+        return std::nullopt;
+    return std::pair{cell, share};
+}
+
+// A plot whose surface the picture holds: its nodes, and its height at a node (NaN for none).
+struct PlottedSurface {
+    std::vector<float> xs, zs;
+    std::function<double(int column, int row)> height;
+    std::function<double(double x, double z, double drawn)> value; // the value shown at (x, z)
+};
+
+// The height that the surface's triangles give at (x, z), each cell split along its diagonal from
+// node (c, r) to node (c + 1, r + 1); none outside the nodes and over a triangle left out.
+std::optional<double> drawnHeight(const PlottedSurface& surface, double x, double z)
+{
+    const auto column = cellOf(surface.xs, x), row = cellOf(surface.zs, z);
+    if (!column || !row)
+        return std::nullopt;
+    const auto [c, u] = *column;
+    const auto [r, v] = *row;
+    const double h00 = surface.height(c, r), h11 = surface.height(c + 1, r + 1);
+    const double height = u >= v ? h00 + u * (surface.height(c + 1, r) - h00) + v * (h11 - surface.height(c + 1, r))
+                                 : h00 + v * (surface.height(c, r + 1) - h00) + u * (h11 - surface.height(c, r + 1));
+    if (!std::isfinite(height))
+        return std::nullopt;
+    return height;
+}
+} // namespace
+
+void TSurflix::keepwiresurface(surflix::raster::WireDepth& wire)
+{
+    DepthBuffer& depths = wire.depths();
+    if (wiresurface_ && wiresurface_->depths.width() == depths.width()
+        && wiresurface_->depths.height() == depths.height()) {
+        for (int y = 0; y < depths.height(); ++y) {
+            float* kept = wiresurface_->depths.row(y);
+            const float* drawn = depths.row(y);
+            for (int x = 0; x < depths.width(); ++x)
+                kept[x] = std::max(kept[x], drawn[x]);
+        }
+        wiresurface_->placement = wire.placement();
+        return;
+    }
+    wiresurface_ = std::make_unique<KeptWireDepth>(KeptWireDepth{wire.placement(), std::move(depths)});
+}
+
+std::optional<TPick> TSurflix::slx_surfaceat(double X, double Y)
+{
+    // The surfaces of the formula and grid plots in the picture.
+    std::vector<PlottedSurface> surfaces;
+    const auto add = [&](TLastDrawn drawn, const std::string& source, std::span<const float> heights, int columns,
+                         int rows) {
+        if (drawn == drawnGrid && columns >= 2 && rows >= 2) {
+            surfaces.push_back({GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+                                GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows),
+                                [heights, columns](int c, int r) { return heights[std::size_t(r) * columns + c]; },
+                                [](double, double, double drawn) { return drawn; }});
+        } else if (drawn == drawnFormula) {
+            // The evaluator reads the text with a second terminating zero, as a plot copies it.
+            const auto at = [this, text = source + '\0'](double x, double z) {
+                int code = 0, position = 0;
+                const double variables[2] = {z, x};
+                const long double value = evaluate(text.c_str(), code, position, Fvarcount, variables, Fvarnames, 0);
+                const float stored = static_cast<float>(value);
+                return code == 0 && std::isfinite(stored) ? double(stored) : std::numeric_limits<double>::quiet_NaN();
+            };
+            PlottedSurface surface;
+            surface.xs = WalkNodeCoordinates(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, mostFilledNodes);
+            surface.zs = WalkNodeCoordinates(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, mostFilledNodes);
+            surface.height = [at, xs = surface.xs, zs = surface.zs](int c, int r) { return at(xs[c], zs[r]); };
+            // Where the formula has no value between its samples, the height drawn there.
+            surface.value = [at](double x, double z, double drawn) {
+                const double value = at(x, z);
+                return std::isnan(value) ? drawn : value;
+            };
+            surfaces.push_back(std::move(surface));
+        }
+    };
+    for (const PlotRecord& plot : earlierplots_)
+        add(plot.drawn, plot.source, plot.heights, plot.columns, plot.rows);
+    if (lastinpicture_)
+        add(Flastdrawn, Flastsource, lastheights_, lastcolumns_, lastrows_);
+    if (surfaces.empty())
+        return std::nullopt;
+
+    // The buffers the surfaces were drawn into: the fills' at their finest resolution, and the
+    // turned wires'.
+    struct Layer {
+        const ScreenPlacement& placement;
+        const DepthBuffer& depths;
+        int devicePixels;
+    };
+    std::vector<Layer> layers;
+    if (depth_ && depth_->placement) {
+        const surflix::raster::DepthLayer& layer = depth_->record ? *depth_->record : *depth_->picture;
+        layers.push_back({*depth_->placement, layer.depths, layer.devicePixels});
+    }
+    if (wiresurface_)
+        layers.push_back({wiresurface_->placement, wiresurface_->depths, 1});
+
+    const auto middle = [](float low, float high) { return (static_cast<double>(low) + high) / 2; };
+    const auto extent = [](float low, float high) { return (static_cast<double>(high) - low) / 2; };
+    const PlacementInverse::Point base{middle(Fslx_drawxmin, Fslx_drawxmax), middle(Fslx_drawymin, Fslx_drawymax),
+                                       middle(Fslx_drawzmin, Fslx_drawzmax)};
+    const PlacementInverse::Point steps{extent(Fslx_drawxmin, Fslx_drawxmax), extent(Fslx_drawymin, Fslx_drawymax),
+                                        extent(Fslx_drawzmin, Fslx_drawzmax)};
+    std::optional<TPick> found;
+    double nearest = -std::numeric_limits<double>::infinity();
+    for (const Layer& layer : layers) {
+        const double column = std::floor(X * layer.devicePixels), row = std::floor(Y * layer.devicePixels);
+        if (!(column >= 0 && row >= 0 && column < layer.depths.width() && row < layer.depths.height()))
+            continue;
+        const float depth = layer.depths.at(static_cast<int>(column), static_cast<int>(row));
+        // Nearness compared across resolutions: depth grows with the device pixels.
+        if (depth == DepthBuffer::farthest || double(depth) / layer.devicePixels <= nearest)
+            continue;
+        const PlacementInverse inverse(layer.placement, layer.devicePixels, base, steps);
+        const std::optional<PlacementInverse::Point> point = inverse.pointAt(column + 0.5, row + 0.5, depth);
+        if (!point)
+            continue;
+        const auto [x, y, z] = *point;
+        // The surface whose triangles pass through the point; none at a marker's pixels.
+        double closest = onSurface;
+        for (const PlottedSurface& surface : surfaces) {
+            const std::optional<double> height = drawnHeight(surface, x, z);
+            if (!height)
+                continue;
+            const double miss = std::fabs(*height - y) * inverse.pixelsPerHeight();
+                if (miss > closest)
+                continue;
+            closest = miss;
+            nearest = double(depth) / layer.devicePixels;
+            found = TPick{pkSample, static_cast<int>(std::floor(X)), static_cast<int>(std::floor(Y)),
+                          {static_cast<float>(z), static_cast<float>(x), static_cast<float>(surface.value(x, z, *height))}};
+        }
+    }
+    return found;
+}
