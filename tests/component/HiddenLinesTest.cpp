@@ -492,7 +492,8 @@ protected:
         RecordProperty("drawn_hidden_share", std::to_string(leak));
         RecordProperty("seen_shown_share", std::to_string(shown));
         EXPECT_GE(allHidden, 20u) << "too few pixels surely hidden for the case to decide";
-        EXPECT_LE(leak, 0.005) << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
+        // Two pixels to spare, as in every other hidden-line case.
+        EXPECT_LE(drawnHidden, 2u) << drawnHidden << " of " << drawn.size() << " pixels drawn are hidden";
         EXPECT_GE(shown, 0.98) << "of " << seen.size() << " pixels seen";
     }
 
