@@ -310,7 +310,7 @@ public:
     // The front-most surface of the picture under the position (X, Y) of the control, in its
     // pixels (a fraction of one reaching a device pixel of a denser screen), as the picture's
     // depth buffer holds it: a sample of the formula's x and y and its value there (a grid's
-    // height interpolated there), between the mesh lines too. None where no surface of a filled
+    // height interpolated there, a data file's grid too), between the mesh lines too. None where no surface of a filled
     // plot or of a turned wire is seen, and for the fixed view's wire, which has no depth buffer.
     std::optional<TPick> slx_surfaceat(double X, double Y);
 

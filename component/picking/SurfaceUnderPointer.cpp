@@ -4,6 +4,8 @@
 // through that point is the surface seen there.
 #include "Surflix.h"
 
+#include "DataBlocks.h"
+#include "DataFileReader.h"
 #include "FilledNodes.h"
 #include "KeptWireDepth.h"
 #include "NodeCoordinates.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,16 +49,15 @@ std::optional<std::pair<int, double>> cellOf(const std::vector<float>& at, doubl
     return std::pair{cell, share};
 }
 
-// A plot whose surface the picture holds: its nodes, and its height at a node (NaN for none).
-struct PlottedSurface {
+// The nodes of a surface at columns `xs` and rows `zs`, and its height at a node (NaN for none).
+struct NodeRows {
     std::vector<float> xs, zs;
     std::function<double(int column, int row)> height;
-    std::function<double(double x, double z, double drawn)> value; // the value shown at (x, z)
 };
 
 // The height that the surface's triangles give at (x, z), each cell split along its diagonal from
 // node (c, r) to node (c + 1, r + 1); none outside the nodes and over a triangle left out.
-std::optional<double> drawnHeight(const PlottedSurface& surface, double x, double z)
+std::optional<double> drawnHeight(const NodeRows& surface, double x, double z)
 {
     const auto column = cellOf(surface.xs, x), row = cellOf(surface.zs, z);
     if (!column || !row)
@@ -69,6 +71,48 @@ std::optional<double> drawnHeight(const PlottedSurface& surface, double x, doubl
         return std::nullopt;
     return height;
 }
+
+// The same for a grid whose nodes each lie at a place of their own, where cells may overlap
+// over the ground: of the heights its triangles give at (x, z), the one nearest `near`.
+std::optional<double> drawnHeight(const DataBlock& grid, double x, double z, double near)
+{
+    struct Node {
+        double x, z, height;
+    };
+    const auto node = [&](int c, int r) {
+        const std::size_t i = static_cast<std::size_t>(r) * grid.columns + c;
+        return Node{grid.x[i], grid.depth[i], grid.height[i]};
+    };
+    std::optional<double> nearest;
+    const auto tryTriangle = [&](const Node& p, const Node& q, const Node& t) {
+        if (x < std::min({p.x, q.x, t.x}) || x > std::max({p.x, q.x, t.x}) || z < std::min({p.z, q.z, t.z})
+            || z > std::max({p.z, q.z, t.z}))
+            return;
+        const double determinant = (q.x - p.x) * (t.z - p.z) - (t.x - p.x) * (q.z - p.z);
+        if (determinant == 0)
+            return;
+        const double towardsQ = ((x - p.x) * (t.z - p.z) - (t.x - p.x) * (z - p.z)) / determinant;
+        const double towardsT = ((q.x - p.x) * (z - p.z) - (x - p.x) * (q.z - p.z)) / determinant;
+        if (!(towardsQ >= -pastSide && towardsT >= -pastSide && towardsQ + towardsT <= 1 + pastSide))
+            return;
+        const double height = p.height + towardsQ * (q.height - p.height) + towardsT * (t.height - p.height);
+        if (std::isfinite(height) && (!nearest || std::fabs(height - near) < std::fabs(*nearest - near)))
+            nearest = height;
+    };
+    for (int r = 0; r + 1 < grid.rows; ++r)
+        for (int c = 0; c + 1 < grid.columns; ++c) {
+            tryTriangle(node(c, r), node(c + 1, r), node(c + 1, r + 1));
+            tryTriangle(node(c, r), node(c + 1, r + 1), node(c, r + 1));
+        }
+    return nearest;
+}
+
+// A plot whose surface the picture holds: the height its triangles give at (x, z), the one
+// nearest `near` where they overlap, and the value shown there.
+struct PlottedSurface {
+    std::function<std::optional<double>(double x, double z, double near)> drawnHeight;
+    std::function<double(double x, double z, double drawn)> value;
+};
 } // namespace
 
 void TSurflix::keepwiresurface(surflix::raster::WireDepth& wire)
@@ -93,12 +137,16 @@ std::optional<TPick> TSurflix::slx_surfaceat(double X, double Y)
     // The surfaces of the formula and grid plots in the picture.
     std::vector<PlottedSurface> surfaces;
     const auto add = [&](TLastDrawn drawn, const std::string& source, std::span<const float> heights, int columns,
-                         int rows) {
+                         int rows, const std::shared_ptr<const DataFile>& data) {
+        const auto asDrawn = [](double, double, double drawn) { return drawn; };
+        const auto over = [](NodeRows nodes) {
+            return [nodes = std::move(nodes)](double x, double z, double) { return drawnHeight(nodes, x, z); };
+        };
         if (drawn == drawnGrid && columns >= 2 && rows >= 2) {
-            surfaces.push_back({GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
-                                GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows),
-                                [heights, columns](int c, int r) { return heights[std::size_t(r) * columns + c]; },
-                                [](double, double, double drawn) { return drawn; }});
+            surfaces.push_back({over({GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
+                                      GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows),
+                                      [heights, columns](int c, int r) { return heights[std::size_t(r) * columns + c]; }}),
+                                asDrawn});
         } else if (drawn == drawnFormula) {
             // The evaluator reads the text with a second terminating zero, as a plot copies it.
             const auto at = [this, text = source + '\0'](double x, double z) {
@@ -108,22 +156,25 @@ std::optional<TPick> TSurflix::slx_surfaceat(double X, double Y)
                 const float stored = static_cast<float>(value);
                 return code == 0 && std::isfinite(stored) ? double(stored) : std::numeric_limits<double>::quiet_NaN();
             };
-            PlottedSurface surface;
-            surface.xs = WalkNodeCoordinates(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, mostFilledNodes);
-            surface.zs = WalkNodeCoordinates(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, mostFilledNodes);
-            surface.height = [at, xs = surface.xs, zs = surface.zs](int c, int r) { return at(xs[c], zs[r]); };
+            NodeRows nodes{WalkNodeCoordinates(Fslx_drawxmax, Fslx_drawxmin, Fslx_fun_xlinestep, mostFilledNodes),
+                           WalkNodeCoordinates(Fslx_drawzmax, Fslx_drawzmin, Fslx_fun_zlinestep, mostFilledNodes), {}};
+            nodes.height = [at, xs = nodes.xs, zs = nodes.zs](int c, int r) { return at(xs[c], zs[r]); };
             // Where the formula has no value between its samples, the height drawn there.
-            surface.value = [at](double x, double z, double drawn) {
-                const double value = at(x, z);
-                return std::isnan(value) ? drawn : value;
-            };
-            surfaces.push_back(std::move(surface));
+            surfaces.push_back({over(std::move(nodes)), [at](double x, double z, double drawn) {
+                                    const double value = at(x, z);
+                                    return std::isnan(value) ? drawn : value;
+                                }});
+        } else if (drawn == drawnDataFile && data) {
+            for (const DataBlock& block : data->blocks)
+                if (block.IsGrid())
+                    surfaces.push_back({[&block](double x, double z, double near) { return drawnHeight(block, x, z, near); },
+                                        asDrawn});
         }
     };
     for (const PlotRecord& plot : earlierplots_)
-        add(plot.drawn, plot.source, plot.heights, plot.columns, plot.rows);
+        add(plot.drawn, plot.source, plot.heights, plot.columns, plot.rows, plot.data);
     if (lastinpicture_)
-        add(Flastdrawn, Flastsource, lastheights_, lastcolumns_, lastrows_);
+        add(Flastdrawn, Flastsource, lastheights_, lastcolumns_, lastrows_, lastdata_);
     if (surfaces.empty())
         return std::nullopt;
 
@@ -166,7 +217,7 @@ std::optional<TPick> TSurflix::slx_surfaceat(double X, double Y)
         // The surface whose triangles pass through the point; none at a marker's pixels.
         double closest = onSurface;
         for (const PlottedSurface& surface : surfaces) {
-            const std::optional<double> height = drawnHeight(surface, x, z);
+            const std::optional<double> height = surface.drawnHeight(x, z, y);
             if (!height)
                 continue;
             const double miss = std::fabs(*height - y) * inverse.pixelsPerHeight();

@@ -10,11 +10,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -311,6 +313,45 @@ TEST_P(IrregularDataGrid, EveryPixelAwayFromAnEdgeShowsTheNearestSideOfTheSurfac
             }
     EXPECT_GT(picked, 200);
     EXPECT_EQ(notANode, 0);
+}
+
+// The surface under a position of the control is where the ray through it meets the grid.
+TEST_P(IrregularDataGrid, TheSurfaceUnderAPositionIsWhereTheRayMeetsIt)
+{
+    const IrregularCase& c = GetParam();
+    const DataGrid grid = Sampled(25, 25, c.nodeAt);
+    View(c.azimuth, c.tilt);
+    PlotFile({grid});
+    const std::vector<RaySeen> reference = RayCastReference(PlottedView()).Cast({RayGridOf(grid)});
+    const std::vector<bool> near = NearEdges(reference, pictureWidth, pictureHeight);
+    int surfacePixels = 0, missing = 0, misplaced = 0, overCanvas = 0;
+    double worst = 0;
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * pictureWidth + x;
+            if (near[i])
+                continue;
+            const std::optional<TPick> found = surflix.slx_surfaceat(x + 0.5, y + 0.5);
+            if (reference[i].surface < 0) {
+                overCanvas += found.has_value();
+                continue;
+            }
+            ++surfacePixels;
+            if (!found) {
+                ++missing;
+                continue;
+            }
+            const auto& [px, py, pz] = reference[i].point;
+            const double off = std::max({std::fabs(found->Values[0] - pz), std::fabs(found->Values[1] - px),
+                                         std::fabs(found->Values[2] - py)});
+            worst = std::max(worst, off);
+            misplaced += off > 0.005;
+        }
+    RecordProperty("worst_difference", std::to_string(worst));
+    EXPECT_GT(surfacePixels, 5000);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(misplaced, 0) << "worst by " << worst;
+    EXPECT_EQ(overCanvas, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, IrregularDataGrid, ::testing::ValuesIn(irregularCases),
