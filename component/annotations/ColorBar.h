@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::annotations {
 struct ColorBarLayout {
     int band;   // the columns the bar takes right of the plot area, its gap to the plot included
     QRect strip;
@@ -23,6 +26,8 @@ struct ColorBarLayout {
     };
     std::vector<Label> labels;
 };
+} // namespace surflix::annotations
+using surflix::annotations::ColorBarLayout;
 
 // The bar for heights `low` to `high` on the rows `top` to `bottom` of a picture of `size`,
 // its band starting at column `left`; none where it would not fit: a band wider than a quarter

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::datafile {
 struct DataBlock {
     // A grid of rows × columns nodes, row-major: each row a line of constant depth along which
     // x grows, the rows in order of growing depth. A node without a height (NaN) is a hole.
@@ -21,6 +24,9 @@ struct DataBlock {
 struct DataExtent {
     float xmin, xmax, depthmin, depthmax, heightmin, heightmax;
 };
+} // namespace surflix::datafile
+using surflix::datafile::DataBlock;
+using surflix::datafile::DataExtent;
 
 // Nothing when no block has a node with a height.
 bool ExtentOf(const std::vector<DataBlock>& blocks, DataExtent& extent);
@@ -32,9 +38,12 @@ struct SkippedRows {
     std::string firstReason;
 };
 
+namespace surflix::datafile {
 struct DataFile {
     std::vector<DataBlock> blocks;
     SkippedRows skipped;
     // Why nothing can be drawn, completing "The data file NAME ..."; empty when it can.
     std::string error;
 };
+} // namespace surflix::datafile
+using surflix::datafile::DataFile;

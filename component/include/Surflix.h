@@ -25,27 +25,40 @@
 #include <string>
 #include <vector>
 
-class MeshSamples;
+// The control's internal types that its private members name.
+namespace surflix::annotations {
+struct ColorBarLayout;
+}
+namespace surflix::datafile {
+struct DataBlock;
+struct DataExtent;
+struct DataFile;
+}
+namespace surflix::mesh {
+struct GridNodes;
 struct MeshOrder;
-class PlaneProjection;
+class MeshSamples;
+}
+namespace surflix::points {
+struct PointRanges;
 class PointReader;
+struct PointTriple;
+}
+namespace surflix::projection {
+class PlaneProjection;
+struct ScreenMapping;
+struct ScreenPoint;
 class ViewRotation;
-struct FilledNodes;
+}
+namespace surflix::picking {
 struct KeptWireDepth;
+}
 namespace surflix::raster {
+struct FilledNodes;
 struct PictureDepth;
 class ScreenPlacement;
 class WireDepth;
 }
-struct ScreenMapping;
-struct PointRanges;
-struct ScreenPoint;
-struct ColorBarLayout;
-struct PointTriple;
-struct GridNodes;
-struct DataFile;
-struct DataExtent;
-struct DataBlock;
 
 namespace surflix::evaluation {
 class CompiledFormula;
@@ -110,6 +123,24 @@ class TSurflix : public TAutoRedrawImage {
     Q_PROPERTY(AxesStyles::TAxesStyle slx_axesstyle READ slx_axesstyle WRITE set_slx_axesstyle NOTIFY settingsChanged)
     Q_PROPERTY(Vcl::TColor slx_cl_panecolor READ slx_cl_panecolor WRITE set_slx_cl_panecolor NOTIFY settingsChanged)
     Q_PROPERTY(Vcl::TColor slx_cl_gridcolor READ slx_cl_gridcolor WRITE set_slx_cl_gridcolor NOTIFY settingsChanged)
+
+    // The internal types that the private members name.
+    using ColorBarLayout = surflix::annotations::ColorBarLayout;
+    using DataBlock = surflix::datafile::DataBlock;
+    using DataExtent = surflix::datafile::DataExtent;
+    using DataFile = surflix::datafile::DataFile;
+    using GridNodes = surflix::mesh::GridNodes;
+    using MeshOrder = surflix::mesh::MeshOrder;
+    using MeshSamples = surflix::mesh::MeshSamples;
+    using KeptWireDepth = surflix::picking::KeptWireDepth;
+    using PointRanges = surflix::points::PointRanges;
+    using PointReader = surflix::points::PointReader;
+    using PointTriple = surflix::points::PointTriple;
+    using PlaneProjection = surflix::projection::PlaneProjection;
+    using ScreenMapping = surflix::projection::ScreenMapping;
+    using ScreenPoint = surflix::projection::ScreenPoint;
+    using ViewRotation = surflix::projection::ViewRotation;
+    using FilledNodes = surflix::raster::FilledNodes;
 
 public:
     // Design defaults are applied only when a form designer creates the control.

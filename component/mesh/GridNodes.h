@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <span>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::mesh {
 struct GridNodes {
     std::span<const float> heights;
     int columns, rows;
@@ -14,3 +17,5 @@ struct GridNodes {
     float x(int row, int column) const { return xs[perNode ? index(row, column) : column]; }
     float z(int row, int column) const { return zs[perNode ? index(row, column) : row]; }
 };
+} // namespace surflix::mesh
+using surflix::mesh::GridNodes;

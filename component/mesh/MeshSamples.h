@@ -6,6 +6,9 @@
 #include <exception>
 #include <vector>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::mesh {
 // The floating horizon hides only what is drawn after it, so a pass takes each pixel column's
 // points front to back: the fixed view from the maxima of x and z down, a turned view in the
 // directions ViewRotation finds. Formula and grid passes both walk each axis as this says, the
@@ -16,6 +19,8 @@
 struct MeshOrder {
     bool xDownward, zDownward; // from the maximum's end to the minimum's, else the other way
 };
+} // namespace surflix::mesh
+using surflix::mesh::MeshOrder;
 
 // The next samples of one line, in the order the pass draws them.
 struct SampleBatch {
@@ -50,6 +55,7 @@ struct SampleBatch {
     }
 };
 
+namespace surflix::mesh {
 class MeshSamples {
 public:
     virtual ~MeshSamples() = default;
@@ -61,3 +67,5 @@ public:
     // Fills `batch` with the next samples of the current line; false at the line's end.
     virtual bool nextbatch(SampleBatch& batch) = 0;
 };
+} // namespace surflix::mesh
+using surflix::mesh::MeshSamples;

@@ -5,7 +5,12 @@
 #include "DepthRaster.h"
 #include "ScreenPlacement.h"
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::picking {
 struct KeptWireDepth {
     surflix::raster::ScreenPlacement placement;
     surflix::raster::DepthBuffer depths;
 };
+} // namespace surflix::picking
+using surflix::picking::KeptWireDepth;

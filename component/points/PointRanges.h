@@ -6,6 +6,9 @@
 #include <optional>
 #include <span>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::points {
 // Compared triple by triple in the data's order: with signed zeros the result depends on it.
 struct PointRanges {
     explicit PointRanges(const PointTriple& t)
@@ -25,6 +28,8 @@ struct PointRanges {
 
     float xmin, xmax, ymin, ymax, zmin, zmax;
 };
+} // namespace surflix::points
+using surflix::points::PointRanges;
 
 // Nothing for no triples: ranges are never taken from values that were not given.
 inline std::optional<PointRanges> RangesOf(std::span<const PointTriple> triples)

@@ -13,9 +13,14 @@
 #include <memory>
 #include <optional>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::points {
 struct PointTriple {
     float t1, t2, t3;
 };
+} // namespace surflix::points
+using surflix::points::PointTriple;
 
 // The most triples that `bytes` bytes of a file can hold: three numbers, each with the white
 // space that ends it, take at least six bytes, and the last number may end at the file's end.
@@ -29,6 +34,7 @@ struct ByteRange {
     std::uint64_t begin, end;
 };
 
+namespace surflix::points {
 class PointReader {
 public:
     static constexpr std::size_t defaultChunkSize = 64 * 1024;
@@ -87,3 +93,5 @@ private:
     float unfinished_[2] = {};
     std::optional<std::uint64_t> regularFileSize_;
 };
+} // namespace surflix::points
+using surflix::points::PointReader;

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <optional>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::projection {
 class PlaneProjection {
 public:
     // The constants from slx_angleofview.
@@ -36,3 +39,5 @@ private:
     double cosslant_;
     std::optional<ViewRotation> turned_;
 };
+} // namespace surflix::projection
+using surflix::projection::PlaneProjection;

@@ -41,6 +41,9 @@ private:
     Direction direction_;
 };
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::projection {
 // A point's pixel, and where the point really lies in the same coordinates before truncation
 // (pixel (X, Y) covers X to X + 1 and Y to Y + 1): a canvas record places its shapes there, so that
 // they are drawn smooth at a higher resolution.
@@ -48,6 +51,8 @@ struct ScreenPoint {
     QPoint pixel;
     QPointF real;
 };
+} // namespace surflix::projection
+using surflix::projection::ScreenPoint;
 
 // A point placed at its pixel's centre, as the raster has it.
 inline ScreenPoint PixelCentred(QPoint pixel)
@@ -55,6 +60,7 @@ inline ScreenPoint PixelCentred(QPoint pixel)
     return {pixel, QPointF(pixel) + QPointF(0.5, 0.5)};
 }
 
+namespace surflix::projection {
 // Where both ranges give no finite scale, the axis mapped first decides which error is raised:
 // the horizon test and lines map a point's row first, markers its column.
 struct ScreenMapping {
@@ -78,3 +84,5 @@ struct ScreenMapping {
 
     QPoint pixelRowFirst(float planex, float planey) const { return pointRowFirst(planex, planey).pixel; }
 };
+} // namespace surflix::projection
+using surflix::projection::ScreenMapping;

@@ -7,6 +7,9 @@
 // above. At both angles 0 the control keeps the fixed projection of slx_angleofview instead.
 #include "MathErrors.h"
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::projection {
 class ViewRotation {
 public:
     // Throws EPropertyRefused when an angle is not a finite number or the tilt is beyond ±45 degrees.
@@ -34,3 +37,5 @@ private:
     Linear planex_, planey_;
     long double nearerx_, nearerz_;
 };
+} // namespace surflix::projection
+using surflix::projection::ViewRotation;

@@ -6,6 +6,9 @@
 #include <span>
 #include <vector>
 
+// In a namespace, so that the control's installed header declares it ahead without taking a
+// program's global name; the project's code names it without.
+namespace surflix::raster {
 struct FilledNodes {
     std::vector<float> xs, zs;
     std::span<const float> heights; // heights[row * columns() + column]
@@ -24,6 +27,8 @@ struct FilledNodes {
     float x(int row, int column) const { return perNode() ? nodeXs[index(row, column)] : xs[column]; }
     float z(int row, int column) const { return perNode() ? nodeZs[index(row, column)] : zs[row]; }
 };
+} // namespace surflix::raster
+using surflix::raster::FilledNodes;
 
 // A filled surface holds its nodes in memory: some 64 MB at most.
 inline constexpr std::size_t mostFilledNodes = std::size_t(1) << 21;
