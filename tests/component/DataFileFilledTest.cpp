@@ -143,17 +143,12 @@ protected:
     // a colour no side has) and its side.
     std::vector<RaySeen> Shown()
     {
-        std::vector<RaySeen> shown;
-        const QImage& image = surflix.Picture()->Bitmap()->Image();
-        for (int y = 0; y < pictureHeight; ++y)
-            for (int x = 0; x < pictureWidth; ++x) {
-                const TColor colour = FromRgb(image.pixel(x, y));
-                shown.push_back(colour == clRed    ? RaySeen{0, true}
-                                : colour == clLime ? RaySeen{0, false}
-                                : colour == clBlack ? RaySeen{-1, false}
-                                                    : RaySeen{-2, false});
-            }
-        return shown;
+        return ShownBy([](TColor colour) {
+            return colour == clRed      ? RaySeen{0, true}
+                   : colour == clLime  ? RaySeen{0, false}
+                   : colour == clBlack ? RaySeen{-1, false}
+                                       : RaySeen{-2, false};
+        });
     }
 
     QImage Picture() const { return surflix.Picture()->Bitmap()->Image().copy(); }

@@ -76,23 +76,18 @@ protected:
     // that none of them has.
     std::vector<RaySeen> Shown()
     {
-        std::vector<RaySeen> shown;
-        const QImage& image = surflix.Picture()->Bitmap()->Image();
-        for (int y = 0; y < pictureHeight; ++y)
-            for (int x = 0; x < pictureWidth; ++x) {
-                const TColor color = FromRgb(image.pixel(x, y));
-                RaySeen seen{-2, false};
-                if (color == SurflixAccess(surflix).Fslx_cl_canvascolor)
-                    seen = {-1, false};
-                for (int s = 0; s < 2; ++s) {
-                    if (color == surfaceColors[s].top)
-                        seen = {s, true};
-                    if (color == surfaceColors[s].under)
-                        seen = {s, false};
-                }
-                shown.push_back(seen);
+        return ShownBy([&](TColor color) {
+            RaySeen seen{-2, false};
+            if (color == SurflixAccess(surflix).Fslx_cl_canvascolor)
+                seen = {-1, false};
+            for (int s = 0; s < 2; ++s) {
+                if (color == surfaceColors[s].top)
+                    seen = {s, true};
+                if (color == surfaceColors[s].under)
+                    seen = {s, false};
             }
-        return shown;
+            return seen;
+        });
     }
 
     std::vector<RaySeen> Reference(const FilledCase& c) const

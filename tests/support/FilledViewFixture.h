@@ -1,9 +1,14 @@
 #pragma once
 // A control drawing filled, unlit surfaces on black with no axes or labels, turned to a view,
-// and that view as the ray-casting reference takes it.
+// that view as the ray-casting reference takes it, and what its pixels show.
 #include "RayCastReference.h"
 #include "SurflixAccess.h"
 #include "SurflixFixture.h"
+
+#include <QImage>
+
+#include <functional>
+#include <vector>
 
 class FilledViewFixture : public SurflixFixture {
 protected:
@@ -32,5 +37,16 @@ protected:
         return {fields.Fslx_azimuth, fields.Fslx_tilt, fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin, fields.Fslx_drawymax,
                 fields.Fslx_drawzmin, fields.Fslx_drawzmax, fields.Fslx_realxmin, fields.Fslx_realxmax, s.Fleft, s.Fright, s.Ftop,
                 s.Fbottom, width, height};
+    }
+
+    // What each pixel of the picture shows, row after row, as `seenOf` reads its colour.
+    std::vector<RaySeen> ShownBy(const std::function<RaySeen(TColor)>& seenOf)
+    {
+        std::vector<RaySeen> shown;
+        const QImage& image = surflix.Picture()->Bitmap()->Image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                shown.push_back(seenOf(FromRgb(image.pixel(x, y))));
+        return shown;
     }
 };
