@@ -10,6 +10,7 @@
 #include "PickOption.h"
 #include "Presets.h"
 #include "PropertyAssignment.h"
+#include "RenderInputs.h"
 #include "Surflix.h"
 #include "SurflixVersion.h"
 #include "VisibleText.h"
@@ -51,11 +52,8 @@ QString ShownName(const QByteArray& name)
 const QByteArray standardOutputName = "-";
 
 struct RenderJob {
-    QByteArray formula;
-    QByteArray pointFile;
-    QByteArray dataFile;
-    TDataFileOptions dataOptions;
-    bool plotsFormula = true;
+    std::vector<RenderInput> inputs; // drawn into one picture in this order
+    TDataFileOptions dataOptions;    // for every data file
     QByteArray output;
     PictureFormat format = PictureFormat::Bmp;
     QSize size{defaultWidth, defaultHeight};
@@ -70,15 +68,23 @@ struct RenderJob {
 
 void declareOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription("Renders a formula surface or a point file with the Surflix control.");
+    parser.setApplicationDescription(
+        "Renders formula surfaces, point files and data files with the Surflix control.\n"
+        "-f, -p and -d may each be given many times: the inputs are drawn into one picture in the\n"
+        "order given, hiding one another, in the ranges that the first input sets; --top-color and\n"
+        "--bottom-color colour the input just before them.");
     parser.addOptions({
         {{"f", "formula"}, "The formula in x and y to plot.", "text"},
         {{"p", "points"}, "The point data file to plot.", "file"},
         {{"d", "data"}, "The data file to plot in its own units: columns of x, depth and height, CSV, or a matrix "
                         "of heights; # comments, blank lines between the scans of a grid.", "file"},
         {"columns", "The columns of --data that hold x, depth and height, each a number from 1 or a header's "
-                    "name (default 1:2:3).", "A:B:C"},
-        {"matrix", "Read --data as a matrix of heights, one row a line."},
+                    "name (default 1:2:3); for every data file.", "A:B:C"},
+        {"matrix", "Read --data as a matrix of heights, one row a line; every data file."},
+        {"top-color", "The upper side's colour, or the markers' colour, of the input just before it, in place of "
+                      "slx_cl_topcolor: clRed, #RRGGBB or a decimal TColor.", "colour"},
+        {"bottom-color", "The under side's colour of the input just before it, in place of slx_cl_bottomcolor.",
+         "colour"},
         {{"o", "output"}, "The picture to write, by the name's ending: .png PNG, .svg SVG, .pdf PDF, else a 24-bit BMP; - for standard output.", "file"},
         {"format", "The picture's format whatever the name: png, bmp, svg or pdf (BMP for standard output).", "format"},
         {"size", "The picture's size, WxH (default " + defaultSizeText + ").", "WxH", defaultSizeText},
@@ -114,45 +120,44 @@ void flushPicks(QTextStream& output)
     throw EWriteError(WriteErrorText("standard output", device ? device->errorString() : QString()));
 }
 
-// Refuses a job whose picture would go over its point file.
-void requireOutputBesidePointFile(const RenderJob& job)
+// Refuses a job whose picture would go over one of its point or data files.
+void requireOutputBesideInputFiles(const RenderJob& job)
 {
-    if (!job.plotsFormula && job.output != standardOutputName && IsSameFile(job.output, job.pointFile))
-        throw CommandLineError("the output '" + ShownName(job.output)
-                               + "' is the point file; the picture would overwrite it");
-    if (!job.dataFile.isEmpty() && job.output != standardOutputName && IsSameFile(job.output, job.dataFile))
-        throw CommandLineError("the output '" + ShownName(job.output)
-                               + "' is the data file; the picture would overwrite it");
+    if (job.output == standardOutputName)
+        return;
+    for (const RenderInput& input : job.inputs)
+        if (input.kind != RenderInput::Formula && IsSameFile(job.output, input.source))
+            throw CommandLineError("the output '" + ShownName(job.output) + "' is the "
+                                   + (input.kind == RenderInput::PointFile ? "point" : "data")
+                                   + " file; the picture would overwrite it");
 }
 
-// Options that name one thing: given twice, the earlier would be silently lost. One formula,
-// point file or data file makes a picture; several inputs in one picture are refused until they
-// draw.
+// Options that name one thing: given twice, the earlier would be silently lost.
 void requireOnce(const QCommandLineParser& parser)
 {
-    for (const char* option : {"formula", "points", "data", "sweep", "frames"})
+    for (const char* option : {"sweep", "frames"})
         if (parser.values(option).size() > 1)
             throw CommandLineError(QString("--%1 is given %2 times; give it once").arg(option).arg(parser.values(option).size()));
+}
+
+bool HasInput(const RenderJob& job, RenderInput::Kind kind)
+{
+    return std::any_of(job.inputs.begin(), job.inputs.end(), [kind](const RenderInput& input) { return input.kind == kind; });
 }
 
 RenderJob jobFromArguments(const QCommandLineParser& parser)
 {
     requireOnce(parser);
     RenderJob job;
-    if (parser.isSet("data")) {
-        if (parser.isSet("formula") || parser.isSet("points"))
-            throw CommandLineError("give exactly one of --formula, --points and --data");
-        job.dataFile = BytesOf(parser.value("data"));
+    job.inputs = InputsInOrder(parser);
+    if (job.inputs.empty())
+        throw CommandLineError("give at least one of --formula, --points and --data");
+    if (HasInput(job, RenderInput::DataFile)) {
         job.dataOptions.columns = TextOf(parser.value("columns"));
         job.dataOptions.matrix = parser.isSet("matrix");
-    } else if (parser.isSet("formula") == parser.isSet("points")) {
-        throw CommandLineError("give exactly one of --formula and --points");
     } else if (parser.isSet("columns") || parser.isSet("matrix")) {
         throw CommandLineError("--columns and --matrix go with --data");
     }
-    job.plotsFormula = parser.isSet("formula");
-    job.formula = BytesOf(parser.value("formula"));
-    job.pointFile = BytesOf(parser.value("points"));
     if (!parser.isSet("output"))
         throw CommandLineError("--output is required");
     job.output = BytesOf(parser.value("output"));
@@ -191,7 +196,7 @@ RenderJob jobFromArguments(const QCommandLineParser& parser)
     job.picks = picks.pixels;
     if (!job.picks.empty() && job.output == standardOutputName)
         throw CommandLineError("--pick prints on standard output, which -o - gives to the picture");
-    requireOutputBesidePointFile(job);
+    requireOutputBesideInputFiles(job);
     job.decimalSeparator = parser.isSet("decimal-comma") ? ',' : '.';
     job.designDefaults = parser.isSet("design-defaults");
     for (const QString& assignment : parser.values("set"))
@@ -243,9 +248,76 @@ void writePicture(TBitmap& picture, const RenderJob& job)
     WritePicture(picture, job.format, *file);
 }
 
+// Sets the colours that input `index` of the job gives itself, over the picture's.
+void applyColors(TSurflix& surflix, const RenderJob& job, std::size_t index)
+{
+    const RenderInput& input = job.inputs[index];
+    for (const QString& assignment : input.colors) {
+        const qsizetype equals = assignment.indexOf('=');
+        const QString error = AssignProperty(surflix, assignment.left(equals), assignment.mid(equals + 1));
+        if (!error.isEmpty())
+            throw AssignmentRefused(QString("the colour of input %1 (%2): %3").arg(index + 1).arg(input.OptionName(), error));
+    }
+}
+
+// Draws one input into the picture; a refused input is an exception.
+void plot(TSurflix& surflix, const RenderInput& input, const RenderJob& job, QTextStream& errors)
+{
+    const QByteArray& source = input.source;
+    switch (input.kind) {
+    case RenderInput::Formula:
+        if (const int code = surflix.slx_drawfromfunction(source.constData()))
+            throw FormulaRejected(FormulaDiagnostic(source, code, surflix.Ferrorpos, surflix.Ferrortext)
+                                  + SeparatorNote(source, code, surflix.Ferrorpos, job.decimalSeparator));
+        return;
+    case RenderInput::DataFile: {
+        const QMetaObject::Connection notes = QObject::connect(
+            &surflix, &TSurflix::plotNoted,
+            [&errors](const QString& note) { errors << renderProgram << ": note: " << VisibleText(note) << '\n'; });
+        const bool drawn = surflix.slx_drawfromdatafile(source.constData(), job.dataOptions) == 0;
+        QObject::disconnect(notes);
+        if (!drawn)
+            throw PointFileUnreadable(VisibleText(surflix.slx_errortext()));
+        return;
+    }
+    case RenderInput::PointFile:
+        if (surflix.slx_drawfrompoints(source.constData()) != 0)
+            throw PointFileUnreadable("cannot open the point file " + ShownName(source));
+        return;
+    }
+}
+
+// Draws the inputs into one picture, in order, each in its own colours or the picture's. The
+// inputs after the first join the first's picture, ranges and frame. `failedInput` names the
+// input being drawn when there are several, for the message if it fails.
+void plotInputs(TSurflix& surflix, const RenderJob& job, QString& failedInput, QTextStream& errors)
+{
+    const TColor top = surflix.slx_cl_topcolor(), bottom = surflix.slx_cl_bottomcolor();
+    // A colour that cannot be read is refused before anything is drawn.
+    for (std::size_t i = 0; i < job.inputs.size(); ++i)
+        applyColors(surflix, job, i);
+    surflix.set_slx_cl_topcolor(top);
+    surflix.set_slx_cl_bottomcolor(bottom);
+    surflix.slx_cleargraph();
+    const std::size_t count = job.inputs.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const RenderInput& input = job.inputs[i];
+        if (count > 1)
+            failedInput = QString("input %1 of %2 (%3): ").arg(i + 1).arg(count).arg(input.OptionName());
+        surflix.set_slx_cl_topcolor(top);
+        surflix.set_slx_cl_bottomcolor(bottom);
+        applyColors(surflix, job, i);
+        if (i == 1)
+            surflix.slx_beginoverlay();
+        plot(surflix, input, job, errors);
+    }
+    surflix.slx_endoverlay();
+    failedInput.clear();
+}
+
 // Plots the job and writes its picture; every failure is an exception. `pictureSize` follows
 // the picture being made, for the message when memory runs out: the plot's, then the scaled one.
-void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QTextStream& errors)
+void render(const RenderJob& job, QSize& pictureSize, QString& failedInput, QTextStream& output, QTextStream& errors)
 {
     const FormulaSeparator separator(job.decimalSeparator);
     TSurflix surflix;
@@ -257,19 +329,7 @@ void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QText
     if (redrawn) // a vector file's images at twice the picture's resolution
         surflix.Canvas()->StartRecording(IsVectorFormat(job.format) ? 2 : job.scale);
     configure(surflix, job);
-    surflix.slx_cleargraph();
-    if (job.plotsFormula) {
-        if (const int code = surflix.slx_drawfromfunction(job.formula.constData()))
-            throw FormulaRejected(FormulaDiagnostic(job.formula, code, surflix.Ferrorpos, surflix.Ferrortext)
-                                  + SeparatorNote(job.formula, code, surflix.Ferrorpos, job.decimalSeparator));
-    } else if (!job.dataFile.isEmpty()) {
-        QObject::connect(&surflix, &TSurflix::plotNoted,
-                         [&errors](const QString& note) { errors << renderProgram << ": note: " << VisibleText(note) << '\n'; });
-        if (surflix.slx_drawfromdatafile(job.dataFile.constData(), job.dataOptions) != 0)
-            throw PointFileUnreadable(VisibleText(surflix.slx_errortext()));
-    } else if (surflix.slx_drawfrompoints(job.pointFile.constData()) != 0) {
-        throw PointFileUnreadable("cannot open the point file " + ShownName(job.pointFile));
-    }
+    plotInputs(surflix, job, failedInput, errors);
     for (const QPoint pixel : job.picks)
         output << PickLine(surflix, pixel) << '\n';
     flushPicks(output);
@@ -285,10 +345,10 @@ void render(const RenderJob& job, QSize& pictureSize, QTextStream& output, QText
     writePicture(*picture, job);
 }
 
-// `frame`, when given, names the picture of a sweep that failed.
-int report(const RenderFailure& failure, QTextStream& errors, const QString& frame = {})
+// `place`, when given, names the picture of a sweep or the input that failed.
+int report(const RenderFailure& failure, QTextStream& errors, const QString& place = {})
 {
-    errors << renderProgram << ": " << frame << failure.message;
+    errors << renderProgram << ": " << place << failure.message;
     return failure.status;
 }
 
@@ -301,13 +361,14 @@ int renderFrames(const RenderJob& sweepJob, QTextStream& output, QTextStream& er
         job.output = sweepJob.frameNames->NameOf(frame);
         job.assignments << sweepJob.sweep->property + '=' + QString::number(sweepJob.sweep->ValueAt(frame), 'g', 17);
         QSize pictureSize = job.size;
+        QString failedInput;
         try {
-            requireOutputBesidePointFile(job);
-            render(job, pictureSize, output, errors);
+            requireOutputBesideInputFiles(job);
+            render(job, pictureSize, failedInput, output, errors);
         } catch (const std::exception& error) {
             const QString name =
                 QString("frame %1 of %2 (%3): ").arg(frame).arg(sweepJob.sweep->frames).arg(ShownName(job.output));
-            return report(FailureOf(error, pictureSize), errors, name);
+            return report(FailureOf(error, pictureSize), errors, name + failedInput);
         }
     }
     return RenderPlotted;
@@ -325,6 +386,7 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
         argumentTexts << QString::fromLatin1(argument);
     RenderJob job;
     QSize pictureSize = job.size;
+    QString failedInput;
     try {
         if (!parser.parse(argumentTexts))
             throw CommandLineError(TextOf(parser.errorText()));
@@ -341,9 +403,9 @@ int RunRender(const QList<QByteArray>& arguments, QTextStream& output, QTextStre
         if (job.sweep)
             return renderFrames(job, output, errors);
         pictureSize = job.size;
-        render(job, pictureSize, output, errors);
+        render(job, pictureSize, failedInput, output, errors);
     } catch (const std::exception& error) {
-        return report(FailureOf(error, pictureSize), errors);
+        return report(FailureOf(error, pictureSize), errors, failedInput);
     } catch (...) {
         return report(UnknownFailure(), errors);
     }

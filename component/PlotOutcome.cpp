@@ -20,6 +20,7 @@ int TSurflix::reportfailure(const QString& message)
 
 bool TSurflix::drawreportingfailure(const std::function<void()>& draw)
 {
+    const FrameEnds frameEnds{dataframe_};
     try {
         draw();
     } catch (const Exception& error) {

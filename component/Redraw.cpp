@@ -29,13 +29,16 @@ void TSurflix::slx_redrawlast()
     struct Replay {
         TSurflix& surflix;
         std::vector<PlotRecord>& earlier;
+        bool overlay, lastjoined;
         ~Replay()
         {
+            surflix.overlay_ = overlay;
+            surflix.lastjoined_ = lastjoined;
             surflix.replaying_ = false;
             surflix.addingplot_ = false;
             surflix.earlierplots_ = std::move(earlier);
         }
-    } replay{*this, earlier};
+    } replay{*this, earlier, overlay_, lastjoined_};
     replaying_ = true;
     for (PlotRecord& plot : earlier) {
         // An earlier plot is drawn from the last plot's record, in its own colours; plotted
@@ -51,12 +54,14 @@ void TSurflix::slx_redrawlast()
                 surflix.swaplast(plot);
                 std::swap(surflix.Fslx_cl_topcolor, plot.topcolor);
                 std::swap(surflix.Fslx_cl_bottomcolor, plot.bottomcolor);
+                std::swap(surflix.overlay_, plot.joined);
             }
         };
         const Swapped swapped(*this, plot);
         redrawrecorded();
         addingplot_ = true;
     }
+    overlay_ = replay.lastjoined;
     redrawrecorded();
 }
 
@@ -101,11 +106,13 @@ void TSurflix::keepasearlier()
         std::swap(Flastsource, earlier.source);
         earlier.topcolor = lasttopcolor_;
         earlier.bottomcolor = lastbottomcolor_;
+        earlier.joined = lastjoined_;
         earlierplots_.push_back(std::move(earlier));
     }
     lastinpicture_ = true;
     lasttopcolor_ = Fslx_cl_topcolor;
     lastbottomcolor_ = Fslx_cl_bottomcolor;
+    lastjoined_ = overlay_;
 }
 
 void TSurflix::swaplast(PlotRecord& record)
@@ -128,12 +135,14 @@ void TSurflix::clearkeepingrecord()
 
 void TSurflix::startplot()
 {
-    if (!slx_autoredraw() || overlay_ || addingplot_)
-        return;
-    const TBitmap* bitmap = Picture()->Bitmap();
-    if (bitmap && (bitmap->Width() != Width() || bitmap->Height() != Height()))
-        Picture()->Clear();
-    clearkeepingrecord();
+    if (slx_autoredraw() && !overlay_ && !addingplot_) {
+        const TBitmap* bitmap = Picture()->Bitmap();
+        if (bitmap && (bitmap->Width() != Width() || bitmap->Height() != Height()))
+            Picture()->Clear();
+        clearkeepingrecord();
+    }
+    if (!fitstodata())
+        dataframe_ = pictureframe_;
 }
 
 void TSurflix::RedrawAtDeviceResolution()

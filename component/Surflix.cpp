@@ -42,6 +42,7 @@ void TSurflix::slx_cleargraph()
     Fpicks.Clear(Picture()->Bitmap()->Width(), Picture()->Bitmap()->Height());
     depth_.reset();
     wiresurface_.reset();
+    pictureframe_.reset();
     Flastdrawn = drawnNothing;
     earlierplots_.clear();
     lastinpicture_ = false;

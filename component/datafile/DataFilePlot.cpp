@@ -86,8 +86,8 @@ void TSurflix::plotdata(const DataFile& data)
     DataExtent extent;
     if (!ExtentOf(data.blocks, extent))
         return; // the reader refuses a file without heights
-    fittodata(extent);
-    const FrameEnds frameEnds{dataframe_};
+    if (fitstodata())
+        fittodata(extent);
     drawsurface([&] {
         // The blocks share the picture's depth, filled or as the hiding of a turned wire, so
         // that each hides the others wherever they lie.
@@ -188,4 +188,5 @@ void TSurflix::fittodata(const DataExtent& extent)
     frame.originy = std::clamp(0.0f, e.heightmin, e.heightmax);
     frame.originz = static_cast<float>((double(e.depthmin) + e.depthmax) / 2);
     dataframe_ = frame;
+    pictureframe_ = frame;
 }

@@ -327,7 +327,9 @@ public:
 
     // With slx_autoredraw on, each plot starts on a fresh picture. Between these two calls each
     // plot adds to the current picture instead, so that several surfaces share one picture and
-    // one depth buffer, and redraws repeat them together.
+    // one depth buffer, and redraws repeat them together. A plot added so is drawn in the ranges
+    // and frame of the picture's first plot: a data file, or points or a grid sized
+    // automatically, do not fit them to their own extent again.
     void slx_beginoverlay() { overlay_ = true; }
     void slx_endoverlay() { overlay_ = false; }
     bool slx_overlaying() const { return overlay_; }
@@ -593,6 +595,7 @@ private:
     // the last plot in the current colours.
     struct PlotRecord {
         TColor topcolor = Vcl::clBlack, bottomcolor = Vcl::clBlack;
+        bool joined = false; // drawn in an overlay, so drawn again in one
         TLastDrawn drawn = drawnNothing;
         std::string source;
         std::vector<float> heights;
@@ -603,6 +606,11 @@ private:
     std::vector<PlotRecord> earlierplots_;
     TColor lasttopcolor_ = Vcl::clBlack, lastbottomcolor_ = Vcl::clBlack;
     bool lastinpicture_ = false; // the last plot has not been cleared away since it was drawn
+    bool lastjoined_ = false;    // the last plot was drawn in an overlay
+    // In an overlay only the picture's first plot fits the ranges to its data (a data file, and
+    // points and grids sized automatically); the plots that join it keep the picture's ranges
+    // and frame, so that all of them share one mapping. Valid from startplot on.
+    bool fitstodata() const { return !(lastinpicture_ && overlay_); }
     bool overlay_ = false;
     bool replaying_ = false;     // slx_redrawlast draws the records again, keeping them as they are
     bool addingplot_ = false;    // the plot being drawn joins the picture, whatever slx_autoredraw
@@ -626,6 +634,9 @@ private:
         std::optional<DataFrame>& frame;
         ~FrameEnds() { frame.reset(); }
     };
+    // The frame that the picture's first plot fitted to its data, until the picture is cleared:
+    // the plots that join the picture are drawn in it (startplot).
+    std::optional<DataFrame> pictureframe_;
     // While a boxed plot draws: the stretch of the plot plane that the plot area shows.
     struct PlotWindow {
         float planexmin, planexmax, planeymin, planeymax;

@@ -90,8 +90,7 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
         if (heights.data() != lastheights_.data())
             kept.assign(heights.begin(), heights.end());
         startplot();
-        const FrameEnds frameEnds{dataframe_};
-        if (Fslx_gridfun_autosize)
+        if (Fslx_gridfun_autosize && fitstodata())
             fittogrid(heights);
         drawsurface([&] {
             const auto nodes = [&] {

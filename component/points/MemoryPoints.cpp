@@ -36,7 +36,7 @@ int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
         checkplotarea();
         startplot();
         HourGlass hourglass;
-        if (Fslx_pointfun_autosize)
+        if (Fslx_pointfun_autosize && fitstodata())
             if (const std::optional<PointRanges> ranges = RangesOf(points))
                 sizetopoints(*ranges);
         plotpoints(points, nullptr);

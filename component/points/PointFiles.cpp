@@ -88,7 +88,7 @@ int TSurflix::slx_drawfrompoints(const char* name)
         startplot();
         HourGlass hourglass;
         std::vector<PointTriple> kept;
-        if (Fslx_pointfun_autosize)
+        if (Fslx_pointfun_autosize && fitstodata())
             setminmaxfrompoints(name, &kept);
         // Nothing kept: the file is read again (a file without triples draws nothing either way).
         plotpoints(kept, kept.empty() ? &points : nullptr);

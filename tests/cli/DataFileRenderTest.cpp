@@ -119,8 +119,9 @@ TEST_F(DataFileRender, DataOptionsGoWithDataOnly)
         QStringList arguments;
         QString message;
     } cases[] = {
-        {{"-d", Path("d.dat"), "-f", "x", "-o", Path("o.png")}, "give exactly one of --formula, --points and --data"},
-        {{"-d", Path("d.dat"), "-p", Path("d.dat"), "-o", Path("o.png")}, "give exactly one of --formula, --points and --data"},
+        // Beside other inputs, the data file is guarded all the same.
+        {{"-f", "x", "-d", Path("d.dat"), "-o", Path("d.dat")}, "the output '" + Path("d.dat") + "' is the data file; the picture would overwrite it"},
+        {{"-d", Path("o.png"), "-p", Path("d.dat"), "-o", Path("d.dat")}, "the output '" + Path("d.dat") + "' is the point file; the picture would overwrite it"},
         {{"-f", "x", "--matrix", "-o", Path("o.png")}, "--columns and --matrix go with --data"},
         {{"-p", Path("d.dat"), "--columns", "1:2:3", "-o", Path("o.png")}, "--columns and --matrix go with --data"},
         {{"-d", Path("d.dat"), "-o", Path("d.dat")}, "the output '" + Path("d.dat") + "' is the data file; the picture would overwrite it"},

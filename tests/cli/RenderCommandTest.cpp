@@ -178,7 +178,7 @@ TEST_P(UsageErrors, ExitWithStatusTwoAndSayWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
-    ::testing::Values(UsageCase{{}, "exactly one of"}, UsageCase{{"-f", "x", "-p", "a.txt", "-o", "OUT"}, "exactly one of"},
+    ::testing::Values(UsageCase{{}, "at least one of"}, UsageCase{{"-o", "OUT", "--top-color", "clRed"}, "before any input"},
                       UsageCase{{"-f", "x"}, "--output"}, UsageCase{{"-f", "x", "-o", "OUT", "--bogus"}, "bogus"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--size", "12y4"}, "--size"},
                       UsageCase{{"-f", "x", "-o", "OUT", "--size", "0x40"}, "--size"},

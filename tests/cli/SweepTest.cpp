@@ -128,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "--sweep is given 2 times"},
                       BadSweep{{"--sweep", "slx_azimuth=0:1", "--frames", "2", "--frames", "3", "-o", "DIR/t-%d.png"},
                                "--frames is given 2 times"},
-                      BadSweep{{"-f", "y", "-o", "DIR/t.png"}, "--formula is given 2 times"},
-                      BadSweep{{"--formula", "y", "-f", "x*y", "-o", "DIR/t.png"}, "--formula is given 3 times"},
-                      BadSweep{{"-d", "DIR/a.txt", "-d", "DIR/b.txt", "-o", "DIR/t.png"}, "--data is given 2 times"}));
+                      // A colour given twice for the one input.
+                      BadSweep{{"--top-color", "clRed", "--top-color", "clBlue", "--sweep", "slx_azimuth=0:1", "--frames",
+                                "2", "-o", "DIR/t-%d.png"},
+                               "--top-color is given twice"}));
 
 // Both ends at the largest float: every frame, the last included, is a float the control takes.
 TEST_F(Sweep, EndsAtTheLargestFloatWriteEveryFrame)

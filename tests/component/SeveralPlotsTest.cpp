@@ -3,7 +3,9 @@
 #include "SurflixFixture.h"
 #include "SurflixAccess.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -172,4 +174,68 @@ TEST(SeveralPlots, SelfRedrawingControlOverlaysPlotsAndRedrawsThemAll)
     waves(larger);
     plane(larger);
     EXPECT_EQ(Image(s), Image(larger));
+}
+
+namespace {
+// A data file of a grid of 9 × 9 nodes over [from, to] in x and depth.
+QString GridFile(const QTemporaryDir& dir, const char* name, double from, double to, double (*f)(double, double))
+{
+    QByteArray text;
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const double x = std::lerp(from, to, c / 8.0), z = std::lerp(from, to, r / 8.0);
+            text += QByteArray::number(x) + ' ' + QByteArray::number(z) + ' ' + QByteArray::number(f(x, z)) + '\n';
+        }
+        text += '\n';
+    }
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text + '\n');
+    return file.fileName();
+}
+} // namespace
+
+// In an overlay a data file that joins the picture is drawn in the frame the first plot fitted,
+// as the blocks of one file are: a cap and a tent inside a bowl's extent come out as the file
+// holding all three.
+// Outside an overlay each data file fits itself, as it always has. Redraws keep the difference.
+TEST(SeveralPlots, InAnOverlayADataFileKeepsThePicturesFrame)
+{
+    QTemporaryDir dir;
+    const QString bowl = GridFile(dir, "bowl.dat", -3, 3, [](double x, double z) { return (x * x + z * z) / 4 - 2; });
+    const QString cap = GridFile(dir, "cap.dat", -1, 1, [](double x, double z) { return 1 - x * x - z * z; });
+    const QString tent = GridFile(dir, "tent.dat", 1.5, 2.5, [](double x, double z) { return 1 - std::fabs(x - 2) - std::fabs(z - 2); });
+    QFile both(dir.filePath("both.dat"));
+    ASSERT_TRUE(both.open(QIODevice::WriteOnly));
+    for (const QString& name : {bowl, cap, tent}) {
+        QFile part(name);
+        ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+        both.write(part.readAll());
+    }
+    both.close();
+    for (const Style& style : styles) {
+        SCOPED_TRACE(style.name);
+        const auto drawn = [&](const std::vector<QString>& files, bool overlay) {
+            TSurflix s;
+            // Turned, the blocks of one file hide each other's wire, while a wire plot hides no
+            // later plot; at the fixed view neither hides.
+            const bool fixed = style.style == SurfaceStyles::ssWire;
+            PrepareControl(s, width, height,
+                           [&](TSurflix& control) { Settings(control, style.style, fixed ? 0 : 250, fixed ? 0 : 30); });
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (i == 1 && overlay)
+                    s.slx_beginoverlay();
+                EXPECT_EQ(s.slx_drawfromdatafile(files[i]), 0);
+            }
+            s.slx_endoverlay();
+            const QImage picture = Image(s);
+            s.slx_redrawlast();
+            EXPECT_EQ(Image(s), picture) << "the redraw draws the picture again";
+            return picture;
+        };
+        const QImage overlaid = drawn({bowl, cap, tent}, true);
+        EXPECT_EQ(overlaid, drawn({both.fileName()}, false));
+        EXPECT_GT(Differing(overlaid, drawn({bowl}, false)), 100) << "the cap is drawn";
+        EXPECT_GT(Differing(drawn({bowl, cap, tent}, false), overlaid), 100) << "outside an overlay each fits itself";
+    }
 }
