@@ -59,6 +59,8 @@ int TSurflix::slx_drawfromdatafile(const char* name, const TDataFileOptions& opt
         return reportfailure(QStringLiteral("The data file %1 %2").arg(shown, QString::fromStdString(data->error)));
     if (data->skipped.count > 0)
         emit plotNoted(QStringLiteral("The data file %1: %2").arg(shown, QString::fromStdString(SkippedNote(data->skipped))));
+    if (options.newpicture)
+        slx_cleargraph();
     const bool drawn = drawreportingfailure([&] {
         startplot();
         plotdata(*data);

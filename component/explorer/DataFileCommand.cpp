@@ -31,7 +31,10 @@ void OpenDataFile(TSurflix& surflix, QFileDialog& dialog, const DataFileDialogFu
     const QByteArray name = QFile::encodeName(*file);
     if (!Surflix::IsRegularFile(name.constData()))
         throw Vcl::EStreamError(QStringLiteral("The data file %1 cannot be opened").arg(*file).toStdString());
-    // A file the reader refuses is told of by the result and plotFailed, not thrown.
-    if (surflix.slx_drawfromdatafile(name.constData()) != 0)
+    // The file's own units make a picture of their own; a file the reader refuses is told of by
+    // the result and plotFailed, not thrown, and leaves the picture as it was.
+    TDataFileOptions options;
+    options.newpicture = true;
+    if (surflix.slx_drawfromdatafile(name.constData(), options) != 0)
         throw Vcl::EStreamError(surflix.slx_errortext().toStdString());
 }

@@ -74,6 +74,9 @@ struct TDataFileOptions {
     bool matrix = false;
     // What parts the fields: ' ' (white space), ',', '\t' or ';'; 0 to find it from the first row.
     char separator = 0;
+    // Clear the picture once the file has been read, so that the file starts a picture of its own
+    // while a file that cannot be read leaves the picture as it was.
+    bool newpicture = false;
 };
 
 // The float settings are published as double, the widest type that form designers and

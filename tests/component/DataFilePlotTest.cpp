@@ -234,6 +234,31 @@ TEST_F(DataFilePlot, FilesWithNothingToDrawFail)
     EXPECT_EQ(surflix.slx_errortext(), "The data file " + dir.filePath("absent") + " cannot be opened");
 }
 
+// A new picture: the file replaces what was drawn once it has been read, while a file that cannot
+// be read leaves the picture, its redraw and its kind of plot as they were.
+TEST_F(DataFilePlot, ANewPictureReplacesThePlotOnlyOnceTheFileIsRead)
+{
+    const std::string path = Write(ScansFile(8, 8));
+    TSurflix other;
+    PrepareControl(other, surflix.Width(), surflix.Height());
+    ASSERT_EQ(other.slx_drawfromdatafile(path.c_str()), 0);
+    const QImage alone = other.Picture()->Bitmap()->Image();
+
+    TDataFileOptions fresh;
+    fresh.newpicture = true;
+    ASSERT_EQ(surflix.slx_drawfromfunction("sin(x)*sin(y)"), 0);
+    const QImage formula = surflix.Picture()->Bitmap()->Image();
+    ASSERT_GT(DrawnPixels().size(), 1000u);
+    EXPECT_EQ(surflix.slx_drawfromdatafile(Write("# nothing\n", "empty.dat").c_str(), fresh), 1);
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), formula);
+    EXPECT_EQ(surflix.Flastdrawn, TSurflix::drawnFormula);
+
+    ASSERT_EQ(surflix.slx_drawfromdatafile(path.c_str(), fresh), 0);
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), alone);
+    surflix.slx_redrawlast();
+    EXPECT_EQ(surflix.Picture()->Bitmap()->Image(), alone);
+}
+
 // Separate blocks share one picture and one fit.
 TEST_F(DataFilePlot, BlocksShareOnePicture)
 {

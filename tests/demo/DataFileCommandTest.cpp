@@ -48,9 +48,10 @@ protected:
 
     QImage Picture() { return Bitmap().Image().convertToFormat(QImage::Format_RGB32); }
 
-    // The picture the control draws of the file itself, at its present size.
+    // The picture the control draws of the file itself on a clear picture, at its present size.
     QImage Direct(const QString& path)
     {
+        form.Surflix1->slx_cleargraph();
         EXPECT_EQ(form.Surflix1->slx_drawfromdatafile(path), 0);
         return Picture();
     }

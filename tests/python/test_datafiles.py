@@ -83,6 +83,17 @@ def test_a_file_that_cannot_be_read_and_a_separator_that_is_not_one_are_refused(
     assert sent.take() == []
 
 
+def test_a_new_picture_replaces_the_plot_once_the_file_is_read(tmp_path):
+    alone, _ = plot_of(tmp_path, hemisphere(" "))
+    control = make_control()
+    assert control.slx_drawfromfunction("sin(x)*sin(y)") == 0
+    formula = picture(control)
+    assert control.slx_drawfromdatafile(tmp_path / "missing.csv", newpicture=True) == 1
+    assert np.array_equal(picture(control), formula)
+    assert control.slx_drawfromdatafile(tmp_path / "data.txt", newpicture=True) == 0
+    assert np.array_equal(picture(control), picture(alone))
+
+
 @pytest.mark.parametrize("style", ["ssFilled", "ssFilledWire"])
 def test_a_regular_grid_in_a_data_file_fills_as_the_same_grid_from_memory(tmp_path, style):
     styles = surflix.SurfaceStyles.TSurfaceStyle
