@@ -558,36 +558,6 @@ private:
     // success `points` becomes the record for slx_redrawlast, taken over unless it is already.
     int plotmemorypoints(std::vector<PointTriple>& points);
 
-    // The colours test gives a sample seen from above and from below.
-    struct SideColors {
-        TColor top, under;
-    };
-    // test at a pixel already mapped, with the sample's side colours. Defined here so that it is
-    // inlined into the mesh loop: called out of line it needs its pixel in memory, which puts the
-    // loop's samples there, where copying one reads back its fields with wider loads than they
-    // were stored with, and each such load waits until the stores have retired (it made BM_Plot
-    // 10-18 % slower).
-    int testpixel(const QPoint& pixel, TColor& color, SideColors sides, int* lowerhorizon, int* upperhorizon)
-    {
-        const int column = pixel.x();
-        const int row = pixel.y();
-        if (column < 1 || column > Fright)
-            return 0;
-        const int c = column - 1;
-        int visible = 0;
-        if (lowerhorizon[c] < row) {
-            lowerhorizon[c] = row;
-            color = sides.under;
-            visible = 1;
-        }
-        if (upperhorizon[c] > row) {
-            upperhorizon[c] = row;
-            color = sides.top;
-            visible = 1;
-        }
-        return Fslx_fun_transparentgraph ? 1 : visible;
-    }
-
     // A filled surface over `nodes`, hidden by the picture's depth buffer, which it makes when
     // the picture has none. The formula's nodes are its samples along both ground axes.
     void drawfilled(const FilledNodes& nodes);

@@ -5,6 +5,7 @@
 
 #include "CompiledFormula.h"
 #include "FilledNodes.h"
+#include "FloatingHorizon.h"
 #include "FormulaBands.h"
 #include "FormulaPass.h"
 #include "HourGlass.h"
@@ -28,11 +29,13 @@
 #include <vector>
 
 using surflix::mesh::evaluateBatch;
+using surflix::mesh::FloatingHorizon;
 using surflix::mesh::FormulaBands;
 using surflix::mesh::FormulaCopies;
 using surflix::mesh::MeshPass;
 using surflix::mesh::placeSample;
 using surflix::mesh::SampleSteps;
+using surflix::mesh::SideColors;
 using surflix::mesh::Walk;
 
 namespace {
@@ -365,8 +368,8 @@ long double TSurflix::oblicz(float x, float y)
 
 int TSurflix::test(float planex, float planey, TColor& color, int* lowerhorizon, int* upperhorizon)
 {
-    return testpixel(screenmapping().pixelRowFirst(planex, planey), color,
-                     {Fslx_cl_topcolor, Fslx_cl_bottomcolor}, lowerhorizon, upperhorizon);
+    const FloatingHorizon horizon(lowerhorizon, upperhorizon, Fright, Fslx_fun_transparentgraph);
+    return horizon.test(screenmapping().pixelRowFirst(planex, planey), color, {Fslx_cl_topcolor, Fslx_cl_bottomcolor});
 }
 
 MeshOrder TSurflix::meshorder() const
@@ -407,6 +410,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     std::vector<int> lowerhorizon(columns), upperhorizon(columns);
     float viewtan, viewangle, slant;
     slx_angleofview(viewtan, viewangle, slant, lowerhorizon.data(), upperhorizon.data());
+    const FloatingHorizon horizon(lowerhorizon.data(), upperhorizon.data(), Fright, Fslx_fun_transparentgraph);
     const SamplePlacement placement(this->projection(viewtan, slant), screenmapping(), keepReal);
     samples.placeAhead(placement);
 
@@ -438,7 +442,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
     // sample's own pixel shows its height; the first sample of a line, or one after a node
     // without a height, starts nothing and takes its own.
     // The loop copies its samples without stalling only while nothing called out of line takes the
-    // address of a sample or of its pixel (see testpixel).
+    // address of a sample or of its pixel (see FloatingHorizon.h).
     const surflix::raster::WireDepth* const wire = wiredepth_.get();
     // Where the surface's depth hides the lines: the current sample and the one before it on the screen.
     surflix::raster::ScreenNode node, previousNode;
@@ -484,7 +488,7 @@ void TSurflix::drawmeshlines(MeshSamples& samples)
             color = wire->upperSideAt(node.x, node.y) ? sides.top : sides.under;
             s.visible = 1;
         } else {
-            s.visible = testpixel(s.point.pixel, color, sides, lowerhorizon.data(), upperhorizon.data());
+            s.visible = horizon.test(s.point.pixel, color, sides);
         }
         s.color = color;
         s.placed = true;
