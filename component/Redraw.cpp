@@ -65,35 +65,84 @@ void TSurflix::slx_redrawlast()
     redrawrecorded();
 }
 
-void TSurflix::redrawrecorded()
-{
-    if (Flastdrawn == drawnFormula) {
-        slx_drawfromfunction(Flastsource.c_str());
-    } else if (Flastdrawn == drawnPointFile) {
+// Each kind of record drawn again as its own plot call draws it.
+struct TSurflix::Repeat {
+    TSurflix& surflix;
+
+    void operator()(std::monostate) const {}
+    void operator()(const KeptFormula&) const { surflix.slx_drawfromfunction(surflix.Flastsource.c_str()); }
+    void operator()(const KeptPointFile&) const
+    {
+        const std::string& name = surflix.Flastsource;
         // A remembered file that has become a pipe or a device is redrawn as one that is gone:
         // the background only, the file still remembered. Reading it would wait for a writer.
-        if (!IsRegularFile(Flastsource.c_str())) {
-            reportfailure(QStringLiteral("The point file %1 cannot be opened").arg(QFile::decodeName(Flastsource.c_str())));
+        if (!IsRegularFile(name.c_str())) {
+            surflix.reportfailure(QStringLiteral("The point file %1 cannot be opened").arg(QFile::decodeName(name.c_str())));
             return;
         }
-        const SuspendAutosize suspend(Fslx_pointfun_autosize);
-        slx_drawfrompoints(Flastsource.c_str());
-    } else if (Flastdrawn == drawnGrid) {
-        slx_drawfromgrid(lastheights_, lastcolumns_, lastrows_);
-    } else if (Flastdrawn == drawnPoints) {
-        const SuspendAutosize suspend(Fslx_pointfun_autosize);
-        plotmemorypoints(lastpoints_);
-    } else if (Flastdrawn == drawnDataFile) {
+        const SuspendAutosize suspend(surflix.Fslx_pointfun_autosize);
+        surflix.slx_drawfrompoints(name.c_str());
+    }
+    void operator()(const KeptGrid& grid) const { surflix.slx_drawfromgrid(grid.heights, grid.columns, grid.rows); }
+    void operator()(KeptPoints& points) const
+    {
+        const SuspendAutosize suspend(surflix.Fslx_pointfun_autosize);
+        surflix.plotmemorypoints(points.points);
+    }
+    void operator()(const KeptDataFile& file) const
+    {
         // Drawn from what the file held when it was read, fitted again to the current view.
-        const bool drawn = drawreportingfailure([&] {
-            startplot();
-            plotdata(*lastdata_);
+        const std::shared_ptr<const DataFile> data = file.data;
+        const bool drawn = surflix.drawreportingfailure([&] {
+            surflix.startplot();
+            surflix.plotdata(*data);
         });
         if (drawn) {
-            keepasearlier();
-            reportplotted();
+            surflix.keepasearlier();
+            surflix.reportplotted();
         }
     }
+};
+
+void TSurflix::redrawrecorded()
+{
+    std::visit(Repeat{*this}, keptlast());
+}
+
+namespace {
+// A record of the kind with the given index, empty.
+template <typename Variant, std::size_t... kinds>
+Variant emptyof(std::size_t kind, std::index_sequence<kinds...>)
+{
+    Variant empty;
+    ((kind == kinds ? void(empty.template emplace<kinds>()) : void()), ...);
+    return empty;
+}
+} // namespace
+
+TSurflix::KeptPlot& TSurflix::keptlast()
+{
+    if (drawnkind(lastplot_) != Flastdrawn)
+        lastplot_ = emptyof<KeptPlot>(Flastdrawn, std::make_index_sequence<std::variant_size_v<KeptPlot>>());
+    return lastplot_;
+}
+
+void TSurflix::keeplast(KeptPlot kept)
+{
+    lastplot_ = std::move(kept);
+    Flastdrawn = drawnkind(lastplot_);
+}
+
+bool TSurflix::drawsfromlast(std::span<const float> heights) const
+{
+    const KeptGrid* grid = std::get_if<KeptGrid>(&lastplot_);
+    return grid && heights.data() == grid->heights.data();
+}
+
+bool TSurflix::drawsfromlast(const std::vector<PointTriple>& points) const
+{
+    const KeptPoints* kept = std::get_if<KeptPoints>(&lastplot_);
+    return kept && &points == &kept->points;
 }
 
 void TSurflix::keepasearlier()
@@ -117,13 +166,9 @@ void TSurflix::keepasearlier()
 
 void TSurflix::swaplast(PlotRecord& record)
 {
-    std::swap(Flastdrawn, record.drawn);
+    std::swap(keptlast(), record.kept);
+    Flastdrawn = drawnkind(lastplot_);
     std::swap(Flastsource, record.source);
-    std::swap(lastheights_, record.heights);
-    std::swap(lastcolumns_, record.columns);
-    std::swap(lastrows_, record.rows);
-    std::swap(lastpoints_, record.points);
-    std::swap(lastdata_, record.data);
 }
 
 void TSurflix::clearkeepingrecord()

@@ -10,6 +10,7 @@
 #include "LabelText.h"
 #include "PlaneFit.h"
 #include "PlaneProjection.h"
+#include "PointReader.h" // the points a kept plot may hold
 #include "PropertyRefused.h"
 #include "ScreenMapping.h"
 #include "ScreenPlacement.h"
@@ -68,8 +69,7 @@ int TSurflix::slx_drawfromdatafile(const char* name, const TDataFileOptions& opt
     if (!drawn)
         return plotFaulted;
     keepasearlier();
-    lastdata_ = std::move(data);
-    Flastdrawn = drawnDataFile;
+    keeplast(KeptDataFile{std::move(data)});
     if (name != Flastsource.c_str())
         Flastsource = name;
     reportplotted();

@@ -23,6 +23,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 // The control's internal types that its private members name.
@@ -588,23 +590,45 @@ private:
     // The working copy compiled, which the passes evaluate; exists only during one formula plot.
     surflix::evaluation::CompiledFormula* compiledexpr_ = nullptr;
 
-    // The data of the last plot from memory, kept for slx_redrawlast.
-    std::vector<float> lastheights_;
-    int lastcolumns_ = 0, lastrows_ = 0;
-    std::vector<PointTriple> lastpoints_;
-    std::shared_ptr<const DataFile> lastdata_;
+    // What a plot keeps to be drawn again, one kind each, in the order of TLastDrawn's values.
+    // The formula's text and the files' names are the plot's source text.
+    struct KeptFormula {};
+    struct KeptPointFile {};
+    struct KeptGrid {
+        std::vector<float> heights;
+        int columns = 0, rows = 0;
+    };
+    struct KeptPoints {
+        std::vector<PointTriple> points;
+    };
+    struct KeptDataFile {
+        std::shared_ptr<const DataFile> data; // what the file held when it was read
+    };
+    using KeptPlot = std::variant<std::monostate, KeptFormula, KeptPointFile, KeptGrid, KeptPoints, KeptDataFile>;
+    static TLastDrawn drawnkind(const KeptPlot& kept) { return TLastDrawn(kept.index()); }
+    static_assert(std::is_same_v<std::variant_alternative_t<drawnFormula, KeptPlot>, KeptFormula>
+                  && std::is_same_v<std::variant_alternative_t<drawnPointFile, KeptPlot>, KeptPointFile>
+                  && std::is_same_v<std::variant_alternative_t<drawnGrid, KeptPlot>, KeptGrid>
+                  && std::is_same_v<std::variant_alternative_t<drawnPoints, KeptPlot>, KeptPoints>
+                  && std::is_same_v<std::variant_alternative_t<drawnDataFile, KeptPlot>, KeptDataFile>);
+    // The last plot's, which Flastdrawn names; see keptlast.
+    KeptPlot lastplot_;
+    // The last plot's record as Flastdrawn names it: a host may name the kind itself, or forget
+    // the plot; a kind named without its data is kept empty.
+    KeptPlot& keptlast();
+    // Makes `kept` the last plot's record, with Flastdrawn in step.
+    void keeplast(KeptPlot kept);
+    // The last plot's grid heights or points, when a plot draws from them again.
+    bool drawsfromlast(std::span<const float> heights) const;
+    bool drawsfromlast(const std::vector<PointTriple>& points) const;
     // The plots still in the picture before the last one, oldest first, as the last plot's
     // record holds them, with the colours they were drawn in: a redraw draws them so again,
     // the last plot in the current colours.
     struct PlotRecord {
         TColor topcolor = Vcl::clBlack, bottomcolor = Vcl::clBlack;
         bool joined = false; // drawn in an overlay, so drawn again in one
-        TLastDrawn drawn = drawnNothing;
         std::string source;
-        std::vector<float> heights;
-        int columns = 0, rows = 0;
-        std::vector<PointTriple> points;
-        std::shared_ptr<const DataFile> data;
+        KeptPlot kept;
     };
     std::vector<PlotRecord> earlierplots_;
     TColor lasttopcolor_ = Vcl::clBlack, lastbottomcolor_ = Vcl::clBlack;
@@ -623,8 +647,9 @@ private:
     void keepasearlier();
     // Exchanges the last plot's record with `record`.
     void swaplast(PlotRecord& record);
-    // Draws the last plot's record again.
+    // Draws the last plot's record again; each kind as its own plot call draws it.
     void redrawrecorded();
+    struct Repeat;
     // While a plot fitted to its data draws: the plane's vertical range that the picture shows,
     // apart from the heights' range of the labels and colours, and where the axes meet.
     struct DataFrame {

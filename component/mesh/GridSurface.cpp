@@ -7,6 +7,7 @@
 #include "GridNodes.h"
 #include "MeshSamples.h"
 #include "NodeCoordinates.h"
+#include "PointReader.h" // the points a kept plot may hold
 
 #include <cmath>
 #include <cstdint>
@@ -87,7 +88,7 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     const bool drawn = drawreportingfailure([&] {
         checkgridsettings();
         checkfillsettings();
-        if (heights.data() != lastheights_.data())
+        if (!drawsfromlast(heights))
             kept.assign(heights.begin(), heights.end());
         startplot();
         if (Fslx_gridfun_autosize && fitstodata())
@@ -111,12 +112,11 @@ int TSurflix::slx_drawfromgrid(std::span<const float> heights, int columns, int 
     if (!drawn)
         return plotFaulted;
     keepasearlier();
-    Flastdrawn = drawnGrid;
+    if (drawsfromlast(heights))
+        Flastdrawn = drawnGrid;
+    else
+        keeplast(KeptGrid{std::move(kept), columns, rows});
     Flastsource.clear();
-    if (heights.data() != lastheights_.data())
-        lastheights_ = std::move(kept);
-    lastcolumns_ = columns;
-    lastrows_ = rows;
     reportplotted();
     return 0;
 }

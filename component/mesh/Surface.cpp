@@ -12,6 +12,7 @@
 #include "MathErrors.h"
 #include "MeshSamples.h"
 #include "PlaneProjection.h"
+#include "PointReader.h" // the points a kept plot may hold
 #include "PropertyRefused.h"
 #include "ScreenMapping.h"
 #include "ViewRotation.h"
@@ -270,7 +271,7 @@ int TSurflix::slx_drawfromfunction(const char* formula)
     if (!drawn)
         return plotFaulted;
     keepasearlier();
-    Flastdrawn = drawnFormula;
+    keeplast(KeptFormula{});
     Flastsource = Fexpr.get();
     reportplotted();
     return 0;

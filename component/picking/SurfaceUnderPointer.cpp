@@ -136,18 +136,21 @@ std::optional<TPick> TSurflix::slx_surfaceat(double X, double Y)
 {
     // The surfaces of the formula and grid plots in the picture.
     std::vector<PlottedSurface> surfaces;
-    const auto add = [&](TLastDrawn drawn, const std::string& source, std::span<const float> heights, int columns,
-                         int rows, const std::shared_ptr<const DataFile>& data) {
+    const auto add = [&](const KeptPlot& kept, const std::string& source) {
         const auto asDrawn = [](double, double, double drawn) { return drawn; };
         const auto over = [](NodeRows nodes) {
             return [nodes = std::move(nodes)](double x, double z, double) { return drawnHeight(nodes, x, z); };
         };
-        if (drawn == drawnGrid && columns >= 2 && rows >= 2) {
+        const KeptGrid* grid = std::get_if<KeptGrid>(&kept);
+        const KeptDataFile* file = std::get_if<KeptDataFile>(&kept);
+        if (grid && grid->columns >= 2 && grid->rows >= 2) {
+            const int columns = grid->columns, rows = grid->rows;
+            const std::span<const float> heights = grid->heights;
             surfaces.push_back({over({GridNodeCoordinates(Fslx_drawxmin, Fslx_drawxmax, columns),
                                       GridNodeCoordinates(Fslx_drawzmin, Fslx_drawzmax, rows),
                                       [heights, columns](int c, int r) { return heights[std::size_t(r) * columns + c]; }}),
                                 asDrawn});
-        } else if (drawn == drawnFormula) {
+        } else if (std::holds_alternative<KeptFormula>(kept)) {
             // The evaluator reads the text with a second terminating zero, as a plot copies it.
             const auto at = [this, text = source + '\0'](double x, double z) {
                 int code = 0, position = 0;
@@ -164,17 +167,17 @@ std::optional<TPick> TSurflix::slx_surfaceat(double X, double Y)
                                     const double value = at(x, z);
                                     return std::isnan(value) ? drawn : value;
                                 }});
-        } else if (drawn == drawnDataFile && data) {
-            for (const DataBlock& block : data->blocks)
+        } else if (file && file->data) {
+            for (const DataBlock& block : file->data->blocks)
                 if (block.IsGrid())
                     surfaces.push_back({[&block](double x, double z, double near) { return drawnHeight(block, x, z, near); },
                                         asDrawn});
         }
     };
     for (const PlotRecord& plot : earlierplots_)
-        add(plot.drawn, plot.source, plot.heights, plot.columns, plot.rows, plot.data);
+        add(plot.kept, plot.source);
     if (lastinpicture_)
-        add(Flastdrawn, Flastsource, lastheights_, lastcolumns_, lastrows_, lastdata_);
+        add(keptlast(), Flastsource);
     if (surfaces.empty())
         return std::nullopt;
 

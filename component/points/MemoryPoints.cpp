@@ -44,10 +44,11 @@ int TSurflix::plotmemorypoints(std::vector<PointTriple>& points)
     if (!drawn)
         return plotFaulted;
     keepasearlier();
-    Flastdrawn = drawnPoints;
+    if (drawsfromlast(points))
+        Flastdrawn = drawnPoints;
+    else
+        keeplast(KeptPoints{std::move(points)});
     Flastsource.clear();
-    if (&points != &lastpoints_)
-        lastpoints_ = std::move(points);
     reportplotted();
     return 0;
 }

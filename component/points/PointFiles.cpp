@@ -96,7 +96,7 @@ int TSurflix::slx_drawfrompoints(const char* name)
     if (!drawn)
         return plotFaulted;
     keepasearlier();
-    Flastdrawn = drawnPointFile;
+    keeplast(KeptPointFile{});
     if (name != Flastsource.c_str())
         Flastsource = name;
     reportplotted();
