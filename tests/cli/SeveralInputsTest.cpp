@@ -1,5 +1,6 @@
 // surflix-render with several -f, -p and -d: one picture drawn in the order given, each input in
 // its own colours, in the ranges of the first; --sweep in every style; picks and failures.
+#include "DifferingPixels.h"
 #include "Presets.h"
 #include "RenderRun.h"
 #include "Surflix.h"
@@ -54,15 +55,6 @@ protected:
 QImage ImageOf(TSurflix& surflix)
 {
     return surflix.Picture()->Bitmap()->Image().convertToFormat(QImage::Format_RGB32);
-}
-
-int Differing(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
 }
 
 int CountOf(const QImage& image, QRgb color)
@@ -152,7 +144,7 @@ TEST_F(SeveralInputs, DrawWhatTheControlDrawsOfTheSameInputsInOrder)
             const QImage rendered = Rendered(arguments);
             EXPECT_EQ(rendered, ThroughTheControl(style.style, 35, steps));
             // Each input is in the picture: it is not what the first input alone draws.
-            EXPECT_GT(Differing(rendered, ThroughTheControl(style.style, 35, {steps.front()})), 20);
+            EXPECT_GT(DifferingPixels(rendered, ThroughTheControl(style.style, 35, {steps.front()})), 20);
         }
 }
 
@@ -178,7 +170,7 @@ TEST_F(SeveralInputs, LaterInputsAreDrawnInTheRangesOfTheFirst)
         const QImage two = Rendered(common + QStringList{"-d", wide, "-d", narrow});
         EXPECT_EQ(two, Rendered(common + QStringList{"-d", Path("both.dat")}));
         // Fitted again to itself, the narrow cap would come out larger.
-        EXPECT_GT(Differing(two, Rendered(common + QStringList{"-d", wide})), 100);
+        EXPECT_GT(DifferingPixels(two, Rendered(common + QStringList{"-d", wide})), 100);
         // Points sized automatically, as the demonstration's values do.
         EXPECT_EQ(Rendered(common + QStringList{"-p", Path("wide.txt"), "-p", Path("narrow.txt")}),
                   Rendered(common + QStringList{"-p", Path("both.txt")}));
@@ -195,9 +187,9 @@ TEST_F(SeveralInputs, IntersectingFilledSurfacesComeOutAlikeInEitherOrder)
     const QStringList plane = {"-f", "0.3*x-0.2*y", "--top-color", "clBlue", "--bottom-color", "clYellow"};
     const QImage wavesFirst = Rendered(common + waves + plane);
     const QImage planeFirst = Rendered(common + plane + waves);
-    EXPECT_LT(Differing(wavesFirst, planeFirst), 40);
-    EXPECT_GT(Differing(wavesFirst, Rendered(common + waves)), 1000);
-    EXPECT_GT(Differing(wavesFirst, Rendered(common + plane)), 1000);
+    EXPECT_LT(DifferingPixels(wavesFirst, planeFirst), 40);
+    EXPECT_GT(DifferingPixels(wavesFirst, Rendered(common + waves)), 1000);
+    EXPECT_GT(DifferingPixels(wavesFirst, Rendered(common + plane)), 1000);
 }
 
 // Unlit, every pixel of a fill is exactly its side's colour: each input shows in its own, and an

@@ -1,9 +1,10 @@
 // The filled styles on the grids a data file holds: each node at its own x and depth, the
 // blocks of one file on one depth buffer. Checked against the same grid from memory, and
 // against a reference that casts a ray through every pixel.
+#include "DifferingPixels.h"
+#include "FilledViewFixture.h"
 #include "PlaneWindowFromPicks.h"
 #include "RayCastReference.h"
-#include "SurflixFixture.h"
 #include "SurflixAccess.h"
 
 #include <QFile>
@@ -106,26 +107,14 @@ std::array<double, 3> slope(double u, double v)
     return {x, depth, 0.3 * x - 0.25 * depth + 0.2};
 }
 
-class DataFileFilled : public SurflixFixture {
+class DataFileFilled : public FilledViewFixture {
 protected:
     void SetUp() override
     {
-        Prepare(pictureWidth, pictureHeight);
-        SurflixAccess(surflix).Fslx_drawaxises = false;
-        SurflixAccess(surflix).Fslx_drawnumbers = false;
+        PrepareFilled(pictureWidth, pictureHeight);
         SurflixAccess(surflix).Fslx_colorbar = ColorMaps::cbHidden;
-        SurflixAccess(surflix).Fslx_cl_canvascolor = clBlack;
         SurflixAccess(surflix).Fslx_cl_topcolor = clRed;
         SurflixAccess(surflix).Fslx_cl_bottomcolor = clLime;
-        SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssFilled;
-        SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgNone;
-    }
-
-    void View(double azimuth, double tilt)
-    {
-        SurflixAccess(surflix).Fslx_azimuth = static_cast<float>(azimuth);
-        SurflixAccess(surflix).Fslx_tilt = static_cast<float>(tilt);
-        surflix.slx_cleargraph();
     }
 
     void PlotFile(const std::vector<DataGrid>& grids)
@@ -138,11 +127,7 @@ protected:
     // The view the last data plot was drawn in, its frame read back from what it drew.
     RayView PlottedView()
     {
-        const TSurflix& s = surflix;
-        SurflixAccess fields(s);
-        RayView view{fields.Fslx_azimuth, fields.Fslx_tilt, fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin, fields.Fslx_drawymax,
-                     fields.Fslx_drawzmin, fields.Fslx_drawzmax, fields.Fslx_realxmin, fields.Fslx_realxmax, s.Fleft, s.Fright, s.Ftop,
-                     s.Fbottom, pictureWidth, pictureHeight};
+        RayView view = ControlView(pictureWidth, pictureHeight);
         const RayCastReference plane(view);
         const std::optional<PlaneWindow> window = PlaneWindowFromPicks(
             surflix, [&](double x, double height, double z) { return plane.PlaneOf({x, height, z}).second; });
@@ -158,17 +143,12 @@ protected:
     // a colour no side has) and its side.
     std::vector<RaySeen> Shown()
     {
-        std::vector<RaySeen> shown;
-        const QImage& image = surflix.Picture()->Bitmap()->Image();
-        for (int y = 0; y < pictureHeight; ++y)
-            for (int x = 0; x < pictureWidth; ++x) {
-                const TColor colour = FromRgb(image.pixel(x, y));
-                shown.push_back(colour == clRed    ? RaySeen{0, true}
-                                : colour == clLime ? RaySeen{0, false}
-                                : colour == clBlack ? RaySeen{-1, false}
-                                                    : RaySeen{-2, false});
-            }
-        return shown;
+        return ShownBy([](TColor colour) {
+            return colour == clRed      ? RaySeen{0, true}
+                   : colour == clLime  ? RaySeen{0, false}
+                   : colour == clBlack ? RaySeen{-1, false}
+                                       : RaySeen{-2, false};
+        });
     }
 
     QImage Picture() const { return surflix.Picture()->Bitmap()->Image().copy(); }
@@ -277,15 +257,22 @@ const IrregularCase irregularCases[] = {
 
 void PrintTo(const IrregularCase& c, std::ostream* out) { *out << c.name; }
 
-class IrregularDataGrid : public DataFileFilled, public ::testing::WithParamInterface<IrregularCase> {};
+class IrregularDataGrid : public DataFileFilled, public ::testing::WithParamInterface<IrregularCase> {
+protected:
+    // Draws the case's grid from a file in its view; what the reference sees of it there.
+    std::vector<RaySeen> PlotAndCast()
+    {
+        View(GetParam().azimuth, GetParam().tilt);
+        PlotFile({grid});
+        return RayCastReference(PlottedView()).Cast({RayGridOf(grid)});
+    }
+
+    const DataGrid grid = Sampled(25, 25, GetParam().nodeAt);
+};
 
 TEST_P(IrregularDataGrid, EveryPixelAwayFromAnEdgeShowsTheNearestSideOfTheSurface)
 {
-    const IrregularCase& c = GetParam();
-    const DataGrid grid = Sampled(25, 25, c.nodeAt);
-    View(c.azimuth, c.tilt);
-    PlotFile({grid});
-    const std::vector<RaySeen> reference = RayCastReference(PlottedView()).Cast({RayGridOf(grid)});
+    const std::vector<RaySeen> reference = PlotAndCast();
     const std::vector<RaySeen> shown = Shown();
     EXPECT_EQ(WrongPixelsAwayFromEdges(reference, shown, pictureWidth, pictureHeight), 0);
     int expected = 0, agreeing = 0, under = 0;
@@ -297,7 +284,7 @@ TEST_P(IrregularDataGrid, EveryPixelAwayFromAnEdgeShowsTheNearestSideOfTheSurfac
         }
     EXPECT_GT(expected, 5000);
     EXPECT_GT(agreeing, expected * 9 / 10);
-    if (c.tilt < 0) {
+    if (GetParam().tilt < 0) {
         EXPECT_GT(under, 500) << "seen from below, the under side shows";
     }
     // What is picked is a node of the file, with its own depth, x and height.
@@ -318,11 +305,7 @@ TEST_P(IrregularDataGrid, EveryPixelAwayFromAnEdgeShowsTheNearestSideOfTheSurfac
 // The surface under a position of the control is where the ray through it meets the grid.
 TEST_P(IrregularDataGrid, TheSurfaceUnderAPositionIsWhereTheRayMeetsIt)
 {
-    const IrregularCase& c = GetParam();
-    const DataGrid grid = Sampled(25, 25, c.nodeAt);
-    View(c.azimuth, c.tilt);
-    PlotFile({grid});
-    const std::vector<RaySeen> reference = RayCastReference(PlottedView()).Cast({RayGridOf(grid)});
+    const std::vector<RaySeen> reference = PlotAndCast();
     const std::vector<bool> near = NearEdges(reference, pictureWidth, pictureHeight);
     int surfacePixels = 0, missing = 0, misplaced = 0, overCanvas = 0;
     double worst = 0;
@@ -395,16 +378,9 @@ TEST_F(DataFileFilled, TwoIntersectingBlocksComeOutAlikeInEitherOrder)
 
     SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgLit;
     const QImage inOrder = picture({surface, plane}), reversed = picture({plane, surface});
-    int differing = 0, differingAwayFromEdges = 0;
-    for (int y = 0; y < pictureHeight; ++y)
-        for (int x = 0; x < pictureWidth; ++x)
-            if (inOrder.pixel(x, y) != reversed.pixel(x, y)) {
-                ++differing;
-                differingAwayFromEdges += !nearEdges[static_cast<std::size_t>(y) * pictureWidth + x];
-            }
     // Only ties where the blocks cross may differ: a few pixels along that line.
-    EXPECT_EQ(differingAwayFromEdges, 0);
-    EXPECT_LT(differing, 20);
+    EXPECT_EQ(DifferingPixelsAwayFromEdges(inOrder, reversed, nearEdges), 0);
+    EXPECT_LT(DifferingPixels(inOrder, reversed), 20);
 }
 
 // Points of a file are hidden by its filled grid, whichever block comes first: of two points

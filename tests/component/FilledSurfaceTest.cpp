@@ -1,7 +1,8 @@
 // Filled surfaces against a reference that casts a ray through every pixel: the side of the
 // surface each pixel shows, holes, intersecting surfaces in either order, turned views.
+#include "DifferingPixels.h"
+#include "FilledViewFixture.h"
 #include "RayCastReference.h"
-#include "SurflixFixture.h"
 #include "SurflixAccess.h"
 
 #include <QColor>
@@ -44,33 +45,9 @@ double slope(double x, double z) { return 0.6 * x - 0.4 * z + 0.5; }
 // sin·sin with no heights in a square around (1, -1).
 double holed(double x, double z) { return std::abs(x - 1) < 0.7 && std::abs(z + 1) < 0.7 ? NAN : sinsin(x, z); }
 
-class FilledSurfaceTest : public SurflixFixture {
+class FilledSurfaceTest : public FilledViewFixture {
 protected:
-    void SetUp() override
-    {
-        Prepare(pictureWidth, pictureHeight);
-        SurflixAccess(surflix).Fslx_drawaxises = false;
-        SurflixAccess(surflix).Fslx_drawnumbers = false;
-        SurflixAccess(surflix).Fslx_cl_canvascolor = clBlack;
-        SurflixAccess(surflix).Fslx_surfacestyle = SurfaceStyles::ssFilled;
-        SurflixAccess(surflix).Fslx_lighting = SurfaceStyles::lgNone;
-    }
-
-    void View(double azimuth, double tilt)
-    {
-        SurflixAccess(surflix).Fslx_azimuth = static_cast<float>(azimuth);
-        SurflixAccess(surflix).Fslx_tilt = static_cast<float>(tilt);
-        surflix.slx_cleargraph();
-    }
-
-    RayView ReferenceView() const
-    {
-        const TSurflix& s = surflix;
-        SurflixAccess fields(s);
-        return {fields.Fslx_azimuth, fields.Fslx_tilt, fields.Fslx_drawxmin, fields.Fslx_drawxmax, fields.Fslx_drawymin, fields.Fslx_drawymax,
-                fields.Fslx_drawzmin, fields.Fslx_drawzmax, fields.Fslx_realxmin, fields.Fslx_realxmax, s.Fleft, s.Fright, s.Ftop,
-                s.Fbottom, pictureWidth, pictureHeight};
-    }
+    void SetUp() override { PrepareFilled(pictureWidth, pictureHeight); }
 
     // The surface's heights at its nodes, as floats for the control and as the reference takes them.
     std::pair<std::vector<float>, RayGrid> Heights(const Surface& surface) const
@@ -99,23 +76,18 @@ protected:
     // that none of them has.
     std::vector<RaySeen> Shown()
     {
-        std::vector<RaySeen> shown;
-        const QImage& image = surflix.Picture()->Bitmap()->Image();
-        for (int y = 0; y < pictureHeight; ++y)
-            for (int x = 0; x < pictureWidth; ++x) {
-                const TColor color = FromRgb(image.pixel(x, y));
-                RaySeen seen{-2, false};
-                if (color == SurflixAccess(surflix).Fslx_cl_canvascolor)
-                    seen = {-1, false};
-                for (int s = 0; s < 2; ++s) {
-                    if (color == surfaceColors[s].top)
-                        seen = {s, true};
-                    if (color == surfaceColors[s].under)
-                        seen = {s, false};
-                }
-                shown.push_back(seen);
+        return ShownBy([&](TColor color) {
+            RaySeen seen{-2, false};
+            if (color == SurflixAccess(surflix).Fslx_cl_canvascolor)
+                seen = {-1, false};
+            for (int s = 0; s < 2; ++s) {
+                if (color == surfaceColors[s].top)
+                    seen = {s, true};
+                if (color == surfaceColors[s].under)
+                    seen = {s, false};
             }
-        return shown;
+            return seen;
+        });
     }
 
     std::vector<RaySeen> Reference(const FilledCase& c) const
@@ -123,7 +95,7 @@ protected:
         std::vector<RayGrid> grids;
         for (const Surface& s : c.surfaces)
             grids.push_back(Heights(s).second);
-        return RayCastReference(ReferenceView()).Cast(grids);
+        return RayCastReference(ControlView(pictureWidth, pictureHeight)).Cast(grids);
     }
 };
 
@@ -189,16 +161,9 @@ TEST_F(FilledSurfaceTest, TwoIntersectingSurfacesComeOutAlikeInEitherOrder)
     };
     const std::vector<bool> nearEdges = NearEdges(reference, pictureWidth, pictureHeight);
     const QImage litInOrder = image(false), litReversed = image(true);
-    int differing = 0, differingAwayFromEdges = 0;
-    for (int y = 0; y < pictureHeight; ++y)
-        for (int x = 0; x < pictureWidth; ++x)
-            if (litInOrder.pixel(x, y) != litReversed.pixel(x, y)) {
-                ++differing;
-                differingAwayFromEdges += !nearEdges[static_cast<std::size_t>(y) * pictureWidth + x];
-            }
     // Only ties where the surfaces cross may differ: a few pixels along that line.
-    EXPECT_EQ(differingAwayFromEdges, 0);
-    EXPECT_LT(differing, 20);
+    EXPECT_EQ(DifferingPixelsAwayFromEdges(litInOrder, litReversed, nearEdges), 0);
+    EXPECT_LT(DifferingPixels(litInOrder, litReversed), 20);
     EXPECT_EQ(WrongPixelsAwayFromEdges(reference, inOrder, pictureWidth, pictureHeight), 0);
     EXPECT_EQ(WrongPixelsAwayFromEdges(reference, reversed, pictureWidth, pictureHeight), 0);
 }

@@ -1,5 +1,6 @@
 // Several plots in one picture: redraws repeat every plot since the last clearing, in order, and
 // a self-redrawing control adds plots to its picture between slx_beginoverlay and slx_endoverlay.
+#include "DifferingPixels.h"
 #include "SurflixFixture.h"
 #include "SurflixAccess.h"
 
@@ -76,14 +77,6 @@ QImage Drawn(SurfaceStyles::TSurfaceStyle style, const std::vector<Plot>& plots,
 
 QImage Image(TSurflix& s) { return s.Picture()->Bitmap()->Image().copy(); }
 
-int Differing(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
 } // namespace
 
 // Filled, the surface nearer the eye shows whichever was drawn first: only ties along the
@@ -92,10 +85,10 @@ TEST(SeveralPlots, IntersectingFormulaAndGridComeOutAlikeInEitherOrder)
 {
     const QImage wavesFirst = Drawn(SurfaceStyles::ssFilled, {waves, plane});
     const QImage planeFirst = Drawn(SurfaceStyles::ssFilled, {plane, waves});
-    EXPECT_LT(Differing(wavesFirst, planeFirst), 40);
+    EXPECT_LT(DifferingPixels(wavesFirst, planeFirst), 40);
     // Both are in the picture: it differs from each one alone in many pixels.
-    EXPECT_GT(Differing(wavesFirst, Drawn(SurfaceStyles::ssFilled, {waves})), 1000);
-    EXPECT_GT(Differing(wavesFirst, Drawn(SurfaceStyles::ssFilled, {plane})), 1000);
+    EXPECT_GT(DifferingPixels(wavesFirst, Drawn(SurfaceStyles::ssFilled, {waves})), 1000);
+    EXPECT_GT(DifferingPixels(wavesFirst, Drawn(SurfaceStyles::ssFilled, {plane})), 1000);
 }
 
 // In every style the redraw repeats the plots in the order they were drawn: wire lines drawn
@@ -235,7 +228,7 @@ TEST(SeveralPlots, InAnOverlayADataFileKeepsThePicturesFrame)
         };
         const QImage overlaid = drawn({bowl, cap, tent}, true);
         EXPECT_EQ(overlaid, drawn({both.fileName()}, false));
-        EXPECT_GT(Differing(overlaid, drawn({bowl}, false)), 100) << "the cap is drawn";
-        EXPECT_GT(Differing(drawn({bowl, cap, tent}, false), overlaid), 100) << "outside an overlay each fits itself";
+        EXPECT_GT(DifferingPixels(overlaid, drawn({bowl}, false)), 100) << "the cap is drawn";
+        EXPECT_GT(DifferingPixels(drawn({bowl, cap, tent}, false), overlaid), 100) << "outside an overlay each fits itself";
     }
 }

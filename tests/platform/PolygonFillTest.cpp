@@ -42,6 +42,19 @@ bool OnBoundary(const QPolygonF& polygon, QPointF p, double reach)
     return inside != 0 && inside != 4;
 }
 
+// The canvas of `bitmap`, 20 by 12 pixels, cleared to white with the navy brush taken up;
+// recording from before the clearing when asked.
+TCanvas* WhiteCanvasBrushedNavy(TBitmap& bitmap, bool recording = false)
+{
+    TCanvas* canvas = bitmap.Canvas();
+    if (recording)
+        canvas->StartRecording();
+    canvas->Brush.Color = clWhite;
+    canvas->FillRect({0, 0, 20, 12});
+    canvas->Brush.Color = clNavy;
+    return canvas;
+}
+
 class FilledPolygons : public ::testing::TestWithParam<PolygonCase> {};
 
 // Against Qt's own point-in-polygon test at every pixel centre: a centre exactly on the
@@ -49,10 +62,7 @@ class FilledPolygons : public ::testing::TestWithParam<PolygonCase> {};
 TEST_P(FilledPolygons, SetThePixelsWhoseCentresLieInside)
 {
     TBitmap bitmap(20, 12);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->Brush.Color = clWhite;
-    canvas->FillRect({0, 0, 20, 12});
-    canvas->Brush.Color = clNavy;
+    TCanvas* canvas = WhiteCanvasBrushedNavy(bitmap);
     canvas->FillPolygon(GetParam().corners);
     const PixelSet filled = PixelsOf(bitmap, clNavy);
     const QPolygonF& polygon = GetParam().corners;
@@ -75,11 +85,7 @@ TEST_P(FilledPolygons, SetThePixelsWhoseCentresLieInside)
 TEST_P(FilledPolygons, AreKeptAsOneShapeAndDrawnWholeAtEveryResolution)
 {
     TBitmap bitmap(20, 12);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->StartRecording();
-    canvas->Brush.Color = clWhite;
-    canvas->FillRect({0, 0, 20, 12});
-    canvas->Brush.Color = clNavy;
+    TCanvas* canvas = WhiteCanvasBrushedNavy(bitmap, true);
     canvas->FillPolygon(GetParam().corners);
     ASSERT_EQ(canvas->Record()->Shapes().size(), 2u);
     EXPECT_EQ(canvas->Record()->Shapes()[1].kind, Shape::Polygon);
@@ -130,11 +136,7 @@ TEST(PolygonFill, NeighboursSharingAnEdgeNeitherOverlapNorLeaveAGap)
     const QPointF a(1.3, 0.6), b(18.2, 2.9), c(16.7, 11.4), d(2.8, 8.3);
     const auto fill = [](const QPolygonF& polygon) {
         TBitmap bitmap(20, 12);
-        TCanvas* canvas = bitmap.Canvas();
-        canvas->Brush.Color = clWhite;
-        canvas->FillRect({0, 0, 20, 12});
-        canvas->Brush.Color = clNavy;
-        canvas->FillPolygon(polygon);
+        WhiteCanvasBrushedNavy(bitmap)->FillPolygon(polygon);
         return PixelsOf(bitmap, clNavy);
     };
     const PixelSet whole = fill(QPolygonF({a, b, c, d}));
@@ -153,11 +155,7 @@ TEST(PolygonFill, NeighboursSharingAnEdgeNeitherOverlapNorLeaveAGap)
 TEST(PolygonFill, LeavesOutWhatCannotBeDrawnAndKeepsFarCornersNear)
 {
     TBitmap bitmap(20, 12);
-    TCanvas* canvas = bitmap.Canvas();
-    canvas->StartRecording();
-    canvas->Brush.Color = clWhite;
-    canvas->FillRect({0, 0, 20, 12});
-    canvas->Brush.Color = clNavy;
+    TCanvas* canvas = WhiteCanvasBrushedNavy(bitmap, true);
     const double nan = std::numeric_limits<double>::quiet_NaN(), huge = 1e30;
     canvas->FillPolygon(QPolygonF({{1, 1}, {nan, 5}, {10, 10}}));
     canvas->FillPolygon(QPolygonF({{1, 1}, {10, 1}, {10, std::numeric_limits<double>::infinity()}}));
