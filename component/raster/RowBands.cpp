@@ -8,7 +8,7 @@ namespace surflix::raster {
 namespace {
 // Each thread takes this many pixels at least: handing out less costs more than it saves, the
 // more so where other work keeps the workers waiting for a core.
-constexpr long long pixelsWorthWorkers = 1 << 16;
+constexpr long long pixelsWorthWorkers = 1 << 14;
 // Bands per thread: surfaces rarely cover a picture evenly, so a thread that finishes early
 // takes another band.
 constexpr int bandsPerThread = 3;

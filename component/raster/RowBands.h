@@ -10,7 +10,7 @@ struct RowBands {
     int workers; // beside the calling thread
 };
 
-// The bands for `rows` rows of work worth filling `pixels` pixels: a thread for every 64K of
+// The bands for `rows` rows of work worth filling `pixels` pixels: a thread for every 16K of
 // them, up to one a usable core, so that one thread works alone where handing the work out
 // costs more than it saves.
 RowBands BandsFor(int rows, long long pixels);
