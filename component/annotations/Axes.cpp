@@ -1,6 +1,7 @@
 // The two flat axes, the depth axis, the base frame and the seven value labels.
 #include "Surflix.h"
 
+#include "Decorations.h"
 #include "LabelText.h"
 
 namespace {
@@ -38,14 +39,55 @@ void TSurflix::axises()
     line(project(Fslx_drawxmax, oy, Fslx_drawzmax), project(Fslx_drawxmax, oy, Fslx_drawzmin));
 }
 
+DecorationContext TSurflix::decorationcontext()
+{
+    std::optional<ColorBarLayout> bar = showncolorbar();
+    std::optional<ColorMaps::HeightColors> colors = bar ? heightcolors() : std::nullopt;
+    return {
+        .canvas = Canvas(),
+        .picture = QSize(Width(), Height()),
+        .plotRight = Fright,
+        .plane = projection(),
+        .mapping = screenmapping(),
+        .origin = axisorigin(),
+        .xmin = Fslx_drawxmin,
+        .xmax = Fslx_drawxmax,
+        .ymin = Fslx_drawymin,
+        .ymax = Fslx_drawymax,
+        .zmin = Fslx_drawzmin,
+        .zmax = Fslx_drawzmax,
+        .realxmax = Fslx_realxmax,
+        .axesColor = Fslx_cl_axisescolor,
+        .textColor = Fslx_cl_grtextcolor,
+        .xtitle = Fslx_xtitle,
+        .ytitle = Fslx_ytitle,
+        .ztitle = Fslx_ztitle,
+        .bar = std::move(bar),
+        .colors = std::move(colors),
+        .segment = [this](const ScreenPoint& from, const ScreenPoint& to, TColor color) { drawsegment(pencanvas(color), from, to); },
+        .text = [this](QPoint topLeft, const char* text, TColor color) { textat(topLeft, text, color); },
+    };
+}
+
 void TSurflix::annotations()
 {
+    const DecorationContext context = decorationcontext();
     if (Fslx_ticks)
-        ticks();
+        DrawTicks(context);
     else if (Fslx_drawnumbers)
         numbers();
-    titles();
-    colorbar();
+    DrawTitles(context);
+    DrawColorBar(context);
+}
+
+void TSurflix::ticks()
+{
+    DrawTicks(decorationcontext());
+}
+
+void TSurflix::titles()
+{
+    DrawTitles(decorationcontext());
 }
 
 void TSurflix::numbers()

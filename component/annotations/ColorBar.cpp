@@ -1,5 +1,6 @@
 #include "ColorBar.h"
 
+#include "Decorations.h"
 #include "ScreenMapping.h"
 #include "Surflix.h"
 
@@ -88,19 +89,19 @@ std::optional<ColorBarLayout> TSurflix::showncolorbar()
     return bar;
 }
 
-void TSurflix::colorbar()
+void DrawColorBar(const DecorationContext& context)
 {
-    const std::optional<ColorBarLayout> bar = showncolorbar();
+    const std::optional<ColorBarLayout>& bar = context.bar;
     if (!bar)
         return;
-    const ColorMaps::HeightColors colors = *heightcolors(); // there is a bar only while colouring by height
-    TCanvas* canvas = Canvas();
+    const ColorMaps::HeightColors& colors = *context.colors; // there is a bar only while colouring by height
+    TCanvas* canvas = context.canvas;
     const TColor brush = canvas->Brush.Color;
     const QRect strip = bar->strip;
     // Each row in the colour of the height at its middle; rows of one colour in one fill.
-    const double perRow = (static_cast<double>(Fslx_drawymax) - Fslx_drawymin) / strip.height();
+    const double perRow = (static_cast<double>(context.ymax) - context.ymin) / strip.height();
     const auto colorOfRow = [&](int row) {
-        return colors.top(static_cast<float>(Fslx_drawymax - (row - strip.top() + 0.5) * perRow));
+        return colors.top(static_cast<float>(context.ymax - (row - strip.top() + 0.5) * perRow));
     };
     for (int row = strip.top(); row <= strip.bottom();) {
         const TColor color = colorOfRow(row);
@@ -113,8 +114,8 @@ void TSurflix::colorbar()
     }
     canvas->Brush.Color = brush;
     for (const ColorBarLayout::Label& label : bar->labels) {
-        drawsegment(pencanvas(Fslx_cl_axisescolor), PixelCentred({strip.right() + 1, label.row}),
-                    PixelCentred({strip.right() + 1 + markLength, label.row}));
-        textat(label.box.topLeft(), label.text.toUtf8().constData(), Fslx_cl_grtextcolor);
+        context.segment(PixelCentred({strip.right() + 1, label.row}), PixelCentred({strip.right() + 1 + markLength, label.row}),
+                        context.axesColor);
+        context.text(label.box.topLeft(), label.text.toUtf8().constData(), context.textColor);
     }
 }

@@ -1,7 +1,7 @@
 // Tick marks with labels at round numbers along the base frame's front (x) and left (depth)
 // edges and the height axis, as many as fit without labels running into each other, the
 // frame's corners or the picture's edges; the steps are chosen by TickLayout.h.
-#include "Surflix.h"
+#include "Decorations.h"
 
 #include "ProjectedPixel.h"
 #include "TickLayout.h"
@@ -24,21 +24,19 @@ QRect labelBoxOf(QPoint at, QPoint outwards, QSize size)
 }
 } // namespace
 
-void TSurflix::ticks()
+void DrawTicks(const DecorationContext& context)
 {
-    const PlaneProjection plane = projection();
-    const ScreenMapping mapping = screenmapping();
-    const auto pixelOf = [&](float x, float y, float z) { return ProjectedLabelPlace(plane, mapping, x, y, z); };
-    TCanvas* canvas = Canvas();
-    const QRect picture(0, 0, Width(), Height());
+    const auto pixelOf = [&](float x, float y, float z) { return ProjectedLabelPlace(context.plane, context.mapping, x, y, z); };
+    TCanvas* canvas = context.canvas;
+    const QRect picture(QPoint(0, 0), context.picture);
 
     // Plain variables, not a structured binding: the lambdas below capture them, which clang
     // before 16 (the fuzz targets' compiler) refuses for bindings.
-    const std::array<float, 3> origin = axisorigin();
+    const std::array<float, 3> origin = context.origin;
     const float ox = origin[0], oy = origin[1], oz = origin[2];
     std::vector<QRect> corners;
-    for (const float x : {Fslx_drawxmin, Fslx_drawxmax})
-        for (const float z : {Fslx_drawzmin, Fslx_drawzmax}) {
+    for (const float x : {context.xmin, context.xmax})
+        for (const float z : {context.zmin, context.zmax}) {
             const QPoint corner = pixelOf(x, oy, z);
             corners.push_back(QRect(corner - QPoint(cornerRadius, cornerRadius), QSize(2 * cornerRadius + 1, 2 * cornerRadius + 1)));
         }
@@ -53,11 +51,11 @@ void TSurflix::ticks()
         };
     };
     const TickAxis axes[] = {
-        {Fslx_drawxmin, Fslx_drawxmax, [&](double x) { return pixelOf(static_cast<float>(x), oy, Fslx_drawzmax); },
+        {context.xmin, context.xmax, [&](double x) { return pixelOf(static_cast<float>(x), oy, context.zmax); },
          inPicture(outwards[0])},
-        {Fslx_drawzmin, Fslx_drawzmax, [&](double z) { return pixelOf(Fslx_drawxmin, oy, static_cast<float>(z)); },
+        {context.zmin, context.zmax, [&](double z) { return pixelOf(context.xmin, oy, static_cast<float>(z)); },
          inPicture(outwards[1])},
-        {Fslx_drawymin, Fslx_drawymax, [&](double y) { return pixelOf(ox, static_cast<float>(y), oz); },
+        {context.ymin, context.ymax, [&](double y) { return pixelOf(ox, static_cast<float>(y), oz); },
          inPicture(outwards[2])},
     };
     const std::vector<std::vector<PlacedTick>> chosen =
@@ -65,8 +63,7 @@ void TSurflix::ticks()
 
     for (std::size_t a = 0; a < std::size(axes); ++a)
         for (const PlacedTick& tick : chosen[a]) {
-            drawsegment(pencanvas(Fslx_cl_axisescolor), PixelCentred(tick.at),
-                        PixelCentred(tick.at + outwards[a] * markLength));
-            textat(tick.labelBox.topLeft(), tick.label.toUtf8().constData(), Fslx_cl_grtextcolor);
+            context.segment(PixelCentred(tick.at), PixelCentred(tick.at + outwards[a] * markLength), context.axesColor);
+            context.text(tick.labelBox.topLeft(), tick.label.toUtf8().constData(), context.textColor);
         }
 }

@@ -6,6 +6,7 @@
 #include "Surflix.h"
 
 #include "BoxView.h"
+#include "Decorations.h"
 #include "HourGlass.h"
 #include "PlaneFit.h"
 #include "PlaneProjection.h"
@@ -358,5 +359,5 @@ void TSurflix::drawboxed(const std::function<void()>& content)
         content();
     }
     drawboxinfront(layout, beforeContent);
-    colorbar();
+    DrawColorBar(decorationcontext());
 }

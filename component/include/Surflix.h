@@ -30,6 +30,7 @@
 // The control's internal types that its private members name.
 namespace surflix::annotations {
 struct ColorBarLayout;
+struct DecorationContext;
 }
 namespace surflix::datafile {
 struct DataBlock;
@@ -131,6 +132,7 @@ class TSurflix : public TAutoRedrawImage {
 
     // The internal types that the private members name.
     using ColorBarLayout = surflix::annotations::ColorBarLayout;
+    using DecorationContext = surflix::annotations::DecorationContext;
     using DataBlock = surflix::datafile::DataBlock;
     using DataExtent = surflix::datafile::DataExtent;
     using DataFile = surflix::datafile::DataFile;
@@ -536,8 +538,8 @@ private:
     std::optional<ColorBarLayout> colorbarlayout(int left);
     // The bar that colorbar draws, where the band slx_cleargraph left still holds it.
     std::optional<ColorBarLayout> showncolorbar();
-    // Draws the colour bar right of the plot area, where slx_cleargraph left room for it.
-    void colorbar();
+    // What ticks, titles and the colour bar draw from, taken once per drawing.
+    DecorationContext decorationcontext();
     // The segment of slx_line: the pixel `from` is drawn, `to` is not.
     static void drawsegment(TCanvas* canvas, const ScreenPoint& from, const ScreenPoint& to);
     // The marker of slx_putpixel centred on `centre`, in the pen's colour. A loop of markers in
