@@ -73,6 +73,16 @@ class Signals:
         return sent
 
 
+def expect_refused_leaving_the_picture(plot, draw, argument, refusal):
+    """draw(argument) raises refusal, and the plot's picture and signals stay as they were."""
+    before = picture(plot)
+    sent = Signals(plot)
+    with pytest.raises(refusal):
+        draw(argument)
+    assert ("plotted",) not in sent.sent
+    assert np.array_equal(picture(plot), before)
+
+
 @pytest.fixture
 def signals(control):
     return Signals(control)

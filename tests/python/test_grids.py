@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import surflix
-from conftest import make_control, picture, share_near, Signals
+from conftest import expect_refused_leaving_the_picture, make_control, picture, share_near, Signals
 
 BACKGROUND = 0xFF000000  # the demonstration's black canvas
 # Not symmetric in x and y, so that a grid with its rows and columns swapped would show. The
@@ -175,12 +175,7 @@ NOT_GRIDS = [
 def test_arrays_that_are_not_grids_are_refused_and_the_picture_stays(argument, refusal):
     plot = make_control(200, 150)
     assert plot.slx_drawfromgrid(np.ones((3, 3), np.float32)) == 0
-    before = picture(plot)
-    sent = Signals(plot)
-    with pytest.raises(refusal):
-        plot.slx_drawfromgrid(argument)
-    assert ("plotted",) not in sent.sent
-    assert np.array_equal(picture(plot), before)
+    expect_refused_leaving_the_picture(plot, plot.slx_drawfromgrid, argument, refusal)
 
 
 def nan_plot(heights):

@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import surflix
-from conftest import make_control, picture, Signals
+from conftest import expect_refused_leaving_the_picture, make_control, picture, Signals
 
 BACKGROUND = 0xFF000000
 
@@ -61,12 +61,7 @@ NOT_POINTS = [
 def test_arrays_that_are_not_points_are_refused(argument, refusal):
     plot = make_control(200, 150)
     assert plot.slx_drawfrompoints(cloud()) == 0
-    before = picture(plot)
-    sent = Signals(plot)
-    with pytest.raises(refusal):
-        plot.slx_drawfrompoints(argument)
-    assert ("plotted",) not in sent.sent
-    assert np.array_equal(picture(plot), before)
+    expect_refused_leaving_the_picture(plot, plot.slx_drawfrompoints, argument, refusal)
 
 
 def test_pick_finds_a_drawn_sample_near_its_pixel_and_nothing_far_from_any():
